@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The drawing surface of the program's pictures. Pixel coordinates, origin top left, y downward.
+// Coordinates are doubles and are turned into pixels by rounding half to even.
+namespace polishsim {
+
+struct Rgb {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr Rgb kWhite{255, 255, 255};
+inline constexpr Rgb kGreen{0, 255, 0};
+
+// One piece of text drawn on a canvas: position of its top-left corner, colour and size in points.
+struct CanvasText {
+  int x = 0;
+  int y = 0;
+  std::string text;
+  Rgb colour;
+  double pointSize = 9.0;
+};
+
+class RasterCanvas;
+
+// Renders text into a raster canvas; the window and the batch tool supply one with real fonts.
+class TextRenderer {
+public:
+  virtual ~TextRenderer() = default;
+  virtual void drawText(RasterCanvas& canvas, const CanvasText& text) = 0;
+};
+
+// The six drawing operations every view is drawn with.
+class Canvas {
+public:
+  virtual ~Canvas() = default;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  // Straight line including both end points.
+  virtual void line(double x1, double y1, double x2, double y2, Rgb colour) = 0;
+  // Filled rectangle including both corners.
+  virtual void fillRect(double x1, double y1, double x2, double y2, Rgb colour) = 0;
+  // Circle outline by centre and radius (radius rounded to whole pixels).
+  virtual void circle(double cx, double cy, double radius, Rgb colour) = 0;
+  virtual void pixel(double x, double y, Rgb colour) = 0;
+  // The colour of a pixel; black outside the canvas.
+  virtual Rgb pixelAt(double x, double y) const = 0;
+  // Text whose top-left corner is at (x, y), in the given colour and point size.
+  virtual void text(double x, double y, std::string_view utf8, Rgb colour, double pointSize) = 0;
+};
+
+// An RGB buffer with its own aliased rasterising, so pixel reads are the same headless and on
+// screen. Pixels are stored as 0xffRRGGBB words, row by row, ready to be shown as an image.
+class RasterCanvas final : public Canvas {
+public:
+  RasterCanvas(int width, int height, Rgb background = kBlack);
+
+  int width() const override { return m_width; }
+  int height() const override { return m_height; }
+  void line(double x1, double y1, double x2, double y2, Rgb colour) override;
+  void fillRect(double x1, double y1, double x2, double y2, Rgb colour) override;
+  void circle(double cx, double cy, double radius, Rgb colour) override;
+  void pixel(double x, double y, Rgb colour) override;
+  Rgb pixelAt(double x, double y) const override;
+  void text(double x, double y, std::string_view utf8, Rgb colour, double pointSize) override;
+
+  // Integer pixel access for renderers and tests; out-of-range writes are ignored.
+  void setPixel(int x, int y, Rgb colour);
+  Rgb at(int x, int y) const;
+
+  std::uint32_t* data() { return m_pixels.data(); }
+  const std::uint32_t* data() const { return m_pixels.data(); }
+  int bytesPerLine() const { return m_width * 4; }
+
+  void setTextRenderer(TextRenderer* renderer) { m_renderer = renderer; }
+  // Every text drawn is appended here when a log is set (used by tests and batch summaries).
+  void setTextLog(std::vector<CanvasText>* log) { m_textLog = log; }
+
+  // Counts every change of the buffer; a view repaints when it moves.
+  std::uint64_t revision() const { return m_revision; }
+
+private:
+  void plot(int x, int y, std::uint32_t word);
+
+  int m_width;
+  int m_height;
+  std::vector<std::uint32_t> m_pixels;
+  TextRenderer* m_renderer = nullptr;
+  std::vector<CanvasText>* m_textLog = nullptr;
+  std::uint64_t m_revision = 0;
+};
+
+inline constexpr std::uint32_t packRgb(Rgb c) {
+  return 0xff000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+}
+
+inline constexpr Rgb unpackRgb(std::uint32_t word) {
+  return Rgb{static_cast<std::uint8_t>((word >> 16) & 0xff),
+             static_cast<std::uint8_t>((word >> 8) & 0xff), static_cast<std::uint8_t>(word & 0xff)};
+}
+
+} // namespace polishsim

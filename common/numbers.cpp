@@ -1,0 +1,242 @@
+#include "common/numbers.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <system_error>
+
+namespace polishsim {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Number of decimals a digit pattern asks for, and the count of integer digits always shown.
+struct PatternShape {
+  int integerDigits = 0;
+  int decimals = 0;
+};
+
+PatternShape shapeOf(std::string_view pattern) {
+  PatternShape shape;
+  const auto point = pattern.find('.');
+  const auto intPart = pattern.substr(0, point);
+  for (char c : intPart) {
+    if (c == '0') {
+      ++shape.integerDigits;
+    }
+  }
+  if (point != std::string_view::npos) {
+    for (char c : pattern.substr(point + 1)) {
+      if (c == '0') {
+        ++shape.decimals;
+      }
+    }
+  }
+  return shape;
+}
+
+// The magnitude of a finite value written with a fixed number of decimals, correctly rounded
+// from the exact binary value.
+std::string fixedMagnitude(double magnitude, int decimals) {
+  std::array<char, 400> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                    std::chars_format::fixed, decimals);
+  if (result.ec != std::errc{}) {
+    return "0";
+  }
+  return std::string(buffer.data(), result.ptr);
+}
+
+bool isAllZeroDigits(std::string_view text) {
+  for (char c : text) {
+    if (c != '0' && c != '.') {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string nonFiniteText(double value) {
+  if (std::isnan(value)) {
+    return "NaN";
+  }
+  return value < 0 ? "-Inf" : "Inf";
+}
+
+} // namespace
+
+double readNumber(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
+    ++pos;
+  }
+  const std::size_t start = pos;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    ++pos;
+  }
+  const std::size_t mantissaStart = pos;
+  std::size_t digits = 0;
+  while (pos < text.size() && isDigit(text[pos])) {
+    ++pos;
+    ++digits;
+  }
+  if (pos < text.size() && text[pos] == '.') {
+    ++pos;
+    while (pos < text.size() && isDigit(text[pos])) {
+      ++pos;
+      ++digits;
+    }
+  }
+  if (digits == 0) {
+    return 0.0;
+  }
+  std::size_t end = pos;
+  if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+    std::size_t e = pos + 1;
+    if (e < text.size() && (text[e] == '+' || text[e] == '-')) {
+      ++e;
+    }
+    if (e < text.size() && isDigit(text[e])) {
+      while (e < text.size() && isDigit(text[e])) {
+        ++e;
+      }
+      end = e;
+    }
+  }
+  // from_chars takes no leading '+', so parse from the mantissa and apply the sign ourselves.
+  const bool negative = text[start] == '-';
+  double value = 0.0;
+  const char* first = text.data() + mantissaStart;
+  const char* last = text.data() + end;
+  const auto result = std::from_chars(first, last, value, std::chars_format::general);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Distinguish overflow from underflow by the decimal exponent of the text.
+    double probe = std::strtod(std::string(first, last).c_str(), nullptr);
+    value = std::isinf(probe) ? std::numeric_limits<double>::infinity() : 0.0;
+  } else if (result.ec != std::errc{}) {
+    return 0.0;
+  }
+  return negative ? -value : value;
+}
+
+double roundHalfEven(double value) {
+  if (!std::isfinite(value)) {
+    return value;
+  }
+  const double floorValue = std::floor(value);
+  const double fraction = value - floorValue;
+  if (fraction > 0.5) {
+    return floorValue + 1.0;
+  }
+  if (fraction < 0.5) {
+    return floorValue;
+  }
+  return std::fmod(floorValue, 2.0) == 0.0 ? floorValue : floorValue + 1.0;
+}
+
+std::int16_t toInt16(double value) {
+  if (std::isnan(value)) {
+    return 0;
+  }
+  const double r = roundHalfEven(value);
+  if (r >= 32767.0) {
+    return 32767;
+  }
+  if (r <= -32768.0) {
+    return -32768;
+  }
+  return static_cast<std::int16_t>(r);
+}
+
+std::int32_t toInt32(double value) {
+  if (std::isnan(value)) {
+    return 0;
+  }
+  const double r = roundHalfEven(value);
+  if (r >= 2147483647.0) {
+    return 2147483647;
+  }
+  if (r <= -2147483648.0) {
+    return -2147483647 - 1;
+  }
+  return static_cast<std::int32_t>(r);
+}
+
+std::string formatPattern(double value, std::string_view pattern) {
+  if (!std::isfinite(value)) {
+    return nonFiniteText(value);
+  }
+  const PatternShape shape = shapeOf(pattern);
+  std::string digits = fixedMagnitude(std::fabs(value), shape.decimals);
+  const auto point = digits.find('.');
+  const std::size_t intLength = point == std::string::npos ? digits.size() : point;
+  if (intLength == 1 && digits[0] == '0' && shape.integerDigits == 0) {
+    digits.erase(0, 1);
+  } else if (static_cast<int>(intLength) < shape.integerDigits) {
+    digits.insert(0, static_cast<std::size_t>(shape.integerDigits) - intLength, '0');
+  }
+  if (value < 0 && !isAllZeroDigits(digits)) {
+    digits.insert(0, 1, '-');
+  }
+  return digits;
+}
+
+std::string formatShort(double value, std::string_view pattern) {
+  if (!std::isfinite(value)) {
+    return nonFiniteText(value);
+  }
+  const PatternShape shape = shapeOf(pattern);
+  std::string digits = fixedMagnitude(std::fabs(value), shape.decimals);
+  if (digits.find('.') != std::string::npos) {
+    while (!digits.empty() && digits.back() == '0') {
+      digits.pop_back();
+    }
+    if (!digits.empty() && digits.back() == '.') {
+      digits.pop_back();
+    }
+  }
+  if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') {
+    digits.erase(0, 1);
+  }
+  if (digits.empty()) {
+    digits.push_back('0');
+  }
+  const bool negative = value < 0 && digits != "0";
+  std::string out(1, negative ? '-' : ' ');
+  out += digits;
+  return out;
+}
+
+std::string formatGeneral(double value) {
+  if (!std::isfinite(value)) {
+    return nonFiniteText(value);
+  }
+  if (value == 0.0) {
+    return "0";
+  }
+  std::array<char, 64> buffer{};
+  std::snprintf(buffer.data(), buffer.size(), "%.15G", value);
+  std::string text(buffer.data());
+  // Exponent form: "1E-05" keeps two exponent digits, as written by the standard form.
+  const auto e = text.find('E');
+  if (e != std::string::npos) {
+    std::string mantissa = text.substr(0, e);
+    const std::string exponent = text.substr(e);
+    if (mantissa.find('.') != std::string::npos) {
+      while (mantissa.back() == '0') {
+        mantissa.pop_back();
+      }
+      if (mantissa.back() == '.') {
+        mantissa.pop_back();
+      }
+    }
+    text = mantissa + exponent;
+  }
+  return text;
+}
+
+std::string formatInteger(long long value) { return std::to_string(value); }
+
+} // namespace polishsim

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// Coefficients of the linear pressure law P = A x + B, one row per offset i * 0.005.
+namespace polishsim {
+
+inline constexpr int kPressureRows = 101;
+
+struct PressureTable {
+  std::array<double, kPressureRows> a{};  // slope A(i)
+  std::array<double, kPressureRows> b{};  // intercept B(i)
+  std::array<double, kPressureRows> ew{}; // total-force error of row i (calculation only)
+  std::array<double, kPressureRows> em{}; // moment error of row i (calculation only)
+  std::int16_t lastIndex = 0;             // last valid row
+};
+
+} // namespace polishsim

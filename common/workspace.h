@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "common/canvas.h"
+#include "common/form.h"
+#include "common/main_controls.h"
+#include "common/polish_grid.h"
+#include "common/pressure_table.h"
+#include "common/stroke_controls.h"
+#include "common/stroke_path.h"
+#include "common/surface_profile.h"
+#include "common/ui_services.h"
+
+// The state the main window owns for the whole run, shared by every subsystem's operations:
+// the two windows' controls, the canvases, the polishing grids, the drawn stroke, the pressure
+// table with its flags and the profile record.
+namespace polishsim {
+
+struct Workspace {
+  Workspace(UiServices& ui, std::filesystem::path dataFolder);
+
+  UiServices& ui;
+  // Folder of the settings file, the surface files and the exports.
+  std::filesystem::path dataFolder;
+
+  Form main{mainControlSpecs()};
+  // The stroke-definition window's boxes keep their values while the window is closed.
+  Form stroke{strokeControlSpecs()};
+
+  RasterCanvas canvas{kCanvasWidth, kCanvasHeight, kBlack};
+  RasterCanvas strokeCanvas{kStrokeCanvasSize, kStrokeCanvasSize, kWhite};
+
+  PolishGrid grid;
+  StrokePath strokePath;
+  PressureTable pressure;
+  SurfaceProfile profile;
+
+  // Tool radius, refreshed from Text17 by every operation that uses it.
+  double toolr = 0.0;
+  std::int16_t tableLoaded = 0;
+  std::int16_t outOfRange = 0;
+  std::int16_t startupTicks = 0;
+
+  // The table shown in the scratch window "temp".
+  std::string scratchText;
+
+  // Progress bar helpers for long operations: they also let the window repaint.
+  void progressStart(int maximum);
+  void progressValue(int value);
+  void progressMaximum(int maximum);
+  void progressHide();
+};
+
+} // namespace polishsim

@@ -1,0 +1,10 @@
+#include "stroke/stroke_handlers.h"
+
+namespace polishsim {
+
+void registerStrokeHandlers(Workspace& ws, StrokeState& state) {
+  (void)ws;
+  (void)state;
+}
+
+} // namespace polishsim

@@ -1,0 +1,170 @@
+#include "ui/form_binder.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+namespace polishsim {
+
+FormBinder::FormBinder(Form& form, QWidget* parent, double fontPointSize)
+    : QObject(parent), m_form(form), m_widgets(form.count(), nullptr) {
+  // Frames first, so that their children can be placed inside them.
+  for (std::size_t id = 0; id < form.count(); ++id) {
+    if (form.spec(static_cast<int>(id)).kind == ControlKind::Frame) {
+      create(static_cast<int>(id), parent, fontPointSize);
+    }
+  }
+  for (std::size_t id = 0; id < form.count(); ++id) {
+    const ControlSpec& spec = form.spec(static_cast<int>(id));
+    if (spec.kind == ControlKind::Frame) {
+      continue;
+    }
+    QWidget* host = spec.parent >= 0 ? m_widgets[static_cast<std::size_t>(spec.parent)] : parent;
+    create(static_cast<int>(id), host, fontPointSize);
+  }
+  form.setObserver([this](int id) { apply(id); });
+}
+
+FormBinder::~FormBinder() { m_form.setObserver(nullptr); }
+
+void FormBinder::adopt(int id, QWidget* widget) {
+  const ControlSpec& spec = m_form.spec(id);
+  widget->setObjectName(QString::fromUtf8(spec.name.data(), static_cast<int>(spec.name.size())));
+  widget->move(spec.x, spec.y);
+  m_widgets[static_cast<std::size_t>(id)] = widget;
+}
+
+void FormBinder::done() {
+  if (afterAction) {
+    afterAction();
+  }
+}
+
+void FormBinder::create(int id, QWidget* parent, double fontPointSize) {
+  const ControlSpec& spec = m_form.spec(id);
+  const QString caption = QString::fromStdString(m_form.text(id));
+  QWidget* w = nullptr;
+  switch (spec.kind) {
+  case ControlKind::TextBox: {
+    auto* edit = new QLineEdit(caption, parent);
+    connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+      m_form.setText(id, text.toStdString());
+    });
+    w = edit;
+    break;
+  }
+  case ControlKind::Label:
+    w = new QLabel(caption, parent);
+    break;
+  case ControlKind::Button: {
+    auto* button = new QPushButton(caption, parent);
+    connect(button, &QPushButton::clicked, this, [this, id] {
+      m_form.click(id);
+      done();
+    });
+    w = button;
+    break;
+  }
+  case ControlKind::CheckBox: {
+    auto* box = new QCheckBox(caption, parent);
+    connect(box, &QCheckBox::clicked, this, [this, id](bool on) {
+      m_form.setChecked(id, on);
+      done();
+    });
+    w = box;
+    break;
+  }
+  case ControlKind::OptionButton: {
+    auto* option = new QRadioButton(caption, parent);
+    option->setAutoExclusive(false);
+    connect(option, &QRadioButton::clicked, this, [this, id](bool) {
+      m_form.click(id);
+      apply(id);
+      done();
+    });
+    w = option;
+    break;
+  }
+  case ControlKind::Frame: {
+    auto* frame = new QGroupBox(parent);
+    w = frame;
+    break;
+  }
+  case ControlKind::VScrollBar:
+  case ControlKind::HScrollBar: {
+    auto* bar = new QScrollBar(spec.kind == ControlKind::VScrollBar ? Qt::Vertical : Qt::Horizontal,
+                               parent);
+    bar->setRange(0, m_form.maximum(id));
+    bar->setValue(m_form.value(id));
+    connect(bar, &QScrollBar::valueChanged, this, [this, id](int value) {
+      m_form.setValue(id, value);
+      done();
+    });
+    w = bar;
+    break;
+  }
+  case ControlKind::ProgressBar: {
+    auto* bar = new QProgressBar(parent);
+    bar->setTextVisible(false);
+    w = bar;
+    break;
+  }
+  case ControlKind::Line: {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(spec.width > 0 ? QFrame::HLine : QFrame::VLine);
+    w = line;
+    break;
+  }
+  case ControlKind::PictureBox:
+  case ControlKind::Timer:
+    return;
+  }
+  w->setObjectName(QString::fromUtf8(spec.name.data(), static_cast<int>(spec.name.size())));
+  QFont font = w->font();
+  font.setPointSizeF(spec.pointSize > 0 ? spec.pointSize : fontPointSize);
+  font.setBold(spec.bold);
+  w->setFont(font);
+  w->setGeometry(spec.x, spec.y, std::max(spec.width, 1), std::max(spec.height, 1));
+  m_widgets[static_cast<std::size_t>(id)] = w;
+  apply(id);
+}
+
+void FormBinder::apply(int id) {
+  QWidget* w = m_widgets[static_cast<std::size_t>(id)];
+  if (w == nullptr) {
+    return;
+  }
+  const ControlState& st = m_form.state(id);
+  const QSignalBlocker blocker(w);
+  const QString text = QString::fromStdString(st.text);
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+    if (edit->text() != text) {
+      edit->setText(text);
+    }
+  } else if (auto* label = qobject_cast<QLabel*>(w)) {
+    label->setText(text);
+  } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+    radio->setChecked(st.checked);
+  } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+    check->setChecked(st.checked);
+  } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+    button->setText(text);
+  } else if (auto* bar = qobject_cast<QScrollBar*>(w)) {
+    bar->setRange(0, st.maximum);
+    bar->setValue(st.value);
+  } else if (auto* progress = qobject_cast<QProgressBar*>(w)) {
+    progress->setRange(0, std::max(st.maximum, 1));
+    progress->setValue(std::clamp(st.value, 0, std::max(st.maximum, 1)));
+  }
+  w->setVisible(st.visible);
+  w->setEnabled(st.enabled);
+}
+
+} // namespace polishsim

@@ -1,0 +1,24 @@
+#include "ui/qt_text_renderer.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+namespace polishsim {
+
+QtTextRenderer::QtTextRenderer(QString family) : m_family(std::move(family)) {}
+
+void QtTextRenderer::drawText(RasterCanvas& canvas, const CanvasText& text) {
+  QImage image(reinterpret_cast<uchar*>(canvas.data()), canvas.width(), canvas.height(),
+               canvas.bytesPerLine(), QImage::Format_RGB32);
+  QPainter painter(&image);
+  QFont font(m_family);
+  font.setPixelSize(std::max(1, static_cast<int>(text.pointSize * 96.0 / 72.0 + 0.5)));
+  font.setStyleStrategy(QFont::NoAntialias);
+  painter.setFont(font);
+  painter.setPen(QColor(text.colour.r, text.colour.g, text.colour.b));
+  const QFontMetrics metrics(font);
+  painter.drawText(text.x, text.y + metrics.ascent(), QString::fromStdString(text.text));
+}
+
+} // namespace polishsim
