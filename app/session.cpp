@@ -1,5 +1,7 @@
 #include "app/session.h"
 
+#include "pressure/pressure_map.h"
+
 namespace polishsim {
 
 Session::Session(UiServices& ui, std::filesystem::path dataFolder)
@@ -37,9 +39,7 @@ void Session::onKeyDown(int keyCode, int shift) {
 }
 
 void Session::onCanvasMouseDown(int button, int x, int y) {
-  (void)button;
-  (void)x;
-  (void)y;
+  pressureMapMouseDown(m_ws, button, x, y);
 }
 
 } // namespace polishsim

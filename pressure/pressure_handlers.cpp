@@ -1,10 +1,11 @@
 #include "pressure/pressure_handlers.h"
 
+#include "pressure/calc_handlers.h"
+
 namespace polishsim {
 
 void registerPressureHandlers(Workspace& ws, PressureState& state) {
-  (void)ws;
-  (void)state;
+  registerPressureCalcHandlers(ws, state);
 }
 
 } // namespace polishsim

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+namespace polishsim {
+
+// The two built-in help texts, every line followed by CR LF.
+std::string_view helpText1();
+std::string_view helpText2();
+
+} // namespace polishsim

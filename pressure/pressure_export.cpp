@@ -1,0 +1,1 @@
+#include "pressure/pressure_export.h"

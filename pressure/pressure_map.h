@@ -1,0 +1,13 @@
+#pragma once
+
+#include "common/workspace.h"
+
+namespace polishsim {
+
+// Draws the pressure under a tool centred at (X, Y) (mirror units, y up) over the whole mirror.
+void showPressureMap(Workspace& ws, double X, double Y);
+
+// A mouse press on the main canvas: a left click inside the map square opens the map there.
+void pressureMapMouseDown(Workspace& ws, int button, int x, int y);
+
+} // namespace polishsim

@@ -1,0 +1,8 @@
+#include "sim/polishing_pass.h"
+
+namespace polishsim {
+
+bool runPolishing(Workspace&) { return false; }
+void clearPolishing(Workspace&) {}
+
+} // namespace polishsim

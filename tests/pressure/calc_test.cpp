@@ -1,0 +1,1 @@
+// Tests of the coefficient calculation and the built-in tables.
