@@ -92,6 +92,8 @@ public:
 
   // A user's click: a button runs its handler; a check box toggles; an option button turns on.
   void click(int id);
+  // Runs a control's handler as it stands, without changing the control's state.
+  void fireHandler(int id) { fire(id); }
 
   void setHandler(int id, std::function<void()> handler);
   bool hasHandler(int id) const { return static_cast<bool>(m_handlers[static_cast<std::size_t>(id)]); }
@@ -116,6 +118,7 @@ public:
   template <typename Id> requires std::is_enum_v<Id> bool enabled(Id id) const { return enabled(idx(id)); }
   template <typename Id> requires std::is_enum_v<Id> void setEnabled(Id id, bool v) { setEnabled(idx(id), v); }
   template <typename Id> requires std::is_enum_v<Id> void click(Id id) { click(idx(id)); }
+  template <typename Id> requires std::is_enum_v<Id> void fireHandler(Id id) { fireHandler(idx(id)); }
   template <typename Id> requires std::is_enum_v<Id> void setHandler(Id id, std::function<void()> h) { setHandler(idx(id), std::move(h)); }
   template <typename Id> requires std::is_enum_v<Id> const ControlSpec& spec(Id id) const { return spec(idx(id)); }
 
