@@ -1,0 +1,218 @@
+#include "app/result_files.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "common/numbers.h"
+
+namespace polishsim {
+namespace {
+
+// The profile arrays with their names, in the record's own order.
+struct NamedArray {
+  std::string_view name;
+  const ProfileArray SurfaceProfile::*array;
+};
+
+constexpr NamedArray kProfileArrays[] = {
+    {"rawRemoval", &SurfaceProfile::rawRemoval},
+    {"windowSamples", &SurfaceProfile::windowSamples},
+    {"smoothedRemoval", &SurfaceProfile::smoothedRemoval},
+    {"baseSurface", &SurfaceProfile::baseSurface},
+    {"baseScratch", &SurfaceProfile::baseScratch},
+    {"surfaceHeight", &SurfaceProfile::surfaceHeight},
+    {"normalLength", &SurfaceProfile::normalLength},
+    {"normalChange", &SurfaceProfile::normalChange},
+    {"paraboloidChange", &SurfaceProfile::paraboloidChange},
+    {"baseNormalLength", &SurfaceProfile::baseNormalLength},
+    {"baseNormalChange", &SurfaceProfile::baseNormalChange},
+};
+
+constexpr int kProfileFirst = -101;
+constexpr int kProfileLast = 101;
+constexpr int kRadiusLast = 100;
+
+bool repolishingFromBase(const Workspace &ws) {
+  return ws.main.checked(Main::Check6) && ws.profile.baseSurface[101] > 0;
+}
+
+} // namespace
+
+std::string formatExact(double value) {
+  if (std::isnan(value)) {
+    return "nan";
+  }
+  if (std::isinf(value)) {
+    return value > 0 ? "inf" : "-inf";
+  }
+  char buffer[40];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
+  return std::string(buffer, result.ptr);
+}
+
+void writeGridCsv(const GridArray &grid, std::ostream &out) {
+  std::string line;
+  for (int j = -kGridHalf; j <= kGridHalf; ++j) {
+    line.clear();
+    for (int i = -kGridHalf; i <= kGridHalf; ++i) {
+      if (i > -kGridHalf) {
+        line += ',';
+      }
+      line += formatExact(grid.at(i, j));
+    }
+    line += '\n';
+    out << line;
+  }
+}
+
+std::vector<std::string_view> profileArrayNames() {
+  std::vector<std::string_view> names;
+  for (const NamedArray &a : kProfileArrays) {
+    names.push_back(a.name);
+  }
+  return names;
+}
+
+void writeProfileCsv(const SurfaceProfile &profile, std::ostream &out) {
+  std::string line = "n";
+  for (const NamedArray &a : kProfileArrays) {
+    line += ',';
+    line += a.name;
+  }
+  out << line << '\n';
+  for (int n = kProfileFirst; n <= kProfileLast; ++n) {
+    line = formatInteger(n);
+    for (const NamedArray &a : kProfileArrays) {
+      line += ',';
+      line += formatExact((profile.*a.array)[n]);
+    }
+    out << line << '\n';
+  }
+}
+
+double surfaceBeforePolishing(const Workspace &ws, int n) {
+  if (repolishingFromBase(ws)) {
+    return ws.profile.baseSurface[n];
+  }
+  // The conic x = c y^2 / 2 + eps c^3 y^4 / 8 with the vertex curvature c of a 200 mm aperture,
+  // evaluated term by term as the curvature analysis does.
+  const double f = ws.main.number(Main::Text22);
+  const double eps = ws.main.number(Main::Text19);
+  const double c = 1.0 / (f * 400.0);
+  const double nn = static_cast<double>(n);
+  const double p = nn * nn * (1.0 / 2.0) * c;
+  const double q = nn * nn * nn * nn * (c * c * c * (1.0 / 8.0) * eps);
+  return p + q;
+}
+
+void writeSurfaceRz(const Workspace &ws, std::ostream &out) {
+  const bool fromBase = repolishingFromBase(ws);
+  out << "; polishsim surface along the radius\n";
+  out << "; aperture 200 mm; r = profile index n (grid steps of 0.005 mirror units = 1 mm)\n";
+  out << "; F-number " << ws.main.text(Main::Text22) << ", epsilon " << ws.main.text(Main::Text19)
+      << ", polish amount " << formatInteger(ws.main.value(Main::kenma)) << "/"
+      << formatInteger(ws.main.maximum(Main::kenma)) << ", peak averaged removal "
+      << formatExact(ws.profile.peakAverageRemoval) << "\n";
+  if (fromBase) {
+    out << "; before: the loaded base surface (re-polishing)\n";
+  } else {
+    out << "; before: the conic c r^2/2 + epsilon c^3 r^4/8, c = 1/(400 F)\n";
+  }
+  out << "; after: the surface built last by the curvature analysis\n";
+  out << "; units: r in mm, heights in mm; diff = after - before (negative where removed)\n";
+  out << "; r before after diff\n";
+  for (int n = 0; n <= kRadiusLast; ++n) {
+    const double before = surfaceBeforePolishing(ws, n);
+    const double after = ws.profile.surfaceHeight[n];
+    out << formatInteger(n) << ' ' << formatExact(before) << ' ' << formatExact(after) << ' '
+        << formatExact(after - before) << '\n';
+  }
+}
+
+std::string jsonString(std::string_view utf8) {
+  std::string s = "\"";
+  for (const char ch : utf8) {
+    const auto u = static_cast<unsigned char>(ch);
+    switch (ch) {
+    case '"':
+      s += "\\\"";
+      break;
+    case '\\':
+      s += "\\\\";
+      break;
+    case '\n':
+      s += "\\n";
+      break;
+    case '\r':
+      s += "\\r";
+      break;
+    case '\t':
+      s += "\\t";
+      break;
+    case '\b':
+      s += "\\b";
+      break;
+    case '\f':
+      s += "\\f";
+      break;
+    default:
+      if (u < 0x20 || u == 0x7f) {
+        char buffer[8];
+        std::snprintf(buffer, sizeof buffer, "\\u%04x", u);
+        s += buffer;
+      } else {
+        s += ch;
+      }
+    }
+  }
+  s += '"';
+  return s;
+}
+
+std::string jsonNumber(double value) {
+  if (!std::isfinite(value)) {
+    return "null";
+  }
+  return formatExact(value);
+}
+
+namespace {
+
+void writeStringList(const std::vector<std::string> &list, std::ostream &out) {
+  out << '[';
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    out << (k == 0 ? "" : ", ") << jsonString(list[k]);
+  }
+  out << ']';
+}
+
+} // namespace
+
+void writeSummaryJson(const RunSummary &summary, std::ostream &out) {
+  out << "{\n  \"parameters\": {";
+  for (std::size_t k = 0; k < summary.parameters.size(); ++k) {
+    out << (k == 0 ? "\n    " : ",\n    ") << jsonString(summary.parameters[k].first) << ": "
+        << jsonString(summary.parameters[k].second);
+  }
+  out << (summary.parameters.empty() ? "},\n" : "\n  },\n");
+  out << "  \"steps\": [";
+  for (std::size_t k = 0; k < summary.steps.size(); ++k) {
+    const StepRecord &step = summary.steps[k];
+    out << (k == 0 ? "\n    " : ",\n    ") << "{\"step\": " << jsonString(step.step)
+        << ", \"seconds\": " << jsonNumber(step.seconds) << ", \"messages\": ";
+    writeStringList(step.messages, out);
+    out << '}';
+  }
+  out << (summary.steps.empty() ? "],\n" : "\n  ],\n");
+  out << "  \"passCount\": " << formatInteger(summary.passCount) << ",\n";
+  out << "  \"peakAverageRemoval\": " << jsonNumber(summary.peakAverageRemoval) << ",\n";
+  out << "  \"curvatureLabels\": ";
+  writeStringList(summary.curvatureLabels, out);
+  out << ",\n  \"messages\": ";
+  writeStringList(summary.messages, out);
+  out << "\n}\n";
+}
+
+} // namespace polishsim

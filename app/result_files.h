@@ -1,0 +1,74 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/polish_grid.h"
+#include "common/surface_profile.h"
+#include "common/workspace.h"
+
+// Result files of a run, written from the shared state: the grids and the profile record as
+// comma-separated numbers, the surface along the radius in a plain exchange form, and the run
+// summary as JSON. Nothing here depends on the locale.
+namespace polishsim {
+
+// A double with 17 significant digits, '.' as the decimal point: reading it back gives the same
+// double. Infinities and NaN give "inf", "-inf" and "nan".
+std::string formatExact(double value);
+
+// One grid: 201 lines, j = -100..100 from the top, each with 201 values i = -100..100 separated
+// by commas; no header.
+void writeGridCsv(const GridArray &grid, std::ostream &out);
+
+// The names of the profile arrays, in the column order of writeProfileCsv.
+std::vector<std::string_view> profileArrayNames();
+
+// The profile record: a header line "n,<array>,...", then one line per index n = -101..101 with
+// n and the value of every array at n.
+void writeProfileCsv(const SurfaceProfile &profile, std::ostream &out);
+
+// The surface before polishing at profile index n (mm) as the curvature analysis takes it: the
+// loaded base when re-polishing is ticked and the base is usable, otherwise the conic of Text19
+// (epsilon) and Text22 (F-number).
+double surfaceBeforePolishing(const Workspace &ws, int n);
+
+// The surface along the radius, r = 0..100 mm: comment lines starting with ';', then one line
+// per point with r, the height before polishing, the height after polishing (the surface built
+// last, surfaceHeight) and after minus before, in mm.
+void writeSurfaceRz(const Workspace &ws, std::ostream &out);
+
+// A JSON string literal (with its quotes) of UTF-8 text: quote, backslash and control characters
+// escaped, everything else passed through.
+std::string jsonString(std::string_view utf8);
+
+// A JSON number: 17 significant digits; null for infinities and NaN (JSON has no such numbers).
+std::string jsonNumber(double value);
+
+// One step of a batch run: its name as given, its own wall time and the messages it showed.
+struct StepRecord {
+  std::string step;
+  double seconds = 0.0;
+  std::vector<std::string> messages;
+};
+
+// What a batch run reports beside the files.
+struct RunSummary {
+  // Every settings key with its value text, in the settings file's order.
+  std::vector<std::pair<std::string, std::string>> parameters;
+  std::vector<StepRecord> steps;
+  int passCount = 0;
+  double peakAverageRemoval = 0.0;
+  // The texts of the curvature graph last drawn by a step, in drawing order.
+  std::vector<std::string> curvatureLabels;
+  // Every message shown, in order (settings load included).
+  std::vector<std::string> messages;
+};
+
+// The summary as one JSON object with the members parameters, steps, passCount,
+// peakAverageRemoval, curvatureLabels and messages.
+void writeSummaryJson(const RunSummary &summary, std::ostream &out);
+
+} // namespace polishsim
