@@ -1,10 +1,82 @@
 #include "pressure/pressure_at_point.h"
 
-namespace polishsim {
+#include <cmath>
 
-double pressureMotSameSize(const PressureInputs&, double, double, double, double) { return 0.0; }
-double pressureMotSmallTool(const PressureInputs&, double, double, double, double) { return 0.0; }
-double pressureTotSameSize(const PressureInputs&, double, double, double, double) { return 0.0; }
-double pressureTotSmallTool(const PressureInputs&, double, double, double, double) { return 0.0; }
+#include "common/constants.h"
+#include "pressure/pressure_lookup.h"
+
+namespace polishsim {
+namespace {
+
+// Grid points up to this distance from the mirror's centre count as on the mirror, so the
+// outermost ring of the grid is touched.
+constexpr double kMirrorGate = 0.504;
+constexpr double kLowerRadiusSameSize = 0.5;
+
+// Direction of (u, v): atan(v / u), plus pi for u < 0; pi/2 straight up, 3 pi/2 straight down
+// and for the zero vector.
+double directionAngle(double u, double v) {
+  if (u != 0) {
+    double angle = std::atan(v / u);
+    if (u < 0) {
+      angle += kPi;
+    }
+    return angle;
+  }
+  if (v > 0) {
+    return kPi / 2;
+  }
+  return 3 * kPi / 2;
+}
+
+// Component of the point vector (wx, wy) along the stroke position (px, py).
+double projection(double px, double py, double wx, double wy) {
+  const double phiS = directionAngle(px, py);
+  const double phiW = directionAngle(wx, wy);
+  const double length = std::sqrt(wx * wx + wy * wy);
+  return length * (std::sin(phiS) * std::sin(phiW) + std::cos(phiS) * std::cos(phiW));
+}
+
+double distance(double x, double y) { return std::sqrt(x * x + y * y); }
+
+} // namespace
+
+double pressureMotSameSize(const PressureInputs &in, double px, double py, double rx, double ry) {
+  if (!(distance(rx, ry) <= kMirrorGate && distance(px + rx, py + ry) <= kMirrorGate)) {
+    return 0.0;
+  }
+  const double x = kLowerRadiusSameSize - projection(px, py, px + rx, py + ry);
+  return pressureLookup(distance(px, py), x, in.table, in.outOfRange);
+}
+
+double pressureMotSmallTool(const PressureInputs &in, double px, double py, double rx, double ry) {
+  if (!(distance(rx, ry) <= kMirrorGate && distance(px + rx, py + ry) <= in.toolr)) {
+    return 0.0;
+  }
+  const double x = in.toolr - projection(px, py, px + rx, py + ry);
+  return pressureLookup(distance(px, py), x, in.table, in.outOfRange);
+}
+
+double pressureTotSameSize(const PressureInputs &in, double px, double py, double rx, double ry) {
+  if (!(distance(rx, ry) <= kMirrorGate && distance(px - rx, py - ry) <= kLowerRadiusSameSize)) {
+    return 0.0;
+  }
+  const double x = kLowerRadiusSameSize - projection(px, py, rx, ry);
+  return pressureLookup(distance(px, py), x, in.table, in.outOfRange);
+}
+
+double pressureTotSmallTool(const PressureInputs &in, double px, double py, double rx, double ry) {
+  if (!(distance(rx, ry) <= kMirrorGate && distance(rx - px, ry - py) <= in.toolr)) {
+    return 0.0;
+  }
+  const double centreDistance = distance(px, py);
+  // The tool lies wholly on the mirror: the load is spread evenly.
+  if (centreDistance + in.toolr <= kMirrorRadius) {
+    return 1.0;
+  }
+  const double x = kMirrorRadius - projection(px, py, rx, ry);
+  const double offset = std::abs(centreDistance - (kMirrorRadius - in.toolr));
+  return pressureLookup(offset, x, in.table, in.outOfRange);
+}
 
 } // namespace polishsim
