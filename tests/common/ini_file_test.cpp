@@ -1,0 +1,239 @@
+#include "common/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace polishsim {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+std::string slurp(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void spit(const fs::path &path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class TempFolder : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string templ = (fs::temp_directory_path() / "polishsim-ini-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    dir = templ;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir, ec);
+  }
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names;
+    for (const auto &e : fs::directory_iterator(dir)) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path dir;
+};
+
+// Every kind of line end and the other oddities of files written by hand or by other programs.
+struct ParseCase {
+  const char *name;
+  std::string bytes;
+};
+
+class IniParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(IniParse, FindsBothKeysOfTheSection) {
+  const IniDocument doc = IniDocument::parse(GetParam().bytes);
+  EXPECT_EQ(doc.value("OLKU", "XL"), "0.125");
+  EXPECT_EQ(doc.value("OLKU", "YL"), "0.30");
+  EXPECT_EQ(doc.value("OLKU", "ZZ"), std::nullopt);
+  EXPECT_EQ(doc.value("OTHER", "XL"), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, IniParse,
+    ::testing::Values(ParseCase{"crlf", "[OLKU]\r\nXL=0.125\r\nYL=0.30\r\n"},
+                      ParseCase{"lf", "[OLKU]\nXL=0.125\nYL=0.30\n"},
+                      ParseCase{"cr", "[OLKU]\rXL=0.125\rYL=0.30\r"},
+                      ParseCase{"mixed", "[OLKU]\r\nXL=0.125\nYL=0.30\r"},
+                      ParseCase{"bom", "\xEF\xBB\xBF[OLKU]\r\nXL=0.125\r\nYL=0.30\r\n"},
+                      ParseCase{"noFinalNewline", "[OLKU]\r\nXL=0.125\r\nYL=0.30"},
+                      ParseCase{"missingBracket", "[OLKU\r\nXL=0.125\r\nYL=0.30\r\n"},
+                      ParseCase{"nulByte", "[OLKU]\r\nA=\0x\r\nXL=0.125\r\nYL=0.30\r\n"s},
+                      ParseCase{"blanksAndCase",
+                                "  [ olku ]  \r\n  xl = 0.125 \r\n\r\nyL=0.30\r\n"},
+                      ParseCase{"junkLines", "garbage\r\n[OLKU]\r\n; XL=9\r\nnoequals\r\n=5\r\n"
+                                             "XL=0.125\r\nXL=7\r\nYL=0.30\r\n[ZZ]\r\nXL=1\r\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(IniValue, NormalisesTheTextAfterTheEqualsSign) {
+  const std::string v119(119, 'a');
+  const std::string jp = "面"; // three bytes, one character
+  std::string jp119;
+  for (int i = 0; i < 119; ++i) {
+    jp119 += jp;
+  }
+  struct Case {
+    std::string raw;
+    std::string expected;
+  } cases[] = {
+      {"  0.05  ", "0.05"},
+      {"\t 1\t", "1"},
+      {"\"quoted text\"", "quoted text"},
+      {"'single'", "single"},
+      {" \" inner blanks kept at the front  \" ", " inner blanks kept at the front"},
+      {"\"\"", ""},
+      {"\"", "\""},
+      {"\"unbalanced", "\"unbalanced"},
+      {"\"\"double\"\"", "\"double\""},
+      {"    ", ""},
+      {v119, v119},
+      {v119 + "bcdef", v119},
+      {std::string(118, 'x') + "   tail", std::string(118, 'x')},
+      {jp119 + jp + jp, jp119},
+      {"a=b", "a=b"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(normalizeIniValue(c.raw), c.expected) << "raw: [" << c.raw << "]";
+  }
+}
+
+TEST(IniSet, ReplacesTheKeyLineAndLeavesEveryOtherLineAlone) {
+  const std::string original = "; settings\r\n"
+                               "[FIRST]\r\n"
+                               "xl = old\r\n"
+                               "\r\n"
+                               "[OLKU]\r\n"
+                               "  Xl = \"old\" \r\n"
+                               "weird line without equals\r\n"
+                               "YL=0.30\r\n"
+                               "\r\n"
+                               "[LAST]\r\n"
+                               "XL=keep\r\n";
+  IniDocument doc = IniDocument::parse(original);
+  doc.set("olku", "XL", "0.125");
+  doc.set("OLKU", "NEW", " 1");
+  const std::string expected = "; settings\r\n"
+                               "[FIRST]\r\n"
+                               "xl = old\r\n"
+                               "\r\n"
+                               "[OLKU]\r\n"
+                               "XL=0.125\r\n"
+                               "weird line without equals\r\n"
+                               "YL=0.30\r\n"
+                               "NEW= 1\r\n"
+                               "\r\n"
+                               "[LAST]\r\n"
+                               "XL=keep\r\n";
+  EXPECT_EQ(doc.serialize(), expected);
+  EXPECT_EQ(doc.value("OLKU", "new"), "1");
+}
+
+TEST(IniSet, CreatesTheSectionAndKeepsTheByteOrderMark) {
+  IniDocument doc = IniDocument::parse("\xEF\xBB\xBF[A]\nk=v");
+  doc.set("OLKU", "XL", "0.05");
+  doc.set("OLKU", "YL", "0.30");
+  doc.set("OLKU", "xl", "0.06");
+  EXPECT_EQ(doc.serialize(), "\xEF\xBB\xBF[A]\r\nk=v\r\n[OLKU]\r\nxl=0.06\r\nYL=0.30\r\n");
+
+  IniDocument empty;
+  empty.set("OLKU", "BL_END", "-1");
+  EXPECT_EQ(empty.serialize(), "[OLKU]\r\nBL_END=-1\r\n");
+}
+
+TEST(IniSet, KeepsOneKeyOnOneLine) {
+  IniDocument doc;
+  doc.set("OLKU", "MSV", "a\r\nb\nc");
+  doc.set("OLKU", "bad=key", "x");
+  doc.set("OLKU", "", "x");
+  doc.set("OL]KU", "XL", "x");
+  EXPECT_EQ(doc.serialize(), "[OLKU]\r\nMSV=a  b c\r\n");
+}
+
+TEST(IniSet, BatchWriteMatchesKeyByKeyWrites) {
+  const std::string original = "[OLKU]\r\nB=1\r\n[X]\r\nA=2\r\n[OLKU]\r\nC=3\r\n";
+  std::vector<IniEntry> entries{{"A", "a"}, {"C", "c"}, {"b", "bb"}, {"D", "d"}, {"a", "a2"}};
+  IniDocument batch = IniDocument::parse(original);
+  batch.setAll("OLKU", entries);
+  IniDocument single = IniDocument::parse(original);
+  for (const auto &[k, v] : entries) {
+    single.set("OLKU", k, v);
+  }
+  EXPECT_EQ(batch.serialize(), single.serialize());
+  EXPECT_EQ(batch.serialize(), "[OLKU]\r\nb=bb\r\na=a2\r\nD=d\r\n[X]\r\nA=2\r\n[OLKU]\r\nC=c\r\n");
+}
+
+using IniFileTest = TempFolder;
+
+TEST_F(IniFileTest, UpdateCreatesTheFileAndKeepsForeignContent) {
+  const fs::path file = dir / "olku.ini";
+  std::vector<IniEntry> first{{"XL", "0.05"}, {"YL", "0.30"}};
+  std::string error;
+  ASSERT_TRUE(updateIniFile(file, "OLKU", first, &error)) << error;
+  EXPECT_EQ(slurp(file), "[OLKU]\r\nXL=0.05\r\nYL=0.30\r\n");
+
+  spit(file, "[MEN]\nH001=3\n[OLKU]\nXL=0.05\n; note\nYL=0.30\n");
+  std::vector<IniEntry> second{{"YL", "0.40"}};
+  ASSERT_TRUE(updateIniFile(file, "OLKU", second, &error)) << error;
+  EXPECT_EQ(slurp(file), "[MEN]\r\nH001=3\r\n[OLKU]\r\nXL=0.05\r\n; note\r\nYL=0.40\r\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{"olku.ini"});
+}
+
+TEST_F(IniFileTest, UpdateKeepsThePermissionsOfTheOldFile) {
+  const fs::path file = dir / "olku.ini";
+  spit(file, "[OLKU]\r\n");
+  ::chmod(file.c_str(), 0640);
+  std::vector<IniEntry> e{{"XL", "1"}};
+  ASSERT_TRUE(updateIniFile(file, "OLKU", e, nullptr));
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(IniFileTest, UpdateRemovesTheTemporaryFileOfAKilledSave) {
+  const fs::path file = dir / "olku.ini";
+  spit(dir / ".olku.ini.tmp.Ab12Cd", "[OLKU]\r\nXL=half");
+  spit(dir / ".olku.ini.tmp.keep-me-not-a-temp", "x");
+  std::vector<IniEntry> e{{"XL", "1"}};
+  ASSERT_TRUE(updateIniFile(file, "OLKU", e, nullptr));
+  EXPECT_EQ(entries(), (std::vector<std::string>{".olku.ini.tmp.keep-me-not-a-temp", "olku.ini"}));
+}
+
+TEST_F(IniFileTest, FailedUpdateReportsAndLeavesTheOldFileAlone) {
+  std::vector<IniEntry> e{{"XL", "1"}};
+  std::string error;
+  EXPECT_FALSE(updateIniFile(dir / "missing" / "olku.ini", "OLKU", e, &error));
+  EXPECT_FALSE(error.empty());
+
+  // A directory where the file should be: the rename fails, nothing else changes.
+  fs::create_directory(dir / "olku.ini");
+  spit(dir / "olku.ini" / "inside", "x");
+  error.clear();
+  EXPECT_FALSE(updateIniFile(dir / "olku.ini", "OLKU", e, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(entries(), std::vector<std::string>{"olku.ini"});
+  EXPECT_EQ(slurp(dir / "olku.ini" / "inside"), "x");
+}
+
+TEST_F(IniFileTest, ReadOfAMissingFileIsEmpty) {
+  const IniDocument doc = IniDocument::read(dir / "none.ini");
+  EXPECT_TRUE(doc.lines().empty());
+  EXPECT_EQ(doc.value("OLKU", "XL"), std::nullopt);
+}
+
+} // namespace
+} // namespace polishsim
