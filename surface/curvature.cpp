@@ -1,0 +1,329 @@
+#include "surface/curvature.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "common/numbers.h"
+#include "sim/full_circle_average.h"
+#include "sim/polishing_pass.h"
+#include "sim/result_views.h"
+#include "surface/least_squares.h"
+#include "surface/surface_text.h"
+
+namespace polishsim {
+
+const char *const kNoUsableBaseMessage = "  面データが読みこまれていないか、データが不正です。";
+
+namespace {
+
+constexpr Rgb kGraphMesh{100, 100, 100};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kBlue{0, 100, 255};
+constexpr double kTextSize = 9.0;
+// The last point of the radius whose chord to the next point is used.
+constexpr int kRim = 98;
+
+struct ConicParameters {
+  double c = 0.0;   // vertex curvature, 1/mm
+  double eps = 0.0; // 1 - e^2
+};
+
+// Vertex curvature for a 200 mm aperture: radius of curvature 400 F mm.
+double vertexCurvature(double fNumber) { return 1 / (fNumber * 400); }
+
+double paraboloidTerm(int n, double c) { return std::pow(n, 2) * (1.0 / 2) * c; }
+double quarticTerm(int n, double c, double eps) {
+  return std::pow(n, 4) * (std::pow(c, 3) * (1.0 / 8) * eps);
+}
+
+std::optional<ConicParameters> readConic(const Form &main, std::string *problem) {
+  const std::optional<double> f = readFiniteNumber(main.text(Main::Text22));
+  const double eps = main.number(Main::Text19);
+  ConicParameters conic;
+  if (!f || *f == 0.0) {
+    *problem = "  F値が正しくありません。0 以外の数値を入れてください。";
+    return std::nullopt;
+  }
+  conic.c = vertexCurvature(*f);
+  conic.eps = eps;
+  if (!std::isfinite(eps)) {
+    *problem = "  εが正しくありません。数値を入れてください。";
+    return std::nullopt;
+  }
+  // The heights grow with n, so the rim decides whether every height is a finite number.
+  if (!std::isfinite(conic.c) || !std::isfinite(paraboloidTerm(101, conic.c)) ||
+      !std::isfinite(quarticTerm(101, conic.c, eps)) ||
+      !std::isfinite(paraboloidTerm(101, conic.c) + quarticTerm(101, conic.c, eps))) {
+    *problem = "  F値またはεが極端すぎて面を計算できません。";
+    return std::nullopt;
+  }
+  return conic;
+}
+
+// Pixel value of a curve point, -100 times the change rounded to 16 bits (saturating);
+// nothing for a point without a finite value, which is then left out of the curve.
+std::optional<std::int16_t> curveValue(double change) {
+  const double v = -100 * change;
+  if (!std::isfinite(v)) {
+    return std::nullopt;
+  }
+  return toInt16(v);
+}
+
+double curveY(std::int16_t v) { return v / 3.52 + 306; }
+
+// A label number; a point without a finite value shows dashes in place of the digits.
+std::string labelNumber(double value, std::string_view pattern) {
+  if (std::isfinite(value)) {
+    return formatPattern(value, pattern);
+  }
+  std::string dashes(pattern);
+  for (char &ch : dashes) {
+    if (ch == '0') {
+      ch = '-';
+    }
+  }
+  return dashes;
+}
+
+} // namespace
+
+double polishScale(double peakAverageRemoval, int maximum, int value) {
+  const auto max16 = static_cast<std::int16_t>(maximum);
+  const auto rest = static_cast<std::int16_t>(max16 - static_cast<std::int16_t>(value));
+  if (max16 == 0 || peakAverageRemoval == 0.0) {
+    return 0.0;
+  }
+  return 0.0025 / peakAverageRemoval * rest / max16;
+}
+
+std::optional<std::string> conicParameterProblem(const Form &main) {
+  std::string problem;
+  if (!readConic(main, &problem)) {
+    return problem;
+  }
+  return std::nullopt;
+}
+
+bool hasUsableBase(const SurfaceProfile &profile) { return profile.baseSurface[101] > 0; }
+
+bool buildSurface(Workspace &ws, SurfaceState &state, SurfaceMode mode) {
+  std::string problem;
+  const std::optional<ConicParameters> conic = readConic(ws.main, &problem);
+  if (!conic) {
+    return false;
+  }
+  SurfaceProfile &pr = ws.profile;
+  const double scale =
+      polishScale(pr.peakAverageRemoval, ws.main.maximum(Main::kenma), ws.main.value(Main::kenma));
+  ProfileArray &height = pr.surfaceHeight;
+  for (int n = 101; n >= 0; --n) {
+    const double p = paraboloidTerm(n, conic->c);
+    const double q = quarticTerm(n, conic->c, conic->eps);
+    switch (mode) {
+    case SurfaceMode::Paraboloid:
+      height[n] = p;
+      break;
+    case SurfaceMode::Conic:
+      height[n] = p + q;
+      break;
+    case SurfaceMode::ConicPolished:
+      height[n] = p + q - scale * pr.smoothedRemoval[n];
+      break;
+    case SurfaceMode::Base:
+      height[n] = pr.baseSurface[n];
+      break;
+    case SurfaceMode::BasePolished:
+      height[n] = pr.baseSurface[n] - scale * pr.smoothedRemoval[n];
+      break;
+    }
+    if (n > kRim) {
+      continue;
+    }
+    // Normal to the chord from n to n + 1 at its midpoint, followed to the optical axis.
+    const double s = (height[n + 1] - height[n]) / ((n + 1) - n);
+    double length = std::numeric_limits<double>::infinity();
+    if (s != 0.0) {
+      const double xm = n + ((n + 1) - n) / 2.0;
+      const double zm = height[n] + (height[n + 1] - height[n]) / 2;
+      const double z0 = zm - xm * (-1 / s);
+      length = std::sqrt(static_cast<double>(n) * n + (z0 - height[n]) * (z0 - height[n]));
+    }
+    pr.normalLength[n] = length;
+    const double change = pr.normalLength[n] - pr.normalLength[kRim];
+    pr.normalChange[n] = change;
+    pr.normalChange[-n] = change;
+    if (mode == SurfaceMode::Conic || mode == SurfaceMode::Base) {
+      pr.baseNormalLength[n] = pr.normalLength[n];
+      pr.baseNormalLength[-n] = pr.normalLength[n];
+      pr.baseNormalChange[n] = change;
+      pr.baseNormalChange[-n] = change;
+    } else if (mode == SurfaceMode::Paraboloid) {
+      pr.paraboloidChange[n] = change;
+      pr.paraboloidChange[-n] = change;
+    }
+  }
+  // The chord from 0 to 1 gives no usable value at the centre.
+  pr.normalChange[0] = pr.normalChange[1];
+  for (int i = 101; i >= 1; --i) {
+    height[-i] = height[i];
+    pr.normalChange[-i] = pr.normalChange[i];
+  }
+  if (ws.main.checked(Main::Check9)) {
+    const double offset = pr.baseNormalLength[kRim] - pr.normalLength[kRim];
+    for (int i = -101; i <= 101; ++i) {
+      pr.normalChange[i] -= offset;
+    }
+  }
+  state.lastBuilt = mode;
+  return true;
+}
+
+void drawCurvatureGraph(Workspace &ws) {
+  Canvas &canvas = ws.canvas;
+  const SurfaceProfile &pr = ws.profile;
+  const bool absolute = ws.main.checked(Main::Check9);
+  canvas.fillRect(470, 230, 675, 480, kBlack);
+  drawMesh(canvas, 470, 250, 20, 14, 140, 200, 11, 11, kGraphMesh);
+
+  double diffMin = 9999999.0;
+  double diffMax = 0.0;
+  for (int i = -kRim; i <= kRim; ++i) {
+    const double v = pr.normalChange[i];
+    if (!std::isfinite(v)) {
+      continue;
+    }
+    if (v < diffMin) {
+      diffMin = v;
+    }
+    if (v > diffMax) {
+      diffMax = v;
+    }
+  }
+
+  std::optional<std::int16_t> prevRed;
+  std::optional<std::int16_t> prevGreen;
+  std::optional<std::int16_t> prevBlue;
+  auto segment = [&canvas](int i, std::optional<std::int16_t> from, std::optional<std::int16_t> to,
+                           Rgb colour) {
+    if (from && to) {
+      canvas.line(i + 569, curveY(*from), i + 570, curveY(*to), colour);
+    }
+  };
+  for (int i = -kRim; i <= kRim; ++i) {
+    const auto red = curveValue(pr.baseNormalChange[i]);
+    const auto green = curveValue(pr.normalChange[i]);
+    const auto blue = curveValue(pr.paraboloidChange[i]);
+    // No segment ends at -1..2: a gap around the centre.
+    const bool rememberOnly = i == -kRim || (i >= -1 && i <= 2);
+    if (!rememberOnly) {
+      if (!absolute) {
+        segment(i, prevBlue, blue, kBlue);
+      }
+      segment(i, prevGreen, green, kGreen);
+      segment(i, prevRed, red, kRed);
+    }
+    prevRed = red;
+    prevGreen = green;
+    prevBlue = blue;
+  }
+
+  canvas.text(490, 230, absolute ? "曲率（絶対）" : "曲率（相対）", kGreen, kTextSize);
+  struct RLabel {
+    const char *caption;
+    int n;
+  };
+  constexpr RLabel labels[] = {
+      {"R(0.05)=", 10}, {"R(0.15)=", 30}, {"R(0.25)=", 50}, {"R(0.35)=", 70}, {"R(0.49)=", 98}};
+  int y = 400;
+  for (const RLabel &label : labels) {
+    canvas.text(470, y,
+                std::string(label.caption) + labelNumber(pr.normalLength[label.n], "0000.00"),
+                kGreen, kTextSize);
+    y += 12;
+  }
+  canvas.text(559, 412, "  DIFF MIN  = " + labelNumber(diffMin, "00.00"), kGreen, kTextSize);
+  canvas.text(559, 400, "  DIFF MAX = " + labelNumber(diffMax, "00.00"), kGreen, kTextSize);
+  canvas.text(559, 448, "  BASE/0.49=" + labelNumber(pr.baseNormalLength[kRim], "0000.00"), kRed,
+              kTextSize);
+}
+
+namespace {
+
+// FIT2, the paraboloid, the surface before and the surface after polishing, then the graph.
+void buildAndDraw(Workspace &ws, SurfaceState &state, SurfaceMode before, SurfaceMode after) {
+  if (!fit2(ws)) {
+    return;
+  }
+  buildSurface(ws, state, SurfaceMode::Paraboloid);
+  buildSurface(ws, state, before);
+  buildSurface(ws, state, after);
+  drawCurvatureGraph(ws);
+  state.curvatureShown = 1;
+}
+
+} // namespace
+
+void showCurvatureChange(Workspace &ws, SurfaceState &state) {
+  if (const auto problem = conicParameterProblem(ws.main)) {
+    ws.ui.message(*problem);
+    return;
+  }
+  if (!ws.main.checked(Main::Check6)) {
+    buildAndDraw(ws, state, SurfaceMode::Conic, SurfaceMode::ConicPolished);
+  } else if (hasUsableBase(ws.profile)) {
+    buildAndDraw(ws, state, SurfaceMode::Base, SurfaceMode::BasePolished);
+  } else {
+    ws.ui.message(kNoUsableBaseMessage);
+    // Unticking runs the box's click handler, which draws the graph from the conic.
+    ws.main.setChecked(Main::Check6, false);
+  }
+}
+
+void showBaseCurvatureChange(Workspace &ws, SurfaceState &state) {
+  if (const auto problem = conicParameterProblem(ws.main)) {
+    ws.ui.message(*problem);
+    return;
+  }
+  buildAndDraw(ws, state, SurfaceMode::Base, SurfaceMode::BasePolished);
+}
+
+void onPolishAmountChanged(Workspace &ws, SurfaceState &state) {
+  if (state.curvatureShown == 1) {
+    showCurvatureChange(ws, state);
+  }
+}
+
+void onFineAdjustToggled(Workspace &ws) {
+  Form &f = ws.main;
+  if (f.checked(Main::Check7)) {
+    const int v = f.value(Main::kenma);
+    f.setMaximum(Main::kenma, 600);
+    int next = v * 10;
+    if (next > f.maximum(Main::kenma)) {
+      next = 600;
+    }
+    f.setValue(Main::kenma, next);
+  } else {
+    const int v = f.value(Main::kenma);
+    int next = toInt16(v / 10.0);
+    if (next > f.maximum(Main::kenma)) {
+      next = 60;
+    }
+    f.setMaximum(Main::kenma, 60);
+    f.setValue(Main::kenma, next);
+  }
+}
+
+void runAllAtOnce(Workspace &ws, SurfaceState &state) {
+  const bool started = runPolishing(ws);
+  if (started && ws.tableLoaded > 0) {
+    averageFullCircle(ws);
+  }
+  if (ws.main.checked(Main::Check5)) {
+    showCurvatureChange(ws, state);
+  }
+}
+
+} // namespace polishsim

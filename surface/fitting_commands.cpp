@@ -1,0 +1,138 @@
+#include "surface/fitting_commands.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "surface/curvature.h"
+#include "surface/least_squares.h"
+
+namespace polishsim {
+
+namespace {
+
+// The coefficient count of Text21 for a command with a fixed sample count; the sample count
+// box plays no part, so only the order is checked.
+bool readOrder(Workspace &ws, int n, int &m) {
+  FitSettings settings = readFitSettings(ws.main);
+  if (!settings.problem.empty() && settings.m < 1) {
+    ws.ui.message(settings.problem);
+    return false;
+  }
+  m = settings.m;
+  if (m > n) {
+    ws.ui.message("  ｻﾝﾌﾟﾙ数 " + formatInteger(n) + " が近似次数＋１ = " + formatInteger(m) +
+                  " より少ないため近似できません。");
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+bool smoothWholeProfile(Workspace &ws) {
+  constexpr int n = 201;
+  int m = 0;
+  if (!readOrder(ws, n, m)) {
+    return false;
+  }
+  SurfaceProfile &p = ws.profile;
+  std::vector<double> x(n + 1, 0.0);
+  std::vector<double> y(n + 1, 0.0);
+  for (int i = 1; i <= n; ++i) {
+    x[static_cast<std::size_t>(i)] = i - 101;
+    y[static_cast<std::size_t>(i)] = p.rawRemoval[i - 101];
+  }
+  const PolynomialFit fit = fitPolynomialCoefficients(x, y, n, m);
+  std::vector<double> values(n, 0.0);
+  for (int i = -100; i <= 100; ++i) {
+    const double v = fit.at(i);
+    if (!std::isfinite(v)) {
+      ws.ui.message(kFitOverflowMessage);
+      return false;
+    }
+    values[static_cast<std::size_t>(i + 100)] = v;
+  }
+  for (int i = -100; i <= 100; ++i) {
+    p.smoothedRemoval[i] = values[static_cast<std::size_t>(i + 100)];
+    ws.grid.averagedRemoval.at(i, 0) = p.smoothedRemoval[i];
+    p.windowSamples[i] = p.rawRemoval[i];
+  }
+  drawSmoothedRemoval(ws);
+  return true;
+}
+
+bool fit1(Workspace &ws) {
+  constexpr int n = 10;
+  int m = 0;
+  if (!readOrder(ws, n, m)) {
+    return false;
+  }
+  SurfaceProfile &p = ws.profile;
+  std::vector<double> x(n + 1, 0.0);
+  std::vector<double> y(n + 1, 0.0);
+  std::vector<double> values(101, 0.0);
+  std::vector<double> lastSamples;
+  for (int b = 0; b <= 100; ++b) {
+    for (int i = 1; i <= n; ++i) {
+      int xi = 0;
+      if (b <= 4) {
+        xi = i - 1;
+      } else if (b <= 95) {
+        xi = b + i - 6;
+      } else {
+        xi = i + 90;
+      }
+      x[static_cast<std::size_t>(i)] = xi;
+      y[static_cast<std::size_t>(i)] = p.rawRemoval[xi];
+    }
+    const double v = fitPolynomial(x, y, n, m, b);
+    if (!std::isfinite(v)) {
+      ws.ui.message(kFitOverflowMessage);
+      return false;
+    }
+    values[static_cast<std::size_t>(b)] = v;
+    lastSamples = y;
+  }
+  for (int i = 1; i <= n; ++i) {
+    p.windowSamples[i] = lastSamples[static_cast<std::size_t>(i)];
+  }
+  for (int b = 0; b <= 100; ++b) {
+    p.smoothedRemoval[b] = values[static_cast<std::size_t>(b)];
+    ws.grid.averagedRemoval.at(b, 0) = p.smoothedRemoval[b];
+  }
+  drawSmoothedRemoval(ws);
+  return true;
+}
+
+bool smoothBaseSurface(Workspace &ws, SurfaceState &state) {
+  constexpr int s0 = -101;
+  const FitSettings settings = readFitSettings(ws.main);
+  if (!settings.problem.empty()) {
+    ws.ui.message(settings.problem);
+    return false;
+  }
+  if (const std::string problem =
+          slidingWindowProblem(s0, settings.n, settings.m, maxSlidingWindow(s0));
+      !problem.empty()) {
+    ws.ui.message(problem);
+    return false;
+  }
+  SurfaceProfile &p = ws.profile;
+  const WindowSmoothing result = slidingWindowSmooth(p.baseSurface, s0, settings.n, settings.m);
+  if (!result.finite) {
+    ws.ui.message(kFitOverflowMessage);
+    return false;
+  }
+  for (int d = s0; d <= 0; ++d) {
+    p.baseScratch[d] = result.values[static_cast<std::size_t>(d - s0)];
+  }
+  for (int d = s0; d <= 0; ++d) {
+    p.baseSurface[d] = p.baseScratch[d];
+    p.baseSurface[-d] = p.baseScratch[d];
+  }
+  showCurvatureChange(ws, state);
+  return true;
+}
+
+} // namespace polishsim
