@@ -12,6 +12,8 @@ namespace {
 
 // Radius of the one table that serves both arrangements and the selection without pressure.
 constexpr double kSameSizeRadius = 0.5;
+// Rows are offsets in grid steps; the step must be the double nearest to 0.005.
+static_assert(kGridPitch == 0.005);
 
 const BuiltinPressureTable *findTable(double radius, bool mot) {
   for (const BuiltinPressureTable &t : builtinPressureTables()) {
