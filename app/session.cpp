@@ -1,10 +1,13 @@
 #include "app/session.h"
 
+#include "app/settings_file.h"
+#include "app/shortcuts.h"
 #include "pressure/pressure_map.h"
+#include "sim/result_views.h"
 
 namespace polishsim {
 
-Session::Session(UiServices& ui, std::filesystem::path dataFolder)
+Session::Session(UiServices &ui, std::filesystem::path dataFolder)
     : m_ws(ui, std::move(dataFolder)) {
   registerWorkbenchHandlers(m_ws, m_workbench);
   registerPressureHandlers(m_ws, m_pressure);
@@ -15,28 +18,29 @@ Session::Session(UiServices& ui, std::filesystem::path dataFolder)
 }
 
 void Session::onWindowLoad() {
-  // The option pair starts with MOT on, as the settings default does.
-  m_ws.main.setChecked(Main::Option1, true);
-  m_ws.main.setEnabled(Main::Timer1, true);
+  // The constants are compile-time values (common/constants.h); the settings fill the window.
+  loadSettings(m_ws);
   m_ws.startupTicks = 0;
+  m_ws.main.setEnabled(Main::Timer1, true);
   m_ws.main.setText(Main::Label20, "空");
 }
 
-void Session::onWindowUnload() { m_ws.ui.closeWindow(WindowId::Stroke); m_ws.ui.closeWindow(WindowId::Help1); }
+void Session::onWindowUnload() {
+  saveSettings(m_ws);
+  closeStrokeWindow(m_ws, m_stroke);
+  m_ws.ui.closeWindow(WindowId::Help1);
+}
 
 void Session::onStartupTimer() {
   m_ws.startupTicks = static_cast<std::int16_t>(m_ws.startupTicks + 1);
-  if (m_ws.startupTicks >= 3) {
+  if (m_ws.startupTicks == 3) {
     m_ws.startupTicks = 0;
     m_ws.main.setEnabled(Main::Timer1, false);
-    m_ws.main.click(Main::Command12);
+    drawStrokeTrack(m_ws);
   }
 }
 
-void Session::onKeyDown(int keyCode, int shift) {
-  (void)keyCode;
-  (void)shift;
-}
+void Session::onKeyDown(int keyCode, int shift) { shortcutKeyDown(m_ws, keyCode, shift); }
 
 void Session::onCanvasMouseDown(int button, int x, int y) {
   pressureMapMouseDown(m_ws, button, x, y);

@@ -1,0 +1,311 @@
+#include "app/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/session.h"
+
+namespace polishsim {
+namespace {
+
+namespace fs = std::filesystem;
+
+int g_redraws = 0;
+std::int16_t g_blEndAtRedraw = 0;
+void countRedraw(Workspace &ws) {
+  ++g_redraws;
+  g_blEndAtRedraw = ws.strokePath.BL_END;
+}
+
+std::string slurp(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void spit(const fs::path &path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+fs::path makeTempFolder() {
+  std::string templ = (fs::temp_directory_path() / "polishsim-app-XXXXXX").string();
+  if (::mkdtemp(templ.data()) == nullptr) {
+    return {};
+  }
+  return templ;
+}
+
+// A session in a fresh folder; the click operations of the boxes the load sets are replaced by
+// recorders, so the cascade itself is what is tested.
+class SettingsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_FALSE(dir.empty());
+    g_redraws = 0;
+    for (Main box : {Main::Check2, Main::Check6, Main::Check9}) {
+      ws().main.setHandler(box, [this, box] { clicks.push_back(ws().main.spec(box).name); });
+    }
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  Workspace &ws() { return session.ws(); }
+  fs::path file() const { return dir / "olku.ini"; }
+  void load() { loadSettings(ws(), countRedraw); }
+  bool save() { return saveSettings(ws(), countRedraw); }
+  void writeFile(std::string_view body) { spit(file(), std::string("[OLKU]\r\n") += body); }
+
+  fs::path dir = makeTempFolder();
+  RecordingUi ui;
+  Session session{ui, dir};
+  std::vector<std::string_view> clicks;
+};
+
+TEST_F(SettingsTest, NoFileGivesTheDefaults) {
+  load();
+  const std::pair<Main, const char *> boxes[] = {
+      {Main::Text11, "0.05"}, {Main::Text6, "0.30"},  {Main::Text8, "0.00"},
+      {Main::Text16, "0.00"}, {Main::Text12, "01"},   {Main::Text13, "000"},
+      {Main::Text17, "0.50"}, {Main::Text9, "036"},   {Main::Text10, "036"},
+      {Main::Text14, "0.20"}, {Main::Text15, "0.00"}, {Main::Text19, "0.5"},
+      {Main::Text21, "4"},    {Main::Text22, "5.00"}, {Main::Text23, "31"},
+      {Main::Text20, ""},     {Main::Text24, ""}};
+  for (const auto &[box, text] : boxes) {
+    EXPECT_EQ(ws().main.text(box), text) << ws().main.spec(box).name;
+  }
+  EXPECT_EQ(ws().stroke.text(StrokeCtl::Text1), "06");
+  EXPECT_EQ(ws().stroke.text(StrokeCtl::Text2), "05");
+  for (Main box : {Main::Check1, Main::Check3, Main::Check4, Main::Check5, Main::Check6,
+                   Main::Check8, Main::Check9}) {
+    EXPECT_TRUE(ws().main.checked(box)) << ws().main.spec(box).name;
+  }
+  EXPECT_FALSE(ws().main.checked(Main::Check2));
+  EXPECT_TRUE(ws().main.checked(Main::Option1));
+  EXPECT_FALSE(ws().main.checked(Main::Option2));
+  EXPECT_EQ(ws().strokePath.BL_END, -1);
+  // Check6 and Check9 change state and run; Check2 does not change but runs once at the end.
+  EXPECT_EQ(clicks, (std::vector<std::string_view>{"Check6", "Check9", "Check2"}));
+  EXPECT_EQ(g_redraws, 1);
+  EXPECT_FALSE(fs::exists(file()));
+}
+
+TEST_F(SettingsTest, ClickOperationsRunOnlyWhenTheStateChanges) {
+  load();
+  clicks.clear();
+  load();
+  EXPECT_EQ(clicks, std::vector<std::string_view>{"Check2"});
+
+  clicks.clear();
+  writeFile("ST_FLG= 1\r\nRP_FLG= 0\r\nRA_FLG= 1\r\n");
+  load();
+  EXPECT_EQ(clicks, (std::vector<std::string_view>{"Check2", "Check6", "Check2"}));
+  EXPECT_TRUE(ws().main.checked(Main::Check2));
+  EXPECT_FALSE(ws().main.checked(Main::Check6));
+}
+
+TEST_F(SettingsTest, FlagValuesTickOnlyForOne) {
+  struct Case {
+    const char *stored;
+    bool ticked;
+  } cases[] = {{" 1", true},
+               {"1", true},
+               {"0", false},
+               {"2", false},
+               {" 0", false},
+               {"1.4", true},
+               {"0.5", false},
+               {"1.5", false},
+               {"-1", false},
+               {"\"1\"", true},
+               // Not a number: the default "1" of PP_FLG.
+               {"abc", true},
+               {"", true},
+               {"1e999", true}};
+  for (const Case &c : cases) {
+    writeFile(std::string("PP_FLG=") + c.stored + "\r\nST_FLG=" + c.stored + "\r\n");
+    load();
+    EXPECT_EQ(ws().main.checked(Main::Check1), c.ticked) << "[" << c.stored << "]";
+    const bool numeric =
+        std::string_view(c.stored).find_first_of("0123456789") != std::string_view::npos &&
+        std::string_view(c.stored) != "1e999";
+    // ST_FLG defaults to 0: a value that is no number leaves Check2 unticked.
+    EXPECT_EQ(ws().main.checked(Main::Check2), numeric && c.ticked) << "[" << c.stored << "]";
+  }
+}
+
+TEST_F(SettingsTest, MotTotFollowsMtFlag) {
+  const std::pair<const char *, bool> cases[] = {
+      {" 1", true}, {"0", false}, {"2", false}, {"1", true}, {"x", true}};
+  for (const auto &[stored, mot] : cases) {
+    writeFile(std::string("MT_FLG=") + stored + "\r\n");
+    load();
+    EXPECT_EQ(ws().main.checked(Main::Option1), mot) << stored;
+    EXPECT_EQ(ws().main.checked(Main::Option2), !mot) << stored;
+  }
+}
+
+TEST_F(SettingsTest, SaveWritesEveryKeyInOrderAndForm) {
+  load();
+  ASSERT_TRUE(save());
+  EXPECT_EQ(slurp(file()), "[OLKU]\r\n"
+                           "XL=0.05\r\nYL=0.30\r\nOX=0.00\r\nOY=0.00\r\nHZ=01\r\nXK=000\r\n"
+                           "TL=0.50\r\nMS=036\r\nAS=036\r\nPX=0.20\r\nPY=0.00\r\nDOT=06\r\n"
+                           "SMP=05\r\nEPS=0.5\r\nJSU=4\r\nFNO=5.00\r\nDTN=31\r\nMSV=\r\nMLD=\r\n"
+                           "PP_FLG= 1\r\nMS_FLG= 1\r\nST_FLG= 0\r\nCL_FLG= 1\r\nRR_FLG= 1\r\n"
+                           "RP_FLG= 1\r\nSK_FLG= 1\r\nRA_FLG= 1\r\nMT_FLG= 1\r\nBL_END=-1\r\n");
+  EXPECT_EQ(g_redraws, 2);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(SettingsTest, StrokeValuesUseTheShortForm) {
+  load();
+  StrokePath &p = ws().strokePath;
+  p.BL_END = 1;
+  p.STX[0] = -0.25;
+  p.STY[0] = 0.1234567;
+  p.SPX[0] = 12;
+  p.SPY[0] = -0.05;
+  p.STX[1] = 0;
+  p.STY[1] = 0.0000004;
+  p.SPX[1] = 249.96;
+  p.SPY[1] = -1;
+  ASSERT_TRUE(save());
+  const std::string text = slurp(file());
+  EXPECT_NE(text.find("BL_END= 1\r\nSTX000=-.25\r\nSTY000= .123457\r\nSPX000= 12\r\n"
+                      "SPY000=-.1\r\nSTX001= 0\r\nSTY001= 0\r\nSPX001= 250\r\nSPY001=-1\r\n"),
+            std::string::npos)
+      << text;
+}
+
+TEST_F(SettingsTest, SaveThenLoadGivesTheSameWindow) {
+  load();
+  ws().main.setText(Main::Text8, "-0.13");
+  ws().main.setText(Main::Text16, "0.27");
+  ws().main.setText(Main::Text20, "A1");
+  ws().stroke.setText(StrokeCtl::Text1, "03");
+  ws().main.setChecked(Main::Option2, true);
+  ws().main.setChecked(Main::Check3, false);
+  StrokePath &p = ws().strokePath;
+  p.BL_END = 350;
+  for (int k = 0; k <= 350; ++k) {
+    p.STX[static_cast<std::size_t>(k)] = k * 0.001 - 0.2;
+    p.SPY[static_cast<std::size_t>(k)] = k - 100.5;
+  }
+  ASSERT_TRUE(save());
+
+  RecordingUi otherUi;
+  Session other(otherUi, dir);
+  loadSettings(other.ws(), countRedraw);
+  const Workspace &o = other.ws();
+  EXPECT_EQ(o.main.text(Main::Text8), "-0.13");
+  EXPECT_EQ(o.main.text(Main::Text16), "0.27");
+  EXPECT_EQ(o.main.text(Main::Text20), "A1");
+  EXPECT_EQ(o.stroke.text(StrokeCtl::Text1), "03");
+  EXPECT_TRUE(o.main.checked(Main::Option2));
+  EXPECT_FALSE(o.main.checked(Main::Check3));
+  EXPECT_EQ(o.strokePath.BL_END, 350);
+  for (int k = 0; k <= 350; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    EXPECT_NEAR(o.strokePath.STX[u], p.STX[u], 1e-12) << k;
+    EXPECT_EQ(o.strokePath.SPY[u], p.SPY[u]) << k;
+  }
+  EXPECT_EQ(g_blEndAtRedraw, 350);
+}
+
+TEST_F(SettingsTest, LongValuesAreReadWholeUpTo119Characters) {
+  const std::string v119 = std::string(118, '7') + "9";
+  writeFile("XL=0.125\r\nMSV=" + v119 + "\r\nMLD=" + v119 +
+            "extra\r\nOX=  \"-0.02\"  \r\n"
+            "BL_END= 0\r\nSTX000= .123457\r\n");
+  load();
+  EXPECT_EQ(ws().main.text(Main::Text11), "0.125");
+  EXPECT_EQ(ws().main.text(Main::Text20), v119);
+  EXPECT_EQ(ws().main.text(Main::Text24), v119);
+  EXPECT_EQ(ws().main.text(Main::Text8), "-0.02");
+  EXPECT_EQ(ws().strokePath.STX[0], 0.123457);
+}
+
+TEST_F(SettingsTest, BlEndDecidesWhichPointsAreRead) {
+  struct Case {
+    const char *stored;
+    int blEnd;
+  } cases[] = {{" 0", 0},  {"-1", -1},  {"2", 2}, {"400", 350}, {"70000", 350},
+               {"-7", -1}, {"abc", -1}, {"", -1}, {"1.5", 2}};
+  std::string keys;
+  for (int k = 0; k <= 350; ++k) {
+    keys += strokeKey("STX", k) + "=" + std::to_string(k + 1) + "\r\n";
+    keys += strokeKey("SPY", k) + "= -" + std::to_string(k) + ".5\r\n";
+  }
+  for (const Case &c : cases) {
+    ws().strokePath.STX.fill(-9.0);
+    ws().strokePath.SPY.fill(-9.0);
+    writeFile(std::string("BL_END=") + c.stored + "\r\n" + keys);
+    load();
+    ASSERT_EQ(ws().strokePath.BL_END, c.blEnd) << c.stored;
+    for (int k = 0; k <= 350; ++k) {
+      const auto u = static_cast<std::size_t>(k);
+      // Keys beyond BL_END are stale and never read.
+      EXPECT_EQ(ws().strokePath.STX[u], k <= c.blEnd ? k + 1 : -9.0) << c.stored << " " << k;
+      EXPECT_EQ(ws().strokePath.SPY[u], k <= c.blEnd ? -k - 0.5 : -9.0) << c.stored << " " << k;
+    }
+  }
+}
+
+TEST_F(SettingsTest, StrokeValuesThatAreNoNumbersCountAsZero) {
+  writeFile("BL_END= 3\r\nSTX000=abc\r\nSTY000=1e999\r\nSPX000=-1e999\r\nSPY000=nan\r\n"
+            "STX001=0.5junk\r\n");
+  ws().strokePath.STX.fill(-9.0);
+  load();
+  EXPECT_EQ(ws().strokePath.STX[0], 0.0);
+  EXPECT_EQ(ws().strokePath.STY[0], 0.0);
+  EXPECT_EQ(ws().strokePath.SPX[0], 0.0);
+  EXPECT_EQ(ws().strokePath.SPY[0], 0.0);
+  EXPECT_EQ(ws().strokePath.STX[1], 0.5);
+  // Missing keys of points within BL_END take their default.
+  EXPECT_EQ(ws().strokePath.STX[3], 0.0);
+}
+
+TEST_F(SettingsTest, SaveKeepsForeignLinesAndStaleStrokeKeys) {
+  spit(file(), "; written by hand\r\n[MEN]\r\nH000=0.1\r\n[OLKU]\r\nUNKNOWN=keep\r\n"
+               "xl=0.9\r\nBL_END= 5\r\nSTX005= .5\r\n\r\n[LAST]\r\nX=1\r\n");
+  load();
+  EXPECT_EQ(ws().main.text(Main::Text11), "0.9");
+  ws().strokePath.BL_END = -1;
+  ASSERT_TRUE(save());
+  const std::string text = slurp(file());
+  EXPECT_TRUE(
+      text.starts_with("; written by hand\r\n[MEN]\r\nH000=0.1\r\n[OLKU]\r\nUNKNOWN=keep\r\n"
+                       "XL=0.9\r\nBL_END=-1\r\nSTX005= .5\r\nYL=0.30\r\n"))
+      << text;
+  EXPECT_TRUE(text.ends_with("MT_FLG= 1\r\n\r\n[LAST]\r\nX=1\r\n")) << text;
+  const IniDocument doc = IniDocument::parse(text);
+  EXPECT_EQ(doc.value("MEN", "H000"), "0.1");
+}
+
+TEST_F(SettingsTest, FailedSaveTellsTheUser) {
+  RecordingUi failUi;
+  Session broken(failUi, dir / "no" / "such" / "folder");
+  EXPECT_FALSE(saveSettings(broken.ws(), countRedraw));
+  ASSERT_EQ(failUi.messages.size(), 1u);
+  EXPECT_NE(failUi.messages[0].find("olku.ini"), std::string::npos);
+  EXPECT_EQ(g_redraws, 1);
+}
+
+TEST_F(SettingsTest, ReadSettingGivesTheValueOrTheDefaultWithoutTrailingBlanks) {
+  writeFile("XL=  0.125  \r\nEMPTY=\r\n");
+  EXPECT_EQ(readSetting(ws(), "xl", "0.05"), "0.125");
+  EXPECT_EQ(readSetting(ws(), "EMPTY", "x"), "");
+  EXPECT_EQ(readSetting(ws(), "MSV", "    "), "");
+  EXPECT_EQ(readSetting(ws(), "NONE", "ab  "), "ab");
+  EXPECT_EQ(strokeKey("SPY", 7), "SPY007");
+  EXPECT_EQ(strokeKey("STX", 350), "STX350");
+}
+
+} // namespace
+} // namespace polishsim
