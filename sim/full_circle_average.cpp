@@ -1,7 +1,67 @@
 #include "sim/full_circle_average.h"
 
-namespace polishsim {
+#include <cmath>
 
-bool averageFullCircle(Workspace&) { return false; }
+#include "common/constants.h"
+#include "common/main_controls.h"
+#include "common/numbers.h"
+#include "sim/result_views.h"
+
+namespace polishsim {
+namespace {
+
+// sampleRotated with the angle's cosine and sine already taken.
+double sampleTurned(const GridArray &removal, double cosPhi, double sinPhi, double x, double y) {
+  const double u = (x * cosPhi + y * sinPhi) / kGridPitch;
+  const double v = (y * cosPhi - x * sinPhi) / kGridPitch;
+  if (u >= -kGridHalf && u <= kGridHalf && v >= -kGridHalf && v <= kGridHalf) {
+    return removal.at(static_cast<int>(roundHalfEven(u)), static_cast<int>(roundHalfEven(v)));
+  }
+  return 0.0;
+}
+
+} // namespace
+
+double sampleRotated(const GridArray &removal, double b, double x, double y) {
+  const double phi = b / kDegreesPerRadian;
+  return sampleTurned(removal, std::cos(phi), std::sin(phi), x, y);
+}
+
+bool averageFullCircle(Workspace &ws) {
+  GridArray &average = ws.grid.averagedRemoval;
+  const GridArray &removal = ws.grid.removal;
+  const std::int16_t step = readInt16(ws.main.text(Main::Text10));
+  // A step of 0 would repeat the angle 0 for ever; a negative one gives no angle at all.
+  if (step < 1) {
+    ws.ui.message(kBadAverageStepMessage);
+    return false;
+  }
+  average.fill(0.0);
+  ws.progressStart(360);
+  for (int b = 0; b <= 359; b += step) {
+    ws.progressValue(b);
+    const double phi = b / kDegreesPerRadian;
+    const double c = std::cos(phi);
+    const double s = std::sin(phi);
+    for (int i = -kGridHalf; i <= kGridHalf; ++i) {
+      for (int j = -kGridHalf; j <= kGridHalf; ++j) {
+        average.at(i, j) += sampleTurned(removal, c, s, i * kGridPitch, j * kGridPitch);
+      }
+    }
+  }
+  double peak = 0.0;
+  for (int i = -kGridHalf; i <= kGridHalf; ++i) {
+    ws.profile.rawRemoval[i] = average.at(i, 0);
+  }
+  for (double v : average.values) {
+    if (v > peak && std::isfinite(v)) {
+      peak = v;
+    }
+  }
+  ws.profile.peakAverageRemoval = peak == 0.0 ? 1.0 : peak;
+  paintAverageViews(ws);
+  ws.progressHide();
+  return true;
+}
 
 } // namespace polishsim

@@ -1,14 +1,80 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+#include "common/polish_grid.h"
+#include "common/pressure_table.h"
 #include "common/workspace.h"
+#include "sim/stroke_motion.h"
 
 namespace polishsim {
 
+// Longest walk of one segment of a drawn stroke, in steps (the 16-bit step counter).
+inline constexpr int kMaxSegmentSteps = 32767;
+// Longest walk of a whole drawn stroke, in steps: about a minute of sweeps at most.
+inline constexpr long kMaxStrokeSteps = 200000;
+
+inline constexpr const char *kNoPressureDataMessage =
+    " 指定したツール半径の面圧データはありません。";
+inline constexpr const char *kOutOfTableMessage = " 面圧テーブル範囲外。 最大";
+inline constexpr const char *kBadPolishStepMessage =
+    " 磨きのステップは１以上の整数にしてください。";
+inline constexpr const char *kBadMoveStepMessage = " 移動ステップは０以上の数にしてください。";
+inline constexpr const char *kMoveStepTooSmallMessage =
+    " 移動ステップが小さすぎます。ストロークの歩数が多すぎて磨けません。";
+
+// What one sweep over the grid needs: the arrangement, whether pressure weights the removal,
+// the tool and the loaded pressure table.
+struct SweepSetup {
+  bool mot = true;       // Option1: mirror on top
+  bool pressure = false; // Check1
+  bool sameSize = false; // toolr equals the mirror radius exactly
+  double toolr = 0.0;
+  const PressureTable *table = nullptr;
+};
+
+// One stroke step: adds to every grid point under the tool at the stroke position (X, Y) the
+// step length d, times the contact pressure there when pressure is considered. Returns false
+// when a pressure lookup went beyond the table (outOfRange is then 1): the pass ends at once.
+using SweepKernel = bool (*)(GridArray &removal, const SweepSetup &setup, double X, double Y,
+                             double d, std::int16_t &outOfRange);
+
+// The reference sweep: every grid point, i outer and j inner, tested and added one by one.
+bool sweepPlain(GridArray &removal, const SweepSetup &setup, double X, double Y, double d,
+                std::int16_t &outOfRange);
+
+// The inputs of a pass, read from the boxes when the polish button is pressed.
+struct PassSettings {
+  HarmonicStroke harmonic;
+  double toolr = 0.0;
+  std::int16_t polishStep = 0; // Text9, degrees, harmonic stroke only
+  bool userStroke = false;     // Check2
+  bool mot = true;             // Option1
+  bool pressure = false;       // Check1
+  bool clearEachTime = false;  // Check4
+  double moveStepValue = 0.0;  // Text1 of the stroke window, in grid pitches
+};
+
+PassSettings readPassSettings(const Workspace &ws);
+
+// Why the settings cannot be polished with; empty when they can.
+std::string checkPassSettings(const Workspace &ws, const PassSettings &settings);
+
 // Command8 "磨き": reads the parameters, selects the pressure table and runs one pass.
 // Returns false when the pass was refused before it started (no table, an invalid step).
-bool runPolishing(Workspace& ws);
+bool runPolishing(Workspace &ws);
+// The same with another sweep kernel (same results as sweepPlain).
+bool runPolishing(Workspace &ws, SweepKernel kernel);
+
+// The pass proper: walks the stroke and sweeps the grid at each step, then paints the removal
+// picture. Returns false when it ended early at a position beyond the pressure table.
+bool polishingPass(Workspace &ws, const PassSettings &settings, SweepKernel kernel = sweepPlain);
 
 // Command9 "磨きクリア": both grids to zero, the pass counter to 0 ("空").
-void clearPolishing(Workspace& ws);
+void clearPolishing(Workspace &ws);
+
+// Label20's text for a pass count: "空" for 0, else the digit pattern "00".
+std::string passCountText(std::int16_t passCount);
 
 } // namespace polishsim

@@ -8,6 +8,6 @@ namespace polishsim {
 struct SimState {};
 
 // Connects this subsystem's controls (buttons, check boxes, scroll bars) to its operations.
-void registerSimHandlers(Workspace& ws, SimState& state);
+void registerSimHandlers(Workspace &ws, SimState &state);
 
 } // namespace polishsim

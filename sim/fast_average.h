@@ -1,0 +1,15 @@
+#pragma once
+
+#include "common/polish_grid.h"
+
+// The fast form of one angle of the full-circle average: the same sums as sampling every grid
+// point with sampleRotated, bit for bit, with the angle's cosine and sine taken once and the
+// grid lines spread over the machine's cores.
+namespace polishsim {
+
+// Adds to every element (i, j) of average the value of removal that the copy turned about the
+// mirror's centre by the angle phi puts at (i * 0.005, j * 0.005): the nearest grid point of
+// that point turned by -phi, or nothing when it lies outside the grid's square.
+void addTurnedCopy(const GridArray &removal, double cosPhi, double sinPhi, GridArray &average);
+
+} // namespace polishsim

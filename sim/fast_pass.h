@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "common/polish_grid.h"
+#include "sim/polishing_pass.h"
+
+// The fast sweep of one stroke step. It gives the same removal as sweepPlain (the same grid
+// points in contact, every value within 1e-12 relative, the same early end), but visits only
+// the grid points the tool can touch, takes the pressure along the line of centres without
+// trigonometry, and spreads the grid rows over the machine's cores.
+namespace polishsim {
+
+// A SweepKernel: adds to every grid point under the tool at the stroke position (X, Y)
+// (mirror units, grid axes, y downward) the step length d, times the contact pressure when
+// pressure is considered. Returns false, with outOfRange 1, when a lookup went beyond the
+// pressure table: the grid points before it (i outer, j inner) have had this step, the others
+// not.
+bool sweepFast(GridArray &removal, const SweepSetup &setup, double X, double Y, double d,
+               std::int16_t &outOfRange);
+
+} // namespace polishsim
