@@ -5,9 +5,12 @@
 namespace polishsim {
 
 // State of this subsystem that is not shared with the others; owned by the session.
-struct WorkbenchState {};
+struct WorkbenchState {
+  // The last lens-strip sample of Command2 (kept, read by nothing else).
+  double lensSample = 0.0;
+};
 
 // Connects this subsystem's controls (buttons, check boxes, scroll bars) to its operations.
-void registerWorkbenchHandlers(Workspace& ws, WorkbenchState& state);
+void registerWorkbenchHandlers(Workspace &ws, WorkbenchState &state);
 
 } // namespace polishsim

@@ -1,0 +1,109 @@
+#include "workbench/overlap_geometry.h"
+
+#include <cmath>
+
+#include "common/constants.h"
+
+namespace polishsim {
+namespace {
+
+// Half-chord of a circle of radius r at distance u from its centre; 0 outside the circle.
+double halfChordAt(double r, double u) {
+  const double q = r * r - u * u;
+  return q > 0 ? std::sqrt(q) : 0.0;
+}
+
+} // namespace
+
+double arcCos(double v) {
+  if (v == 1.0) {
+    return 0.0;
+  }
+  return std::atan(-v / std::sqrt(1 - v * v)) + 2 * std::atan(1.0);
+}
+
+double arcSin(double v) {
+  if (v == 1.0) {
+    return kPi / 2;
+  }
+  return std::atan(v / std::sqrt(1 - v * v));
+}
+
+double crossPointMot(double r1, double r2, double d) {
+  const double c = ((r1 * r1 - r2 * r2) - d * d) / (2 * d * r2);
+  const double theta = arcCos(c);
+  return r2 * std::cos(theta) + r2;
+}
+
+double crossPointTot(double r1, double r2, double d) {
+  const double c = -((r1 * r1 - r2 * r2) - d * d) / (2 * d * r2);
+  const double alpha = arcCos(c);
+  return r2 * std::cos(alpha) + r2 - (d - (r1 - r2));
+}
+
+double halfDiskStrip(double r, double t, double h) {
+  const double s1 = halfChordAt(r, r - t);
+  const double s2 = halfChordAt(r, r - t - h);
+  return (s2 + s1) * h / 2;
+}
+
+double lensStrip(double r, double b, double x, double h) {
+  const double c = (2 * r - b) / 2;
+  double s = 0.0;
+  if (x < c) {
+    s = halfChordAt(r, r - x);
+  } else {
+    const double w = c - (x - c);
+    const double q = r * r - (r - w) * (r - w);
+    s = q > 0 ? std::sqrt(q) : 0.0;
+  }
+  return 2 * s * h;
+}
+
+Strip overlapStripMot(double r1, double r2, double d, double x, double h) {
+  double s = 0.0;
+  const double inside = r1 - r2;
+  if (inside >= d) {
+    if (2 * r2 - x > 0) {
+      s = halfChordAt(r2, r2 - x);
+    }
+  } else if (d >= r2) {
+    s = 0.0;
+  } else {
+    const double crs = crossPointMot(r1, r2, d);
+    if (x < crs) {
+      s = halfChordAt(r2, r2 - x);
+    } else {
+      const double v = x - (r2 - d);
+      if (v < r1) {
+        s = halfChordAt(r1, v);
+      }
+    }
+  }
+  return {s, 2 * s * h};
+}
+
+Strip overlapStripTot(double r1, double r2, double d, double x, double h) {
+  double s = 0.0;
+  const double inside = r1 - r2;
+  if (inside >= d) {
+    if (2 * r2 - x > 0) {
+      s = halfChordAt(r2, r2 - x);
+    }
+  } else if (d >= r2) {
+    s = 0.0;
+  } else {
+    const double crs = crossPointTot(r1, r2, d);
+    if (x < crs) {
+      s = halfChordAt(r1, r1 - x);
+    } else {
+      const double w = x + (d - (r1 - r2));
+      if (2 * r2 > w) {
+        s = halfChordAt(r2, r2 - w);
+      }
+    }
+  }
+  return {s, 2 * s * h};
+}
+
+} // namespace polishsim
