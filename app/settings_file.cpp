@@ -71,7 +71,7 @@ bool hasLeadingNumber(std::string_view text) {
 }
 
 // The number of a key; a value that does not read as a number counts as the default text.
-double readSettingNumber(const IniDocument &doc, std::string_view key,
+double readSettingNumber(const IniSection &doc, std::string_view key,
                          std::string_view defaultText) {
   const std::string text = readSetting(doc, key, defaultText);
   const double value = readNumber(hasLeadingNumber(text) ? std::string_view(text) : defaultText);
@@ -90,13 +90,18 @@ std::filesystem::path settingsPath(const Workspace &ws) {
   return ws.dataFolder / kSettingsFileName;
 }
 
-std::string readSetting(const IniDocument &doc, std::string_view key,
+std::string readSetting(const IniSection &section, std::string_view key,
                         std::string_view defaultText) {
-  std::string text = doc.value(kSettingsSection, key).value_or(std::string(defaultText));
+  std::string text = section.value(key).value_or(std::string(defaultText));
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
     text.pop_back();
   }
   return text;
+}
+
+std::string readSetting(const IniDocument &doc, std::string_view key,
+                        std::string_view defaultText) {
+  return readSetting(doc.section(kSettingsSection), key, defaultText);
 }
 
 std::string readSetting(const Workspace &ws, std::string_view key, std::string_view defaultText) {
@@ -145,7 +150,7 @@ std::vector<IniEntry> settingsEntries(const Workspace &ws) {
 
 void loadSettings(Workspace &ws, void (*redraw)(Workspace &)) {
   // One snapshot of the file: a save by another copy in the middle of the load is not mixed in.
-  const IniDocument doc = IniDocument::read(settingsPath(ws));
+  const IniSection doc = IniDocument::read(settingsPath(ws)).section(kSettingsSection);
 
   for (const SettingKey &k : kKeys) {
     if (k.kind == SettingKind::MainBox || k.kind == SettingKind::StrokeBox) {

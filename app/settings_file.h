@@ -42,6 +42,8 @@ std::filesystem::path settingsPath(const Workspace &ws);
 
 // A key of section "OLKU": its value (trimmed, unquoted, at most 119 characters) or the default
 // text, with trailing blanks removed either way.
+std::string readSetting(const IniSection &section, std::string_view key,
+                        std::string_view defaultText);
 std::string readSetting(const IniDocument &doc, std::string_view key, std::string_view defaultText);
 std::string readSetting(const Workspace &ws, std::string_view key, std::string_view defaultText);
 

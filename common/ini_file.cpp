@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-#include <unordered_map>
 
 namespace polishsim {
 namespace {
@@ -327,6 +326,31 @@ std::optional<std::string> IniDocument::value(std::string_view section,
     }
   }
   return std::nullopt;
+}
+
+IniSection IniDocument::section(std::string_view name) const {
+  IniSection out;
+  bool inSection = false;
+  for (const std::string &line : m_lines) {
+    if (const auto header = sectionName(line)) {
+      inSection = equalsNoCase(*header, name);
+      continue;
+    }
+    if (inSection) {
+      if (const auto kv = keyLine(line)) {
+        out.m_values.try_emplace(lowerCopy(kv->key), normalizeIniValue(kv->rawValue));
+      }
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> IniSection::value(std::string_view key) const {
+  const auto it = m_values.find(lowerCopy(key));
+  if (it == m_values.end()) {
+    return std::nullopt;
+  }
+  return it->second;
 }
 
 void IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {

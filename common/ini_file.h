@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,17 @@ inline constexpr std::size_t kIniValueMaxChars = 119;
 // quote marks removed, cut at 119 characters, trailing blanks removed.
 std::string normalizeIniValue(std::string_view raw);
 
+// The keys of one section, gathered once for many look-ups.
+class IniSection {
+public:
+  // The same answer as IniDocument::value for this section.
+  std::optional<std::string> value(std::string_view key) const;
+
+private:
+  friend class IniDocument;
+  std::unordered_map<std::string, std::string> m_values; // lower-case key -> normalised value
+};
+
 class IniDocument {
 public:
   // Parses file bytes; odd line ends, a byte-order mark or junk lines never fail.
@@ -31,6 +43,8 @@ public:
   // The value of a key: trimmed, one pair of enclosing quotes removed, cut at 119 characters,
   // trailing blanks removed. nullopt when the section or key is missing.
   std::optional<std::string> value(std::string_view section, std::string_view key) const;
+  // Every key of a section (the first line of each key counts, as for value).
+  IniSection section(std::string_view name) const;
   // Replaces the key's line in its section or appends it to the section (creating the section).
   // Line breaks in the value are written as blanks, so one key stays one line.
   void set(std::string_view section, std::string_view key, std::string_view value);

@@ -62,6 +62,10 @@ TEST_P(IniParse, FindsBothKeysOfTheSection) {
   EXPECT_EQ(doc.value("OLKU", "YL"), "0.30");
   EXPECT_EQ(doc.value("OLKU", "ZZ"), std::nullopt);
   EXPECT_EQ(doc.value("OTHER", "XL"), std::nullopt);
+  const IniSection section = doc.section("olku");
+  EXPECT_EQ(section.value("xl"), "0.125");
+  EXPECT_EQ(section.value("YL"), "0.30");
+  EXPECT_EQ(section.value("ZZ"), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
