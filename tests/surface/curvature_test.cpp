@@ -1,0 +1,370 @@
+#include "surface/curvature.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/numbers.h"
+#include "surface/least_squares.h"
+#include "surface_fixture.h"
+
+namespace polishsim {
+namespace {
+
+using testing::SurfaceFixture;
+
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kBlue{0, 100, 255};
+
+// The curves' area of the graph (the labels lie below it).
+constexpr int kGraphLeft = 470, kGraphTop = 230, kGraphRight = 675, kGraphBottom = 399;
+
+class Curvature : public SurfaceFixture {
+protected:
+  // An even quartic removal, peak 100 at the centre: FIT2 of order 4 reproduces it exactly.
+  static double removalAt(int i) {
+    const double u = 1 - (i / 100.0) * (i / 100.0);
+    return 100 * u * u;
+  }
+  void setRemoval() {
+    for (int i = -100; i <= 100; ++i) {
+      ws.profile.rawRemoval[i] = removalAt(i);
+    }
+    ws.profile.peakAverageRemoval = 100;
+  }
+  int graphPixels(Rgb colour) const {
+    return countPixels(colour, kGraphLeft, kGraphTop, kGraphRight, kGraphBottom);
+  }
+  std::string label(std::size_t index) const {
+    return index < texts.size() ? texts[index].text : std::string();
+  }
+  std::vector<std::uint32_t> graphRegion() const {
+    std::vector<std::uint32_t> out;
+    for (int y = kGraphTop; y <= 465; ++y) {
+      for (int x = kGraphLeft; x <= kGraphRight; ++x) {
+        out.push_back(packRgb(ws.canvas.at(x, y)));
+      }
+    }
+    return out;
+  }
+};
+
+TEST_F(Curvature, ASphereWithoutRemovalHasAConstantRadiusOf2000) {
+  ws.main.setText(Main::Text19, "1");
+  ws.main.setText(Main::Text22, "5");
+  ws.main.click(Main::Command25);
+  ASSERT_TRUE(ui.messages.empty());
+  for (int n = 0; n <= 98; ++n) {
+    EXPECT_NEAR(ws.profile.normalLength[n], 2000.0, 0.005) << n;
+  }
+  ASSERT_EQ(texts.size(), 9u);
+  EXPECT_EQ(label(1), "R(0.05)=2000.00");
+  EXPECT_EQ(label(2), "R(0.15)=2000.00");
+  EXPECT_EQ(label(3), "R(0.25)=2000.00");
+  EXPECT_EQ(label(4), "R(0.35)=2000.00");
+  EXPECT_EQ(label(5), "R(0.49)=2000.00");
+  // The red curve lies flat at y = 306 on both sides of the centre gap.
+  EXPECT_GT(countPixels(kRed, 472, 306, 570, 306), 90);
+  EXPECT_GT(countPixels(kRed, 573, 306, 668, 306), 90);
+  EXPECT_EQ(graphPixels(kRed), countPixels(kRed, kGraphLeft, 306, kGraphRight, 306));
+  EXPECT_EQ(state.curvatureShown, 1);
+}
+
+TEST_F(Curvature, AParaboloidGrowsFromTheCentreToTheRimAndCoincidesWithTheBlueCurve) {
+  ws.main.setText(Main::Text19, "0");
+  ws.main.setText(Main::Text22, "5");
+  ws.main.click(Main::Command25);
+  // sqrt(2000^2 + n^2), the normal of a paraboloid, to within the chord's error.
+  EXPECT_NEAR(ws.profile.normalLength[10], 2000.03, 0.01);
+  EXPECT_NEAR(ws.profile.normalLength[98], 2002.42, 0.01);
+  EXPECT_EQ(label(1), "R(0.05)=2000.03");
+  EXPECT_EQ(label(5), "R(0.49)=2002.42");
+  for (int i = -98; i <= 98; ++i) {
+    EXPECT_DOUBLE_EQ(ws.profile.baseNormalChange[i], ws.profile.paraboloidChange[i]) << i;
+  }
+  // Red is drawn last: where red and blue coincide only red shows.
+  EXPECT_EQ(graphPixels(kBlue), 0);
+  EXPECT_GT(graphPixels(kRed), 190);
+  // From y = 306 at the rim down to about 375 near the centre.
+  EXPECT_EQ(ws.canvas.at(668, 306), kRed);
+  EXPECT_GT(countPixels(kRed, 573, 370, 574, 378), 0);
+  EXPECT_EQ(label(8), "  BASE/0.49=2002.42");
+}
+
+TEST_F(Curvature, TheLabelsAreDrawnInOrderAtTheirPlaces) {
+  setRemoval();
+  ws.main.click(Main::Command25);
+  ASSERT_EQ(texts.size(), 9u);
+  struct Expected {
+    int x, y;
+    Rgb colour;
+    std::string prefix;
+  };
+  const Expected expected[] = {
+      {490, 230, kGreen, "曲率（相対）"},   {470, 400, kGreen, "R(0.05)="},
+      {470, 412, kGreen, "R(0.15)="},       {470, 424, kGreen, "R(0.25)="},
+      {470, 436, kGreen, "R(0.35)="},       {470, 448, kGreen, "R(0.49)="},
+      {559, 412, kGreen, "  DIFF MIN  = "}, {559, 400, kGreen, "  DIFF MAX = "},
+      {559, 448, kRed, "  BASE/0.49="}};
+  for (std::size_t k = 0; k < 9; ++k) {
+    EXPECT_EQ(texts[k].x, expected[k].x) << k;
+    EXPECT_EQ(texts[k].y, expected[k].y) << k;
+    EXPECT_EQ(texts[k].colour, expected[k].colour) << k;
+    EXPECT_EQ(texts[k].pointSize, 9.0) << k;
+    EXPECT_EQ(texts[k].text.rfind(expected[k].prefix, 0), 0u) << texts[k].text;
+  }
+  // Patterns "0000.00" and "00.00".
+  EXPECT_EQ(texts[1].text.size(), std::string("R(0.05)=0000.00").size());
+  EXPECT_EQ(texts[7].text.size(), std::string("  DIFF MAX = 00.00").size());
+}
+
+TEST_F(Curvature, ThePolishAmountAtMaxLeavesGreenUnderRed) {
+  setRemoval();
+  ws.main.click(Main::Command25);
+  EXPECT_GT(graphPixels(kGreen), 50); // default 50 of 60: one sixth of the full removal
+  ws.main.setValue(Main::kenma, 60);
+  for (int i = -98; i <= 98; ++i) {
+    if (i == 0) {
+      continue; // the centre of the green curve repeats n = 1; the red copy was taken before
+    }
+    EXPECT_EQ(ws.profile.normalChange[i], ws.profile.baseNormalChange[i]) << i;
+  }
+  EXPECT_EQ(graphPixels(kGreen), 0);
+  EXPECT_GT(graphPixels(kRed), 190);
+}
+
+TEST_F(Curvature, ThePolishAmountBarDoesNothingBeforeTheFirstGraph) {
+  setRemoval();
+  const auto revision = ws.canvas.revision();
+  ws.main.setValue(Main::kenma, 30);
+  EXPECT_EQ(ws.canvas.revision(), revision);
+  EXPECT_TRUE(texts.empty());
+  ws.main.click(Main::Command25);
+  texts.clear();
+  ws.main.setValue(Main::kenma, 20);
+  EXPECT_EQ(texts.size(), 9u);
+}
+
+TEST(PolishScale, FollowsTheBarAndThePeak) {
+  EXPECT_DOUBLE_EQ(polishScale(1.0, 60, 0), 0.0025);
+  EXPECT_DOUBLE_EQ(polishScale(2.0, 60, 50), 0.0025 / 2 / 6);
+  EXPECT_EQ(polishScale(5.0, 60, 60), 0.0);
+  EXPECT_DOUBLE_EQ(polishScale(1.0, 600, 500), polishScale(1.0, 60, 50));
+  EXPECT_EQ(polishScale(0.0, 60, 0), 0.0); // no average yet: nothing to scale
+  EXPECT_EQ(polishScale(1.0, 0, 0), 0.0);
+}
+
+struct ToggleCase {
+  bool fine;   // state of Check7 before the click
+  int before;  // Value before the click
+  int after;   // Value after
+  int maximum; // Max after
+};
+
+class FineAdjust : public Curvature, public ::testing::WithParamInterface<ToggleCase> {};
+
+TEST_P(FineAdjust, KeepsTheScaleAndRoundsHalvesToEven) {
+  const ToggleCase &c = GetParam();
+  if (c.fine) {
+    ws.main.setChecked(Main::Check7, true);
+  }
+  ws.main.setValue(Main::kenma, c.before);
+  ws.main.click(Main::Check7);
+  EXPECT_EQ(ws.main.value(Main::kenma), c.after);
+  EXPECT_EQ(ws.main.maximum(Main::kenma), c.maximum);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Toggles, FineAdjust,
+    ::testing::Values(ToggleCase{false, 50, 500, 600}, ToggleCase{false, 0, 0, 600},
+                      ToggleCase{false, 60, 600, 600}, ToggleCase{true, 505, 50, 60},
+                      ToggleCase{true, 515, 52, 60}, ToggleCase{true, 600, 60, 60}));
+
+TEST_F(Curvature, FineModeDrawsTheSameGraph) {
+  setRemoval();
+  ws.main.click(Main::Command25);
+  const auto coarse = graphRegion();
+  ws.main.click(Main::Check7);
+  ASSERT_EQ(ws.main.value(Main::kenma), 500);
+  EXPECT_EQ(graphRegion(), coarse);
+}
+
+TEST_F(Curvature, AbsoluteCurvatureShiftsGreenByTheRimDifferenceAndHidesBlue) {
+  setRemoval();
+  ws.main.click(Main::Command25);
+  const SurfaceProfile relative = ws.profile;
+  EXPECT_GT(graphPixels(kBlue), 0);
+  texts.clear();
+  ws.main.click(Main::Check9); // its click handler redraws
+  ASSERT_EQ(texts.size(), 9u);
+  EXPECT_EQ(texts[0].text, "曲率（絶対）");
+  EXPECT_EQ(graphPixels(kBlue), 0);
+  const double offset = relative.baseNormalLength[98] - relative.normalLength[98];
+  EXPECT_GT(std::fabs(offset), 0.01);
+  for (int i = -98; i <= 98; ++i) {
+    EXPECT_NEAR(ws.profile.normalChange[i], relative.normalChange[i] - offset, 1e-9) << i;
+    EXPECT_EQ(ws.profile.baseNormalChange[i], relative.baseNormalChange[i]) << i;
+  }
+}
+
+TEST_F(Curvature, RePolishingWithoutABaseIsRefusedOnceAndDrawsTheConic) {
+  setRemoval();
+  ws.main.click(Main::Check6);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0], "  面データが読みこまれていないか、データが不正です。");
+  EXPECT_FALSE(ws.main.checked(Main::Check6));
+  EXPECT_EQ(state.curvatureShown, 1);
+  EXPECT_EQ(texts.size(), 9u); // one graph, from the conic
+  ws.main.setText(Main::Text19, "0.5");
+  EXPECT_EQ(state.lastBuilt, SurfaceMode::ConicPolished);
+}
+
+TEST_F(Curvature, RePolishingUsesTheLoadedBase) {
+  // A sphere of radius 1000 mm as the base: R = 1000 before polishing.
+  for (int i = -101; i <= 101; ++i) {
+    ws.profile.baseSurface[i] = 1000 - std::sqrt(1000.0 * 1000.0 - double(i) * i);
+  }
+  ws.main.setChecked(Main::Check6, true);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(ws.main.checked(Main::Check6));
+  EXPECT_NEAR(ws.profile.baseNormalLength[98], 1000.0, 1e-6);
+  EXPECT_EQ(label(8), "  BASE/0.49=1000.00");
+  EXPECT_EQ(state.lastBuilt, SurfaceMode::BasePolished);
+}
+
+TEST_F(Curvature, SurfaceChangeOneUsesTheBaseWithoutChecking) {
+  setRemoval();
+  ws.main.click(Main::Command35);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(state.curvatureShown, 1);
+  // An empty base is flat: every chord slope is 0 and no length is finite.
+  EXPECT_TRUE(std::isinf(ws.profile.baseNormalLength[50]));
+  EXPECT_EQ(label(8), "  BASE/0.49=----.--");
+  EXPECT_EQ(graphPixels(kRed), 0);
+}
+
+class BadConic : public Curvature,
+                 public ::testing::WithParamInterface<std::pair<const char *, const char *>> {};
+
+TEST_P(BadConic, IsRefusedWithAMessageAndDrawsNothing) {
+  setRemoval();
+  ws.main.setText(Main::Text22, GetParam().first);
+  ws.main.setText(Main::Text19, GetParam().second);
+  const SurfaceProfile before = ws.profile;
+  const auto revision = ws.canvas.revision();
+  ws.main.click(Main::Command25);
+  ws.main.click(Main::Command35);
+  EXPECT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ws.canvas.revision(), revision);
+  EXPECT_TRUE(texts.empty());
+  EXPECT_EQ(state.curvatureShown, 0);
+  EXPECT_EQ(before.normalLength.values, ws.profile.normalLength.values);
+  EXPECT_EQ(before.smoothedRemoval.values, ws.profile.smoothedRemoval.values);
+  EXPECT_FALSE(buildSurface(ws, state, SurfaceMode::Conic));
+  EXPECT_EQ(before.surfaceHeight.values, ws.profile.surfaceHeight.values);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, BadConic,
+                         ::testing::Values(std::pair{"", "0.5"}, std::pair{"abc", "0.5"},
+                                           std::pair{"0", "0.5"}, std::pair{"0.0", "0.5"},
+                                           std::pair{"-0", "0.5"}, std::pair{"1e999", "0.5"},
+                                           std::pair{"1e-320", "0.5"}, std::pair{"1e-110", "1"},
+                                           std::pair{"5", "1e999"}));
+
+TEST_F(Curvature, ExtremeBaseValuesStayInsideTheGraphColumns) {
+  // A zigzag base: huge curvature changes, pixel values beyond the 16-bit range.
+  for (int i = -101; i <= 101; ++i) {
+    ws.profile.baseSurface[i] = (i % 2 == 0 ? 1.0 : 1e-9) + (i == 101 || i == -101 ? 1 : 0);
+  }
+  ws.main.setChecked(Main::Check6, true);
+  ASSERT_TRUE(ui.messages.empty());
+  EXPECT_GT(graphPixels(kRed), 0);
+  // Clamped curves leave the box vertically but never reach the views to its left.
+  EXPECT_EQ(countPixels(kRed, 0, 0, kGraphLeft - 1, 465), 0);
+  EXPECT_EQ(countPixels(kGreen, 0, 0, kGraphLeft - 1, 465), 0);
+}
+
+// ---- Independent figures for the default parameters
+// ----------------------------------------------
+
+// The curvature labels from first principles: the normal to the chord from n to n + 1 at its
+// midpoint is the perpendicular bisector, which meets the axis at the point equidistant from
+// both surface points.
+struct Figures {
+  double r[5];
+  double diffMin, diffMax, base;
+};
+
+Figures independentFigures(double eps, double f, double scaleOfPeak, double (*removal)(int),
+                           bool absolute) {
+  const long double c = 1.0L / (f * 400);
+  auto conic = [&](int n) {
+    const long double y = n;
+    return c * y * y / 2 + eps * c * c * c * y * y * y * y / 8;
+  };
+  auto lengths = [&](bool polished) {
+    std::vector<long double> len(99);
+    for (int n = 0; n <= 98; ++n) {
+      const long double h0 = conic(n) - (polished ? scaleOfPeak * removal(n) : 0);
+      const long double h1 = conic(n + 1) - (polished ? scaleOfPeak * removal(n + 1) : 0);
+      const long double z0 =
+          ((n + 1.0L) * (n + 1.0L) + h1 * h1 - 1.0L * n * n - h0 * h0) / (2 * (h1 - h0));
+      len[n] = std::sqrt(1.0L * n * n + (z0 - h0) * (z0 - h0));
+    }
+    return len;
+  };
+  const auto before = lengths(false);
+  const auto after = lengths(true);
+  Figures fig{};
+  const int at[5] = {10, 30, 50, 70, 98};
+  for (int k = 0; k < 5; ++k) {
+    fig.r[k] = static_cast<double>(after[at[k]]);
+  }
+  const long double shift = absolute ? before[98] - after[98] : 0;
+  fig.diffMin = 9999999.0;
+  fig.diffMax = 0.0;
+  for (int n = 0; n <= 98; ++n) {
+    // The centre takes the value of n = 1.
+    const long double change = after[n == 0 ? 1 : n] - after[98] - shift;
+    fig.diffMin = std::min(fig.diffMin, static_cast<double>(change));
+    fig.diffMax = std::max(fig.diffMax, static_cast<double>(change));
+  }
+  fig.base = static_cast<double>(before[98]);
+  return fig;
+}
+
+double labelValue(const std::string &text, const std::string &prefix) {
+  EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
+  return readNumber(std::string_view(text).substr(prefix.size()));
+}
+
+class DefaultParameters : public Curvature, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DefaultParameters, LabelsMatchAnIndependentComputation) {
+  const bool absolute = GetParam();
+  setRemoval();
+  ws.main.setChecked(Main::Check9, absolute);
+  texts.clear();
+  ws.main.click(Main::Command25);
+  ASSERT_TRUE(ui.messages.empty());
+  ASSERT_EQ(texts.size(), 9u);
+  // Defaults: epsilon 0.5, F 5.0, bar 50 of 60, peak 100.
+  const Figures fig =
+      independentFigures(0.5, 5.0, 0.0025 / 100 * 10 / 60, &Curvature::removalAt, absolute);
+  const char *prefixes[5] = {"R(0.05)=", "R(0.15)=", "R(0.25)=", "R(0.35)=", "R(0.49)="};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_NEAR(labelValue(texts[1 + k].text, prefixes[k]), fig.r[k], 0.0051) << k;
+  }
+  EXPECT_NEAR(labelValue(texts[6].text, "  DIFF MIN  = "), fig.diffMin, 0.0051);
+  EXPECT_NEAR(labelValue(texts[7].text, "  DIFF MAX = "), fig.diffMax, 0.0051);
+  EXPECT_NEAR(labelValue(texts[8].text, "  BASE/0.49="), fig.base, 0.0051);
+  // The removal matters: the polished rim differs from the conic's.
+  EXPECT_GT(std::fabs(fig.r[4] - fig.base), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(RelativeAndAbsolute, DefaultParameters, ::testing::Bool());
+
+} // namespace
+} // namespace polishsim
