@@ -166,7 +166,7 @@ TEST_F(SelectionTest, ASmallerTableClearsTheRowsALargerOneLeftAndKeepsTheErrors)
   std::int16_t outOfRange = 0;
   EXPECT_EQ(pressureLookup(0.085, 0.1, ws.pressure, outOfRange), 0.0);
   EXPECT_EQ(outOfRange, 1);
-  EXPECT_GT(pressureLookup(0.08, 0.1, ws.pressure, outOfRange), 0.0);
+  EXPECT_GT(pressureLookup(0.08, 0.0, ws.pressure, outOfRange), 0.0);
   EXPECT_EQ(outOfRange, 0);
 }
 
