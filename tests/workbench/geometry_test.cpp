@@ -1,0 +1,108 @@
+// Cross points, inverse trigonometric helpers and strip areas of the overlap workbench.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/constants.h"
+#include "workbench/overlap_geometry.h"
+
+namespace polishsim {
+namespace {
+
+TEST(ArcFunctions, ExactOneTakesItsOwnBranch) {
+  EXPECT_EQ(arcCos(1.0), 0.0);
+  EXPECT_EQ(arcSin(1.0), kPi / 2);
+  EXPECT_DOUBLE_EQ(arcSin(1.0), 1.570796326794895);
+}
+
+TEST(ArcFunctions, AgreeWithTheLibraryInsideTheRange) {
+  for (double v : {-0.999, -0.5, 0.0, 0.3, 0.5625, 0.9999}) {
+    SCOPED_TRACE(v);
+    EXPECT_NEAR(arcCos(v), std::acos(v), 1e-13);
+    EXPECT_NEAR(arcSin(v), std::asin(v), 1e-13);
+  }
+}
+
+// Mirror 0.5, tool 0.4. Measured from the mirror centre towards the tool, the cross point lies at
+// crs_mot - (r2 - d) in the mirror-on-top frame and at r1 - crs_tot in the tool-on-top frame.
+TEST(CrossPoints, BothFramesLocateTheSamePoint) {
+  EXPECT_NEAR(crossPointMot(0.5, 0.4, 0.15), 0.625, 1e-15);
+  EXPECT_NEAR(crossPointTot(0.5, 0.4, 0.15), 0.125, 1e-15);
+  for (double d = 0.11; d < 0.4; d += 0.03) {
+    SCOPED_TRACE(d);
+    const double crsMot = crossPointMot(0.5, 0.4, d);
+    const double u = crsMot - (0.4 - d);
+    EXPECT_NEAR(u, 0.5 - crossPointTot(0.5, 0.4, d), 1e-12);
+    // On the tool circle at height y, and on the mirror circle as well.
+    const double y2 = 0.16 - (crsMot - 0.4) * (crsMot - 0.4);
+    EXPECT_NEAR(u * u + y2, 0.25, 1e-12);
+  }
+}
+
+TEST(CrossPoints, EqualCirclesCrossInTheMiddleOfTheLens) {
+  for (double d : {0.05, 0.2, 0.45}) {
+    EXPECT_NEAR(crossPointMot(0.5, 0.5, d), 0.5 - d / 2, 1e-14);
+    EXPECT_NEAR(crossPointTot(0.5, 0.5, d), 0.5 - d / 2, 1e-14);
+  }
+}
+
+TEST(HalfDiskStrip, StripBeyondTheCircleCountsAsZero) {
+  EXPECT_EQ(halfDiskStrip(0.5, 1.0, 0.01), 0.0);
+  // The first strip is a trapezoid from the tip: half-chord 0 at t = 0.
+  EXPECT_NEAR(halfDiskStrip(0.5, 0.0, 0.01), std::sqrt(0.25 - 0.49 * 0.49) * 0.01 / 2, 1e-16);
+}
+
+struct LensCase {
+  double b;
+  double x;
+  double area;
+};
+
+TEST(LensStrip, SamplesOfTheDeveloperCheck) {
+  const LensCase cases[] = {{0.1, 0.2, 0.024000}, {0.1, 0.6, 0.027495}, {0.0, 0.6, 0.029394}};
+  for (const LensCase &c : cases) {
+    SCOPED_TRACE(c.x);
+    EXPECT_NEAR(lensStrip(0.5, c.b, c.x, 0.03), c.area, 5e-7);
+  }
+  // Beyond the far tip the mirrored position is negative: 0, not a square-root error.
+  EXPECT_EQ(lensStrip(0.5, 0.1, 0.95, 0.002), 0.0);
+}
+
+TEST(OverlapStrips, ToolWhollyOnTheMirrorUsesTheToolsOwnChord) {
+  for (double x : {0.0, 0.1, 0.3, 0.59}) {
+    const Strip m = overlapStripMot(0.5, 0.3, 0.1, x, 0.002);
+    const Strip t = overlapStripTot(0.5, 0.3, 0.1, x, 0.002);
+    EXPECT_NEAR(m.halfChord, std::sqrt(0.09 - (0.3 - x) * (0.3 - x)), 1e-15);
+    EXPECT_EQ(m.halfChord, t.halfChord);
+    EXPECT_EQ(m.area, 2 * m.halfChord * 0.002);
+  }
+  EXPECT_EQ(overlapStripMot(0.5, 0.3, 0.1, 0.6, 0.002).halfChord, 0.0);
+}
+
+TEST(OverlapStrips, OffsetAtOrBeyondTheToolRadiusHasNoContact) {
+  // Once the tool overhangs the edge (d > r1 - r2), an offset of r2 or more counts as no contact.
+  for (double x : {0.0, 0.1, 0.4, 0.79}) {
+    EXPECT_EQ(overlapStripMot(0.5, 0.4, 0.4, x, 0.002).area, 0.0);
+    EXPECT_EQ(overlapStripTot(0.5, 0.4, 0.45, x, 0.002).area, 0.0);
+    EXPECT_EQ(overlapStripMot(0.5, 0.2, 0.31, x, 0.002).area, 0.0);
+  }
+  // A small tool still wholly on the mirror at d = r2 has its full chord.
+  EXPECT_GT(overlapStripMot(0.5, 0.2, 0.2, 0.2, 0.002).area, 0.0);
+}
+
+TEST(OverlapStrips, CrossingOutlinesAreBoundedByTheNearerArc) {
+  // Mirror on top, r2 = 0.4, d = 0.15: tool arc before the cross point at 0.625, mirror arc after.
+  const Strip before = overlapStripMot(0.5, 0.4, 0.15, 0.3, 0.002);
+  EXPECT_NEAR(before.halfChord, std::sqrt(0.16 - 0.01), 1e-15);
+  const Strip after = overlapStripMot(0.5, 0.4, 0.15, 0.7, 0.002);
+  EXPECT_NEAR(after.halfChord, std::sqrt(0.25 - 0.45 * 0.45), 1e-15);
+  EXPECT_EQ(overlapStripMot(0.5, 0.4, 0.15, 0.76, 0.002).halfChord, 0.0);
+  // Tool on top: mirror arc before 0.125, tool arc after; the tool's far edge is at 0.75.
+  EXPECT_NEAR(overlapStripTot(0.5, 0.4, 0.15, 0.1, 0.002).halfChord, std::sqrt(0.25 - 0.16), 1e-15);
+  EXPECT_NEAR(overlapStripTot(0.5, 0.4, 0.15, 0.4, 0.002).halfChord, std::sqrt(0.16 - 0.05 * 0.05),
+              1e-15);
+  EXPECT_EQ(overlapStripTot(0.5, 0.4, 0.15, 0.76, 0.002).halfChord, 0.0);
+}
+
+} // namespace
+} // namespace polishsim
