@@ -8,13 +8,16 @@ namespace polishsim {
 
 int buttonCode(Qt::MouseButtons buttons) {
   int code = 0;
-  if (buttons & Qt::LeftButton) code |= 1;
-  if (buttons & Qt::RightButton) code |= 2;
-  if (buttons & Qt::MiddleButton) code |= 4;
+  if (buttons & Qt::LeftButton)
+    code |= 1;
+  if (buttons & Qt::RightButton)
+    code |= 2;
+  if (buttons & Qt::MiddleButton)
+    code |= 4;
   return code;
 }
 
-CanvasWidget::CanvasWidget(RasterCanvas& canvas, QWidget* parent)
+CanvasWidget::CanvasWidget(RasterCanvas &canvas, QWidget *parent)
     : QWidget(parent), m_canvas(canvas) {
   setFixedSize(canvas.width(), canvas.height());
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -27,15 +30,15 @@ void CanvasWidget::refresh() {
   }
 }
 
-void CanvasWidget::paintEvent(QPaintEvent*) {
-  const QImage image(reinterpret_cast<const uchar*>(m_canvas.data()), m_canvas.width(),
+void CanvasWidget::paintEvent(QPaintEvent *) {
+  const QImage image(reinterpret_cast<const uchar *>(m_canvas.data()), m_canvas.width(),
                      m_canvas.height(), m_canvas.bytesPerLine(), QImage::Format_RGB32);
   QPainter painter(this);
   painter.drawImage(0, 0, image);
   m_paintedRevision = m_canvas.revision();
 }
 
-void CanvasWidget::mousePressEvent(QMouseEvent* event) {
+void CanvasWidget::mousePressEvent(QMouseEvent *event) {
   if (onMouseDown) {
     const QPoint p = event->position().toPoint();
     onMouseDown(buttonCode(event->button()), p.x(), p.y());
@@ -43,7 +46,7 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event) {
   refresh();
 }
 
-void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
+void CanvasWidget::mouseMoveEvent(QMouseEvent *event) {
   if (onMouseMove) {
     const QPoint p = event->position().toPoint();
     onMouseMove(buttonCode(event->buttons()), p.x(), p.y());

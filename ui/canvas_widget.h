@@ -12,7 +12,7 @@ namespace polishsim {
 class CanvasWidget : public QWidget {
   Q_OBJECT
 public:
-  CanvasWidget(RasterCanvas& canvas, QWidget* parent = nullptr);
+  CanvasWidget(RasterCanvas &canvas, QWidget *parent = nullptr);
 
   std::function<void(int button, int x, int y)> onMouseDown;
   std::function<void(int button, int x, int y)> onMouseMove;
@@ -21,12 +21,12 @@ public:
   void refresh();
 
 protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-  RasterCanvas& m_canvas;
+  RasterCanvas &m_canvas;
   std::uint64_t m_paintedRevision = ~std::uint64_t{0};
 };
 

@@ -1,6 +1,7 @@
 #include "ui/form_binder.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,10 +11,34 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace polishsim {
 
-FormBinder::FormBinder(Form& form, QWidget* parent, double fontPointSize)
+QFont controlFont() {
+  QFont font(QStringLiteral("IPAPGothic"), 9);
+  font.setStyleHint(QFont::SansSerif);
+  return font;
+}
+
+QSize formExtent(const Form &form) {
+  int width = 0;
+  int height = 0;
+  for (std::size_t id = 0; id < form.count(); ++id) {
+    const ControlSpec &spec = form.spec(static_cast<int>(id));
+    int x = spec.x;
+    int y = spec.y;
+    if (spec.parent >= 0) {
+      x += form.spec(spec.parent).x;
+      y += form.spec(spec.parent).y;
+    }
+    width = std::max(width, x + spec.width);
+    height = std::max(height, y + spec.height);
+  }
+  return {width, height};
+}
+
+FormBinder::FormBinder(Form &form, QWidget *parent, double fontPointSize)
     : QObject(parent), m_form(form), m_widgets(form.count(), nullptr) {
   // Frames first, so that their children can be placed inside them.
   for (std::size_t id = 0; id < form.count(); ++id) {
@@ -22,20 +47,25 @@ FormBinder::FormBinder(Form& form, QWidget* parent, double fontPointSize)
     }
   }
   for (std::size_t id = 0; id < form.count(); ++id) {
-    const ControlSpec& spec = form.spec(static_cast<int>(id));
+    const ControlSpec &spec = form.spec(static_cast<int>(id));
     if (spec.kind == ControlKind::Frame) {
       continue;
     }
-    QWidget* host = spec.parent >= 0 ? m_widgets[static_cast<std::size_t>(spec.parent)] : parent;
+    QWidget *host = spec.parent >= 0 ? m_widgets[static_cast<std::size_t>(spec.parent)] : parent;
     create(static_cast<int>(id), host, fontPointSize);
   }
-  form.setObserver([this](int id) { apply(id); });
+  form.setObserver([this](int id) {
+    apply(id);
+    if (onStateChange) {
+      onStateChange(id);
+    }
+  });
 }
 
 FormBinder::~FormBinder() { m_form.setObserver(nullptr); }
 
-void FormBinder::adopt(int id, QWidget* widget) {
-  const ControlSpec& spec = m_form.spec(id);
+void FormBinder::adopt(int id, QWidget *widget) {
+  const ControlSpec &spec = m_form.spec(id);
   widget->setObjectName(QString::fromUtf8(spec.name.data(), static_cast<int>(spec.name.size())));
   widget->move(spec.x, spec.y);
   m_widgets[static_cast<std::size_t>(id)] = widget;
@@ -47,16 +77,15 @@ void FormBinder::done() {
   }
 }
 
-void FormBinder::create(int id, QWidget* parent, double fontPointSize) {
-  const ControlSpec& spec = m_form.spec(id);
+void FormBinder::create(int id, QWidget *parent, double fontPointSize) {
+  const ControlSpec &spec = m_form.spec(id);
   const QString caption = QString::fromStdString(m_form.text(id));
-  QWidget* w = nullptr;
+  QWidget *w = nullptr;
   switch (spec.kind) {
   case ControlKind::TextBox: {
-    auto* edit = new QLineEdit(caption, parent);
-    connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
-      m_form.setText(id, text.toStdString());
-    });
+    auto *edit = new QLineEdit(caption, parent);
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, id](const QString &text) { m_form.setText(id, text.toStdString()); });
     w = edit;
     break;
   }
@@ -64,7 +93,7 @@ void FormBinder::create(int id, QWidget* parent, double fontPointSize) {
     w = new QLabel(caption, parent);
     break;
   case ControlKind::Button: {
-    auto* button = new QPushButton(caption, parent);
+    auto *button = new QPushButton(caption, parent);
     connect(button, &QPushButton::clicked, this, [this, id] {
       m_form.click(id);
       done();
@@ -73,7 +102,7 @@ void FormBinder::create(int id, QWidget* parent, double fontPointSize) {
     break;
   }
   case ControlKind::CheckBox: {
-    auto* box = new QCheckBox(caption, parent);
+    auto *box = new QCheckBox(caption, parent);
     connect(box, &QCheckBox::clicked, this, [this, id](bool on) {
       m_form.setChecked(id, on);
       done();
@@ -82,7 +111,7 @@ void FormBinder::create(int id, QWidget* parent, double fontPointSize) {
     break;
   }
   case ControlKind::OptionButton: {
-    auto* option = new QRadioButton(caption, parent);
+    auto *option = new QRadioButton(caption, parent);
     option->setAutoExclusive(false);
     connect(option, &QRadioButton::clicked, this, [this, id](bool) {
       m_form.click(id);
@@ -93,13 +122,13 @@ void FormBinder::create(int id, QWidget* parent, double fontPointSize) {
     break;
   }
   case ControlKind::Frame: {
-    auto* frame = new QGroupBox(parent);
+    auto *frame = new QGroupBox(parent);
     w = frame;
     break;
   }
   case ControlKind::VScrollBar:
   case ControlKind::HScrollBar: {
-    auto* bar = new QScrollBar(spec.kind == ControlKind::VScrollBar ? Qt::Vertical : Qt::Horizontal,
+    auto *bar = new QScrollBar(spec.kind == ControlKind::VScrollBar ? Qt::Vertical : Qt::Horizontal,
                                parent);
     bar->setRange(0, m_form.maximum(id));
     bar->setValue(m_form.value(id));
@@ -111,13 +140,13 @@ void FormBinder::create(int id, QWidget* parent, double fontPointSize) {
     break;
   }
   case ControlKind::ProgressBar: {
-    auto* bar = new QProgressBar(parent);
+    auto *bar = new QProgressBar(parent);
     bar->setTextVisible(false);
     w = bar;
     break;
   }
   case ControlKind::Line: {
-    auto* line = new QFrame(parent);
+    auto *line = new QFrame(parent);
     line->setFrameShape(spec.width > 0 ? QFrame::HLine : QFrame::VLine);
     w = line;
     break;
@@ -132,34 +161,45 @@ void FormBinder::create(int id, QWidget* parent, double fontPointSize) {
   font.setBold(spec.bold);
   w->setFont(font);
   w->setGeometry(spec.x, spec.y, std::max(spec.width, 1), std::max(spec.height, 1));
+  // A caption that does not fit its control (some developer buttons beyond the normal width
+  // are narrower than their captions) can still be read as a tool tip.
+  if (spec.kind == ControlKind::Button || spec.kind == ControlKind::CheckBox ||
+      spec.kind == ControlKind::OptionButton || spec.kind == ControlKind::Label) {
+    const int decoration = spec.kind == ControlKind::Button  ? 6
+                           : spec.kind == ControlKind::Label ? 0
+                                                             : 19;
+    if (QFontMetrics(font).horizontalAdvance(caption) + decoration > spec.width) {
+      w->setToolTip(caption);
+    }
+  }
   m_widgets[static_cast<std::size_t>(id)] = w;
   apply(id);
 }
 
 void FormBinder::apply(int id) {
-  QWidget* w = m_widgets[static_cast<std::size_t>(id)];
+  QWidget *w = m_widgets[static_cast<std::size_t>(id)];
   if (w == nullptr) {
     return;
   }
-  const ControlState& st = m_form.state(id);
+  const ControlState &st = m_form.state(id);
   const QSignalBlocker blocker(w);
   const QString text = QString::fromStdString(st.text);
-  if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+  if (auto *edit = qobject_cast<QLineEdit *>(w)) {
     if (edit->text() != text) {
       edit->setText(text);
     }
-  } else if (auto* label = qobject_cast<QLabel*>(w)) {
+  } else if (auto *label = qobject_cast<QLabel *>(w)) {
     label->setText(text);
-  } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+  } else if (auto *radio = qobject_cast<QRadioButton *>(w)) {
     radio->setChecked(st.checked);
-  } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+  } else if (auto *check = qobject_cast<QCheckBox *>(w)) {
     check->setChecked(st.checked);
-  } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+  } else if (auto *button = qobject_cast<QPushButton *>(w)) {
     button->setText(text);
-  } else if (auto* bar = qobject_cast<QScrollBar*>(w)) {
+  } else if (auto *bar = qobject_cast<QScrollBar *>(w)) {
     bar->setRange(0, st.maximum);
     bar->setValue(st.value);
-  } else if (auto* progress = qobject_cast<QProgressBar*>(w)) {
+  } else if (auto *progress = qobject_cast<QProgressBar *>(w)) {
     progress->setRange(0, std::max(st.maximum, 1));
     progress->setValue(std::clamp(st.value, 0, std::max(st.maximum, 1)));
   }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QFont>
 #include <QObject>
+#include <QSize>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "common/form.h"
@@ -11,25 +14,35 @@ namespace polishsim {
 // Creates one widget per control of a form on a parent widget (objectName = the control's
 // name, at its place), forwards user actions to the form and mirrors the form's state back
 // onto the widgets under a QSignalBlocker, so no handler ever runs twice.
+// The font of the windows' controls: the proportional member of the IPA Gothic family, in
+// which the captions fit the controls' sizes (the help windows use the fixed-pitch member).
+QFont controlFont();
+
+// The client area that holds every control of a form, the ones beyond the normal size included.
+QSize formExtent(const Form &form);
+
 class FormBinder : public QObject {
   Q_OBJECT
 public:
-  FormBinder(Form& form, QWidget* parent, double fontPointSize);
+  FormBinder(Form &form, QWidget *parent, double fontPointSize);
   ~FormBinder() override;
 
-  QWidget* widget(int id) const { return m_widgets[static_cast<std::size_t>(id)]; }
+  QWidget *widget(int id) const { return m_widgets[static_cast<std::size_t>(id)]; }
   // Places an externally made widget (the canvas) for a control.
-  void adopt(int id, QWidget* widget);
+  void adopt(int id, QWidget *widget);
   // Called after every forwarded user action (the window repaints its canvas).
   std::function<void()> afterAction;
+  // Told after every change of a control's state, after the widget was updated (the window
+  // follows Timer1 with it).
+  std::function<void(int id)> onStateChange;
 
 private:
-  void create(int id, QWidget* parent, double fontPointSize);
+  void create(int id, QWidget *parent, double fontPointSize);
   void apply(int id);
   void done();
 
-  Form& m_form;
-  std::vector<QWidget*> m_widgets;
+  Form &m_form;
+  std::vector<QWidget *> m_widgets;
 };
 
 } // namespace polishsim

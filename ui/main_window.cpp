@@ -2,131 +2,325 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
-#include <QMessageBox>
-#include <QScrollArea>
+#include <QMenu>
+#include <QSaveFile>
+#include <QWindow>
+#include <sstream>
+
+#include "app/help_texts.h"
+#include "app/result_files.h"
+#include "ui/help_window.h"
+#include "ui/scratch_window.h"
+#include "ui/stroke_window.h"
 
 namespace polishsim {
+namespace {
+
+QString folderOf(const Workspace &ws) { return QString::fromStdString(ws.dataFolder.string()); }
+
+// A file name with the suffix added when the user typed none.
+QString withSuffix(QString path, const QString &suffix) {
+  if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+    path += QLatin1Char('.') + suffix;
+  }
+  return path;
+}
+
+template <typename W> void bringForward(W *window) {
+  window->show();
+  if (window->isMinimized()) {
+    window->showNormal();
+  }
+  window->raise();
+  window->activateWindow();
+}
+
+} // namespace
 
 int windowsKeyCode(int qtKey) {
   switch (qtKey) {
-  case Qt::Key_Left: return 37;
-  case Qt::Key_Up: return 38;
-  case Qt::Key_Right: return 39;
-  case Qt::Key_Down: return 40;
+  case Qt::Key_Left:
+    return 37;
+  case Qt::Key_Up:
+    return 38;
+  case Qt::Key_Right:
+    return 39;
+  case Qt::Key_Down:
+    return 40;
   default:
     // Letters and digits share their codes (upper-case ASCII).
     return (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_Z) ? qtKey : 0;
   }
 }
 
-void QtUiServices::message(std::string_view text) {
-  m_window.refreshCanvases();
-  QMessageBox::information(&m_window, m_window.windowTitle(),
-                           QString::fromUtf8(text.data(), static_cast<int>(text.size())));
-}
-
-bool QtUiServices::askYesNo(std::string_view text) {
-  m_window.refreshCanvases();
-  return QMessageBox::question(&m_window, m_window.windowTitle(),
-                               QString::fromUtf8(text.data(), static_cast<int>(text.size())),
-                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-}
-
-void QtUiServices::notice(std::string_view text) {
-  m_window.statusBar();
-  m_window.setStatusTip(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
-}
-
-void QtUiServices::pump() {
-  // Long operations keep the thread; about 30 times a second the window repaints, with user
-  // input held back until the operation is over.
-  if (m_sincePaint.isValid() && m_sincePaint.elapsed() < 33) {
-    return;
-  }
-  m_sincePaint.start();
-  m_window.refreshCanvases();
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void QtUiServices::showWindow(WindowId id) { m_window.showSecondary(id); }
-void QtUiServices::closeWindow(WindowId id) { m_window.closeSecondary(id); }
-
-MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget* parent)
+MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
     : QMainWindow(parent), m_session(std::make_unique<Session>(m_ui, std::move(dataFolder))) {
+  setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(QStringLiteral("カナベル Ver 0.83"));
-  Workspace& ws = m_session->ws();
+  setFont(controlFont());
+  Workspace &ws = m_session->ws();
   ws.canvas.setTextRenderer(&m_textRenderer);
   ws.strokeCanvas.setTextRenderer(&m_textRenderer);
 
-  // The client area is large enough for the controls beyond the normal width; the window
-  // opens at the normal size and shows them when it is enlarged or maximised.
+  // The client area is the window at its normal size; the controls sit on a host as large as
+  // the whole inventory, so the ones beyond the normal width show only when the window is
+  // enlarged or maximised. The client itself has no minimum beyond a small one.
   m_client = new QWidget(this);
   m_client->setObjectName(QStringLiteral("MainClient"));
-  m_client->setMinimumSize(960, kMainClientHeight);
+  m_client->setMinimumSize(200, 150);
   setCentralWidget(m_client);
+  m_host = new QWidget(m_client);
+  m_host->setObjectName(QStringLiteral("MainControls"));
+  const QSize extent = formExtent(ws.main).expandedTo(QSize(kMainClientWidth, kMainClientHeight));
+  m_host->setGeometry(0, 0, extent.width() + 8, extent.height());
 
-  m_binder = new FormBinder(ws.main, m_client, 9.0);
-  m_canvas = new CanvasWidget(ws.canvas, m_client);
-  m_binder->adopt(Form::idx(Main::Picture1), m_canvas);
-  m_binder->afterAction = [this] { refreshCanvases(); };
-  m_canvas->onMouseDown = [this](int button, int x, int y) {
-    m_session->onCanvasMouseDown(button, x, y);
-  };
-
-  m_timer1.setInterval(ws.main.spec(Main::Timer1).maximum);
-  connect(&m_timer1, &QTimer::timeout, this, [this] {
-    m_session->onStartupTimer();
-    if (!m_session->ws().main.enabled(Main::Timer1)) {
-      m_timer1.stop();
+  m_timer1 = new QTimer(this);
+  m_timer1->setObjectName(QStringLiteral("Timer1"));
+  m_timer1->setInterval(ws.main.spec(Main::Timer1).maximum);
+  connect(m_timer1, &QTimer::timeout, this, [this] {
+    // A tick that arrives while an operation lets the window repaint waits for the next one.
+    if (m_ui.pumping()) {
+      return;
     }
-    refreshCanvases();
+    m_session->onStartupTimer();
+    afterOperation();
   });
 
-  qApp->installEventFilter(this);
+  m_binder = new FormBinder(ws.main, m_host, 9.0);
+  m_canvas = new CanvasWidget(ws.canvas, m_host);
+  m_binder->adopt(Form::idx(Main::Picture1), m_canvas);
+  m_binder->afterAction = [this] { afterOperation(); };
+  m_binder->onStateChange = [this](int id) {
+    if (id == Form::idx(Main::Timer1)) {
+      followTimer();
+    }
+  };
+
+  // The left button shows the pressure under the tool; every button press goes to the session
+  // unchanged, and the right button also opens the context menu.
+  m_canvas->onMouseDown = [this](int button, int x, int y) {
+    m_session->onCanvasMouseDown(button, x, y);
+    afterOperation();
+  };
+  m_canvasMenu = new QMenu(this);
+  m_canvasMenu->setObjectName(QStringLiteral("CanvasMenu"));
+  QAction *saveImage = m_canvasMenu->addAction(QStringLiteral("画像を保存…"));
+  saveImage->setObjectName(QStringLiteral("SaveCanvasImage"));
+  connect(saveImage, &QAction::triggered, this, [this] { saveCanvasImageAs(); });
+  QAction *saveRz = m_canvasMenu->addAction(QStringLiteral("プロファイルを保存…"));
+  saveRz->setObjectName(QStringLiteral("SaveProfile"));
+  connect(saveRz, &QAction::triggered, this, [this] { saveProfileAs(); });
+  m_canvas->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_canvas, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &pos) { m_canvasMenu->popup(m_canvas->mapToGlobal(pos)); });
+
   resize(kMainClientWidth, kMainClientHeight);
   move(337, 154);
 
   m_session->onWindowLoad();
-  if (ws.main.enabled(Main::Timer1)) {
-    m_timer1.start();
-  }
+  followTimer();
   refreshCanvases();
 }
 
-MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+MainWindow::~MainWindow() {
+  // Windows without a parent that are still open when the program ends (help window 2 may
+  // outlive the main window's closing).
+  delete m_stroke.data();
+  delete m_help1.data();
+  delete m_help2.data();
+  delete m_scratch.data();
+  // The form outlives nothing here, but its observer must not reach a deleted binder.
+  delete m_binder;
+  m_binder = nullptr;
+}
+
+void MainWindow::followTimer() {
+  const bool on = m_session->ws().main.enabled(Main::Timer1);
+  if (on && !m_timer1->isActive()) {
+    m_timer1->start();
+  } else if (!on && m_timer1->isActive()) {
+    m_timer1->stop();
+  }
+}
+
+void MainWindow::afterOperation() {
+  m_ui.operationDone();
+  refreshCanvases();
+}
 
 void MainWindow::refreshCanvases() {
   if (m_canvas != nullptr) {
     m_canvas->refresh();
   }
+  if (m_stroke != nullptr) {
+    m_stroke->refreshCanvas();
+  }
+  if (m_scratch != nullptr) {
+    m_scratch->setTable(m_session->ws().scratchText);
+  }
 }
 
-void MainWindow::showSecondary(WindowId id) { (void)id; }
+StrokeWindow *MainWindow::strokeWindow() const { return m_stroke; }
 
-void MainWindow::closeSecondary(WindowId id) { (void)id; }
+QWidget *MainWindow::secondary(WindowId id) const {
+  switch (id) {
+  case WindowId::Stroke:
+    return m_stroke;
+  case WindowId::Help1:
+    return m_help1;
+  case WindowId::Help2:
+    return m_help2;
+  case WindowId::Scratch:
+    return m_scratch;
+  }
+  return nullptr;
+}
 
-void MainWindow::closeEvent(QCloseEvent* event) {
+void MainWindow::showSecondary(WindowId id) {
+  switch (id) {
+  case WindowId::Stroke:
+    if (m_stroke == nullptr) {
+      m_stroke = new StrokeWindow(*m_session, [this] { afterOperation(); });
+    }
+    bringForward(m_stroke.data());
+    m_stroke->refreshCanvas();
+    break;
+  case WindowId::Help1:
+    if (m_help1 == nullptr) {
+      m_help1 = new HelpWindow(helpWindow1Layout(), helpText1());
+      m_help1->move(4, 23);
+    }
+    bringForward(m_help1.data());
+    break;
+  case WindowId::Help2:
+    if (m_help2 == nullptr) {
+      m_help2 = new HelpWindow(helpWindow2Layout(), helpText2());
+    }
+    bringForward(m_help2.data());
+    break;
+  case WindowId::Scratch:
+    if (m_scratch == nullptr) {
+      m_scratch = new ScratchWindow();
+    }
+    m_scratch->setTable(m_session->ws().scratchText);
+    bringForward(m_scratch.data());
+    break;
+  }
+}
+
+void MainWindow::closeSecondary(WindowId id) {
+  switch (id) {
+  case WindowId::Stroke:
+    if (m_stroke != nullptr) {
+      m_stroke->closeFromSession();
+    }
+    break;
+  case WindowId::Help1:
+  case WindowId::Help2:
+  case WindowId::Scratch:
+    if (QWidget *w = secondary(id)) {
+      w->close();
+    }
+    break;
+  }
+}
+
+bool MainWindow::saveCanvasImage(const QString &path) {
+  RasterCanvas &canvas = m_session->ws().canvas;
+  const QImage image(reinterpret_cast<const uchar *>(canvas.data()), canvas.width(),
+                     canvas.height(), canvas.bytesPerLine(), QImage::Format_RGB32);
+  // Written to a temporary file beside the target and renamed over it when complete.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG")) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+bool MainWindow::saveProfile(const QString &path) {
+  std::ostringstream text;
+  writeSurfaceRz(m_session->ws(), text);
+  const std::string bytes = text.str();
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+          static_cast<qint64>(bytes.size())) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+void MainWindow::saveCanvasImageAs() {
+  const QString folder = folderOf(m_session->ws());
+  const QString path =
+      withSuffix(askSaveFileName(this, QStringLiteral("画像を保存"),
+                                 QDir(folder).filePath(QStringLiteral("canvas.png")),
+                                 QStringLiteral("PNG 画像 (*.png)")),
+                 QStringLiteral("png"));
+  if (path.isEmpty()) {
+    return;
+  }
+  if (!saveCanvasImage(path)) {
+    m_ui.message((QStringLiteral("画像を保存できませんでした。 ") + path).toStdString());
+  }
+}
+
+void MainWindow::saveProfileAs() {
+  const QString folder = folderOf(m_session->ws());
+  const QString path =
+      withSuffix(askSaveFileName(this, QStringLiteral("プロファイルを保存"),
+                                 QDir(folder).filePath(QStringLiteral("surface_rz.txt")),
+                                 QStringLiteral("テキスト (*.txt)")),
+                 QStringLiteral("txt"));
+  if (path.isEmpty()) {
+    return;
+  }
+  if (!saveProfile(path)) {
+    m_ui.message((QStringLiteral("プロファイルを保存できませんでした。 ") + path).toStdString());
+  }
+}
+
+void MainWindow::showEvent(QShowEvent *event) {
+  QMainWindow::showEvent(event);
+  // Key preview: the main window's own top-level window sees each key once, before the focused
+  // control, which still gets it. Keys typed in the other windows never pass here.
+  if (!m_keyFilterInstalled && windowHandle() != nullptr) {
+    windowHandle()->installEventFilter(this);
+    m_keyFilterInstalled = true;
+  }
+}
+
+void MainWindow::closeEvent(QCloseEvent *event) {
+  // Not in the middle of an operation that lets the window repaint.
+  if (m_ui.pumping()) {
+    event->ignore();
+    return;
+  }
   if (!m_unloaded) {
     m_unloaded = true;
+    m_timer1->stop();
     m_session->onWindowUnload();
+    // The scratch window shows this window's tables; it goes with it.
+    closeSecondary(WindowId::Scratch);
   }
   event->accept();
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  // Key preview: the main window sees a key before the focused control, which still gets it.
-  if (event->type() == QEvent::KeyPress) {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget != nullptr && widget->window() == this) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      // Shift state as a bit mask: 1 Shift, 2 Ctrl, 4 Alt.
-      const auto mods = key->modifiers();
-      const int shift = ((mods & Qt::ShiftModifier) ? 1 : 0) |
-                        ((mods & Qt::ControlModifier) ? 2 : 0) | ((mods & Qt::AltModifier) ? 4 : 0);
-      m_session->onKeyDown(windowsKeyCode(key->key()), shift);
-      refreshCanvases();
-    }
+bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == windowHandle() && event->type() == QEvent::KeyPress) {
+    auto *key = static_cast<QKeyEvent *>(event);
+    // Shift state as a bit mask: 1 Shift, 2 Ctrl, 4 Alt.
+    const auto mods = key->modifiers();
+    const int shift = ((mods & Qt::ShiftModifier) ? 1 : 0) |
+                      ((mods & Qt::ControlModifier) ? 2 : 0) | ((mods & Qt::AltModifier) ? 4 : 0);
+    m_session->onKeyDown(windowsKeyCode(key->key()), shift);
+    afterOperation();
   }
   return QMainWindow::eventFilter(watched, event);
 }

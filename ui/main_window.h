@@ -1,66 +1,81 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
+#include <filesystem>
 #include <memory>
 
 #include "app/session.h"
 #include "ui/canvas_widget.h"
 #include "ui/form_binder.h"
 #include "ui/qt_text_renderer.h"
+#include "ui/qt_ui_services.h"
+
+class QMenu;
 
 namespace polishsim {
 
-class MainWindow;
+class HelpWindow;
+class ScratchWindow;
+class StrokeWindow;
 
 // The key code the shortcuts are defined with (37..40 the arrows, 65..90 the letters).
 int windowsKeyCode(int qtKey);
 
-// Message boxes, the Yes/No question, repainting during long work and the secondary windows.
-class QtUiServices : public UiServices {
-public:
-  explicit QtUiServices(MainWindow& window) : m_window(window) {}
-  void message(std::string_view text) override;
-  bool askYesNo(std::string_view text) override;
-  void notice(std::string_view text) override;
-  void pump() override;
-  void showWindow(WindowId id) override;
-  void closeWindow(WindowId id) override;
-
-private:
-  MainWindow& m_window;
-  QElapsedTimer m_sincePaint;
-};
-
 // The main window "カナベル Ver 0.83": every control of the inventory at its place over the
-// session's form, the canvas Picture1, and Timer1.
+// session's form, the canvas Picture1 with its context menu, Timer1, and the secondary windows.
 class MainWindow : public QMainWindow {
   Q_OBJECT
 public:
-  explicit MainWindow(std::filesystem::path dataFolder, QWidget* parent = nullptr);
+  explicit MainWindow(std::filesystem::path dataFolder, QWidget *parent = nullptr);
   ~MainWindow() override;
 
-  Session& session() { return *m_session; }
-  CanvasWidget* canvasWidget() const { return m_canvas; }
-  // Repaints the canvases that changed.
+  Session &session() { return *m_session; }
+  QtUiServices &uiServices() { return m_ui; }
+  CanvasWidget *canvasWidget() const { return m_canvas; }
+  QTimer *timer1() const { return m_timer1; }
+  // Repaints the canvases that changed and brings the scratch window's table up to date.
   void refreshCanvases();
 
   void showSecondary(WindowId id);
   void closeSecondary(WindowId id);
+  // The open secondary window, nullptr when it is closed.
+  QWidget *secondary(WindowId id) const;
+  StrokeWindow *strokeWindow() const;
+
+  // The canvas buffer as a PNG, one canvas pixel per image pixel; false when it failed.
+  bool saveCanvasImage(const QString &path);
+  // The surface profile in its text form; false when it failed.
+  bool saveProfile(const QString &path);
+  // The canvas's context menu (built once; shown by a right click on the canvas).
+  QMenu *canvasMenu() const { return m_canvasMenu; }
 
 protected:
-  void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  void afterOperation();
+  void followTimer();
+  void saveCanvasImageAs();
+  void saveProfileAs();
+
   QtUiServices m_ui{*this};
   QtTextRenderer m_textRenderer;
   std::unique_ptr<Session> m_session;
-  QWidget* m_client = nullptr;
-  CanvasWidget* m_canvas = nullptr;
-  FormBinder* m_binder = nullptr;
-  QTimer m_timer1;
+  QWidget *m_client = nullptr;
+  QWidget *m_host = nullptr;
+  CanvasWidget *m_canvas = nullptr;
+  FormBinder *m_binder = nullptr;
+  QMenu *m_canvasMenu = nullptr;
+  QTimer *m_timer1 = nullptr;
+  QPointer<StrokeWindow> m_stroke;
+  QPointer<HelpWindow> m_help1;
+  QPointer<HelpWindow> m_help2;
+  QPointer<ScratchWindow> m_scratch;
+  bool m_keyFilterInstalled = false;
   bool m_unloaded = false;
 };
 

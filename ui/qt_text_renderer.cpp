@@ -8,8 +8,8 @@ namespace polishsim {
 
 QtTextRenderer::QtTextRenderer(QString family) : m_family(std::move(family)) {}
 
-void QtTextRenderer::drawText(RasterCanvas& canvas, const CanvasText& text) {
-  QImage image(reinterpret_cast<uchar*>(canvas.data()), canvas.width(), canvas.height(),
+void QtTextRenderer::drawText(RasterCanvas &canvas, const CanvasText &text) {
+  QImage image(reinterpret_cast<uchar *>(canvas.data()), canvas.width(), canvas.height(),
                canvas.bytesPerLine(), QImage::Format_RGB32);
   QPainter painter(&image);
   QFont font(m_family);

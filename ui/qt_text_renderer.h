@@ -11,7 +11,7 @@ namespace polishsim {
 class QtTextRenderer : public TextRenderer {
 public:
   explicit QtTextRenderer(QString family = QStringLiteral("IPAGothic"));
-  void drawText(RasterCanvas& canvas, const CanvasText& text) override;
+  void drawText(RasterCanvas &canvas, const CanvasText &text) override;
 
 private:
   QString m_family;

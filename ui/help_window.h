@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QWidget>
+#include <string_view>
+
+namespace polishsim {
+
+// Where a help window and its text box go, in client pixels.
+struct HelpWindowLayout {
+  const char *name;
+  const char *caption;
+  QSize clientSize;
+  QRect textBox;
+};
+
+// A read-only help window: one multi-line text box (selectable, vertical scroll bar only, no
+// wrapping) in "IPAGothic" 9 pt, whose columns align because a full-width character there is
+// exactly two half-width cells. Deleted when closed.
+class HelpWindow : public QWidget {
+  Q_OBJECT
+public:
+  HelpWindow(const HelpWindowLayout &layout, std::string_view text, QWidget *parent = nullptr);
+
+  QPlainTextEdit *textBox() const { return m_text; }
+
+private:
+  QPlainTextEdit *m_text = nullptr;
+};
+
+// The help text with its CR LF line ends turned into the text box's line breaks.
+QString helpTextForDisplay(std::string_view text);
+
+// The layouts of the two help windows, help2 and help21.
+const HelpWindowLayout &helpWindow1Layout();
+const HelpWindowLayout &helpWindow2Layout();
+
+} // namespace polishsim

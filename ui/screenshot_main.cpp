@@ -1,0 +1,111 @@
+// Writes pictures of the windows for review: the main window at its normal size and maximised,
+// the stroke-definition window, both help windows and the scratch window. Runs in a temporary
+// data folder, so no settings file of a real installation is touched.
+// Usage: polishsim-screenshot [OUTPUT_FOLDER]   (default out/screenshots)
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "stroke/stroke_handlers.h"
+#include "ui/main_window.h"
+#include "ui/stroke_window.h"
+
+namespace {
+
+void settle(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+bool save(QWidget *window, const QDir &folder, const QString &name) {
+  if (window == nullptr) {
+    std::fprintf(stderr, "%s: window not open\n", qPrintable(name));
+    return false;
+  }
+  settle(150);
+  const QString path = folder.filePath(name);
+  const QPixmap picture = window->grab();
+  if (!picture.save(path, "PNG")) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  std::printf("%s (%d x %d)\n", qPrintable(path), picture.width(), picture.height());
+  return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("polishsim"));
+  const QString out =
+      argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("out/screenshots");
+  QDir folder;
+  if (!folder.mkpath(out)) {
+    std::fprintf(stderr, "cannot create %s\n", qPrintable(out));
+    return 1;
+  }
+  folder.setPath(out);
+  QTemporaryDir data;
+  if (!data.isValid()) {
+    std::fprintf(stderr, "cannot create a temporary data folder\n");
+    return 1;
+  }
+  // Boxes are answered (No to questions) and reported instead of waiting for a user.
+  polishsim::setDialogHook([](polishsim::DialogKind, const QString &text) {
+    std::fprintf(stderr, "box: %s\n", qPrintable(text));
+    return false;
+  });
+
+  using polishsim::Main;
+  using polishsim::WindowId;
+  polishsim::MainWindow window(data.path().toStdString());
+  window.show();
+  settle(500);
+  polishsim::Workspace &ws = window.session().ws();
+  // A pass, its average and the curvature change, so the canvas shows every view.
+  ws.main.click(Main::Command8);
+  ws.main.click(Main::Command10);
+  ws.main.click(Main::Command25);
+  window.refreshCanvases();
+  bool ok = save(&window, folder, QStringLiteral("main.png"));
+
+  window.showMaximized();
+  settle(300);
+  if (window.width() <= polishsim::kMainClientWidth) {
+    // No window manager to maximise it: take the screen's work area instead.
+    window.setGeometry(window.screen()->availableGeometry());
+    settle(300);
+  }
+  ok = save(&window, folder, QStringLiteral("main-maximised.png")) && ok;
+  window.showNormal();
+  window.resize(polishsim::kMainClientWidth, polishsim::kMainClientHeight);
+
+  // The stroke window with a short drawn path.
+  ws.main.click(Main::Command14);
+  if (window.strokeWindow() == nullptr) {
+    polishsim::openStrokeWindow(ws, window.session().strokeState());
+  }
+  for (const auto &[x, y] : {std::pair{250, 250}, {400, 180}, {330, 80}, {120, 140}}) {
+    polishsim::strokeCanvasMouseDown(ws, window.session().strokeState(), 1, x, y);
+  }
+  window.refreshCanvases();
+  ok = save(window.strokeWindow(), folder, QStringLiteral("stroke.png")) && ok;
+
+  ws.main.click(Main::Command15);
+  ok = save(window.secondary(WindowId::Help1), folder, QStringLiteral("help1.png")) && ok;
+  ws.main.click(Main::Command32);
+  ok = save(window.secondary(WindowId::Help2), folder, QStringLiteral("help2.png")) && ok;
+  ws.main.click(Main::Command18);
+  if (window.secondary(WindowId::Scratch) != nullptr) {
+    save(window.secondary(WindowId::Scratch), folder, QStringLiteral("scratch.png"));
+  }
+  window.close();
+  return ok ? 0 : 1;
+}

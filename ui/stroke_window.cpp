@@ -1,0 +1,68 @@
+#include "ui/stroke_window.h"
+
+#include <QCloseEvent>
+
+#include "stroke/stroke_handlers.h"
+#include "ui/form_binder.h"
+
+namespace polishsim {
+
+StrokeWindow::StrokeWindow(Session &session, std::function<void()> afterAction, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_session(session), m_afterAction(std::move(afterAction)) {
+  setObjectName(QStringLiteral("STROKE"));
+  setWindowTitle(QStringLiteral("ストローク定義"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setFont(controlFont());
+
+  Workspace &ws = m_session.ws();
+  // The controls beyond the normal width sit on a host larger than the window; they show when
+  // the window is enlarged.
+  auto *host = new QWidget(this);
+  host->setObjectName(QStringLiteral("StrokeClient"));
+  const QSize extent =
+      formExtent(ws.stroke).expandedTo(QSize(kStrokeWindowWidth, kStrokeWindowHeight));
+  host->setGeometry(0, 0, extent.width() + 4, extent.height());
+
+  m_binder = new FormBinder(ws.stroke, host, 9.0);
+  m_canvas = new CanvasWidget(ws.strokeCanvas, host);
+  m_binder->adopt(Form::idx(StrokeCtl::Picture1), m_canvas);
+  m_binder->afterAction = [this] {
+    if (m_afterAction) {
+      m_afterAction();
+    }
+  };
+  m_canvas->onMouseDown = [this](int button, int x, int y) {
+    strokeCanvasMouseDown(m_session.ws(), m_session.strokeState(), button, x, y);
+    if (m_afterAction) {
+      m_afterAction();
+    }
+  };
+  m_canvas->onMouseMove = [this](int, int x, int y) {
+    strokeCanvasMouseMove(m_session.ws(), m_session.strokeState(), x, y);
+    if (m_afterAction) {
+      m_afterAction();
+    }
+  };
+  resize(kStrokeWindowWidth, kStrokeWindowHeight);
+}
+
+StrokeWindow::~StrokeWindow() {
+  // The form outlives the window; it must not tell a deleted binder about changes.
+  delete m_binder;
+}
+
+void StrokeWindow::refreshCanvas() { m_canvas->refresh(); }
+
+void StrokeWindow::closeFromSession() {
+  m_closingFromSession = true;
+  close();
+}
+
+void StrokeWindow::closeEvent(QCloseEvent *event) {
+  if (!m_closingFromSession) {
+    strokeWindowClosedByUser(m_session.ws(), m_session.strokeState());
+  }
+  event->accept();
+}
+
+} // namespace polishsim
