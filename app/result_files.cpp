@@ -175,7 +175,10 @@ std::string jsonNumber(double value) {
   if (!std::isfinite(value)) {
     return "null";
   }
-  return formatExact(value);
+  // The shortest text that reads back as the same double.
+  char buffer[40];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
 }
 
 namespace {

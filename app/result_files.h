@@ -44,7 +44,8 @@ void writeSurfaceRz(const Workspace &ws, std::ostream &out);
 // escaped, everything else passed through.
 std::string jsonString(std::string_view utf8);
 
-// A JSON number: 17 significant digits; null for infinities and NaN (JSON has no such numbers).
+// A JSON number: the shortest text that reads back as the same double; null for infinities and
+// NaN (JSON has no such numbers).
 std::string jsonNumber(double value);
 
 // One step of a batch run: its name as given, its own wall time and the messages it showed.

@@ -1,0 +1,402 @@
+// Runs polishsim-batch as a user would, in a temporary folder, and reads what it wrote.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char *const kRepolishRefused = "  面データが読みこまれていないか、データが不正です。";
+const char *const kNoTable = " 指定したツール半径の面圧データはありません。";
+
+std::string quote(const std::string &s) {
+  std::string q = "'";
+  for (const char c : s) {
+    if (c == '\'') {
+      q += "'\\''";
+    } else {
+      q += c;
+    }
+  }
+  return q + "'";
+}
+
+std::string readAll(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> lines(const std::string &text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    out.push_back(line);
+  }
+  return out;
+}
+
+std::vector<std::string> fields(const std::string &line, char sep) {
+  std::vector<std::string> out;
+  std::istringstream in(line);
+  std::string f;
+  while (std::getline(in, f, sep)) {
+    out.push_back(f);
+  }
+  return out;
+}
+
+// A grid file as rows of doubles.
+std::vector<std::vector<double>> readGrid(const fs::path &path) {
+  std::vector<std::vector<double>> rows;
+  for (const auto &line : lines(readAll(path))) {
+    std::vector<double> row;
+    for (const auto &f : fields(line, ',')) {
+      row.push_back(std::strtod(f.c_str(), nullptr));
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+struct BatchResult {
+  int status = -1;
+  std::string err;
+  fs::path out;
+
+  QJsonObject summary() const {
+    QJsonParseError error{};
+    const auto doc =
+        QJsonDocument::fromJson(QByteArray::fromStdString(readAll(out / "summary.json")), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    return doc.object();
+  }
+  std::vector<std::vector<double>> removal() const { return readGrid(out / "removal.csv"); }
+  std::vector<std::vector<double>> averaged() const { return readGrid(out / "averaged.csv"); }
+};
+
+class BatchRun : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(::testing::TempDir()) / "batchXXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    m_root = pattern;
+    fs::create_directories(m_root / "data");
+    settings = m_root / "data" / "olku.ini";
+    std::ofstream(settings) << "";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(m_root, ec);
+  }
+
+  // Runs the tool with the test's settings file and an output folder of its own.
+  BatchResult run(const std::vector<std::string> &args, bool withSettings = true) {
+    BatchResult r;
+    r.out = m_root / std::string("out").append(std::to_string(++m_runs));
+    std::string cmd = quote(POLISHSIM_BATCH);
+    if (withSettings) {
+      cmd.append(" --settings ").append(quote(settings.string()));
+    }
+    for (const auto &a : args) {
+      cmd.append(" ").append(quote(a));
+    }
+    cmd.append(" --out ").append(quote(r.out.string()));
+    const fs::path errFile = m_root / "stderr.txt";
+    cmd.append(" >/dev/null 2>").append(quote(errFile.string()));
+    const int rc = std::system(cmd.c_str());
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.err = readAll(errFile);
+    return r;
+  }
+
+  // Runs the tool with exactly these arguments (no settings, no --out added).
+  BatchResult runRaw(const std::vector<std::string> &args) {
+    BatchResult r;
+    std::string cmd = quote(POLISHSIM_BATCH);
+    for (const auto &a : args) {
+      cmd.append(" ").append(quote(a));
+    }
+    const fs::path errFile = m_root / "stderr.txt";
+    cmd.append(" >/dev/null 2>").append(quote(errFile.string()));
+    const int rc = std::system(cmd.c_str());
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.err = readAll(errFile);
+    return r;
+  }
+
+  fs::path root() const { return m_root; }
+  fs::path settings;
+
+private:
+  fs::path m_root;
+  int m_runs = 0;
+};
+
+bool contains(const QJsonArray &list, const std::string &text) {
+  return std::any_of(list.begin(), list.end(),
+                     [&](const QJsonValue &v) { return v.toString().toStdString() == text; });
+}
+
+TEST_F(BatchRun, DefaultsWriteEveryFileWithItsExactShape) {
+  const BatchResult r = run({});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char *name : {"canvas.png", "removal.csv", "averaged.csv", "profile.csv",
+                           "surface-rz.txt", "summary.json"}) {
+    EXPECT_TRUE(fs::is_regular_file(r.out / name)) << name;
+  }
+
+  // The canvas 1:1: the PNG header gives 680 x 466.
+  const std::string png = readAll(r.out / "canvas.png");
+  ASSERT_GE(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  auto be32 = [&](std::size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) |
+           (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 680);
+  EXPECT_EQ(be32(20), 466);
+
+  for (const auto &grid : {r.removal(), r.averaged()}) {
+    ASSERT_EQ(grid.size(), 201u);
+    for (const auto &row : grid) {
+      ASSERT_EQ(row.size(), 201u);
+    }
+  }
+
+  const auto profile = lines(readAll(r.out / "profile.csv"));
+  ASSERT_EQ(profile.size(), 204u);
+  EXPECT_TRUE(profile[0].starts_with("n,rawRemoval,")) << profile[0];
+  const std::size_t columns = fields(profile[0], ',').size();
+  EXPECT_EQ(fields(profile[1], ',')[0], "-101");
+  EXPECT_EQ(fields(profile[203], ',')[0], "101");
+  for (const auto &line : profile) {
+    EXPECT_EQ(fields(line, ',').size(), columns);
+  }
+
+  const auto rz = lines(readAll(r.out / "surface-rz.txt"));
+  std::vector<std::string> data;
+  for (const auto &line : rz) {
+    if (!line.starts_with(";")) {
+      data.push_back(line);
+    } else {
+      EXPECT_TRUE(data.empty()) << "comment after data";
+    }
+  }
+  ASSERT_EQ(data.size(), 101u);
+  for (std::size_t k = 0; k < data.size(); ++k) {
+    const auto f = fields(data[k], ' ');
+    ASSERT_EQ(f.size(), 4u) << data[k];
+    EXPECT_EQ(f[0], std::to_string(k));
+  }
+
+  const QJsonObject s = r.summary();
+  QStringList keys = s.keys();
+  keys.sort();
+  EXPECT_EQ(keys, (QStringList{"curvatureLabels", "messages", "parameters", "passCount",
+                               "peakAverageRemoval", "steps"}));
+  const QJsonArray steps = s["steps"].toArray();
+  ASSERT_EQ(steps.size(), 1);
+  EXPECT_EQ(steps[0].toObject()["step"].toString(), "all");
+  EXPECT_GE(steps[0].toObject()["seconds"].toDouble(-1), 0.0);
+  EXPECT_TRUE(steps[0].toObject()["messages"].toArray().isEmpty());
+  EXPECT_EQ(s["passCount"].toInt(), 1);
+
+  // The stored re-polish tick meets no loaded surface at start: the window's message.
+  EXPECT_TRUE(contains(s["messages"].toArray(), kRepolishRefused)) << r.err;
+  EXPECT_NE(r.err.find(kRepolishRefused), std::string::npos);
+
+  const QJsonObject params = s["parameters"].toObject();
+  EXPECT_EQ(params["XL"].toString(), "0.05");
+  EXPECT_EQ(params["TL"].toString(), "0.50");
+  EXPECT_EQ(params["MSV"].toString(), "");
+  EXPECT_EQ(params["BL_END"].toString(), "-1");
+  EXPECT_EQ(params["MT_FLG"].toString(), "1");
+  EXPECT_EQ(params.size(), 29);
+
+  EXPECT_GT(s["peakAverageRemoval"].toDouble(), 0.0);
+
+  // The curvature graph of the all-at-once run: title, five R labels, DIFF MIN, MAX, BASE.
+  const QJsonArray labels = s["curvatureLabels"].toArray();
+  ASSERT_EQ(labels.size(), 9);
+  EXPECT_EQ(labels[0].toString().toStdString(), "曲率（絶対）");
+  const char *const prefixes[] = {"R(0.05)=", "R(0.15)=",       "R(0.25)=",      "R(0.35)=",
+                                  "R(0.49)=", "  DIFF MIN  = ", "  DIFF MAX = ", "  BASE/0.49="};
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_TRUE(labels[k + 1].toString().toStdString().starts_with(prefixes[k]))
+        << labels[k + 1].toString().toStdString();
+  }
+}
+
+TEST_F(BatchRun, PeakInTheSummaryIsExactlyTheLargestValueOfTheAveragedGrid) {
+  // (The curvature step's FIT2 writes smoothed values into row 0 afterwards, so stop before.)
+  const BatchResult r = run({"--run", "polish,average"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  double peak = 0;
+  for (const auto &row : r.averaged()) {
+    for (const double v : row) {
+      peak = std::max(peak, v);
+    }
+  }
+  EXPECT_GT(peak, 0.0);
+  EXPECT_EQ(r.summary()["peakAverageRemoval"].toDouble(), peak);
+  // The profile's rawRemoval is row j = 0 of the averaged grid, value for value.
+  const auto profile = lines(readAll(r.out / "profile.csv"));
+  const auto grid = r.averaged();
+  for (int i = -100; i <= 100; ++i) {
+    const auto f = fields(profile[static_cast<std::size_t>(i + 102)], ',');
+    ASSERT_EQ(f[0], std::to_string(i));
+    EXPECT_EQ(std::strtod(f[1].c_str(), nullptr), grid[100][static_cast<std::size_t>(i + 100)]);
+  }
+}
+
+TEST_F(BatchRun, RefusedPassExitsTwoWithTheMessageAndStillWritesFiles) {
+  const BatchResult r = run({"--set", "TL=0.37", "--run", "polish,average"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find(kNoTable), std::string::npos) << r.err;
+  const QJsonObject s = r.summary();
+  const QJsonArray steps = s["steps"].toArray();
+  ASSERT_EQ(steps.size(), 2);
+  EXPECT_TRUE(contains(steps[0].toObject()["messages"].toArray(), kNoTable));
+  EXPECT_TRUE(steps[1].toObject()["messages"].toArray().isEmpty());
+  EXPECT_EQ(s["passCount"].toInt(), 0);
+  EXPECT_EQ(s["parameters"].toObject()["TL"].toString(), "0.37");
+  EXPECT_TRUE(fs::is_regular_file(r.out / "canvas.png"));
+  for (const auto &row : r.removal()) {
+    for (const double v : row) {
+      ASSERT_EQ(v, 0.0);
+    }
+  }
+}
+
+TEST_F(BatchRun, OutOfRangePolishAmountIsRefused) {
+  const BatchResult r = run({"--run", "kenma:61"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("kenma"), std::string::npos) << r.err;
+}
+
+TEST_F(BatchRun, UsageErrorsExit64WithTheUsageText) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--run", "all"},
+      {"--out", (root() / "o").string(), "--run", "polish,bogus"},
+      {"--out", (root() / "o").string(), "--set", "NOPE=1"},
+      {"--out", (root() / "o").string(), "--settings", (root() / "missing.ini").string()},
+  };
+  for (const auto &args : cases) {
+    const BatchResult r = runRaw(args);
+    EXPECT_EQ(r.status, 64) << r.err;
+    EXPECT_NE(r.err.find("polishsim-batch"), std::string::npos) << r.err;
+  }
+  EXPECT_NE(runRaw({}).err.find("usage:"), std::string::npos);
+  EXPECT_FALSE(fs::exists(root() / "o" / "summary.json"));
+}
+
+TEST_F(BatchRun, MotRemovalIsThePointReflectionOfTot) {
+  const std::vector<std::string> common = {"--set",   "PP_FLG=0", "--set",    "XL=0.10", "--set",
+                                           "OX=0.05", "--set",    "OY=-0.03", "--run",   "polish"};
+  auto mot = common;
+  mot.insert(mot.end(), {"--set", "MT_FLG=1"});
+  auto tot = common;
+  tot.insert(tot.end(), {"--set", "MT_FLG=0"});
+  const BatchResult a = run(mot);
+  const BatchResult b = run(tot);
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(b.status, 0) << b.err;
+  const auto ra = a.removal();
+  const auto rb = b.removal();
+  ASSERT_EQ(ra.size(), 201u);
+  double total = 0;
+  for (std::size_t j = 0; j < 201; ++j) {
+    for (std::size_t i = 0; i < 201; ++i) {
+      ASSERT_EQ(ra[j][i], rb[200 - j][200 - i]) << "i=" << i << " j=" << j;
+      total += ra[j][i];
+    }
+  }
+  EXPECT_GT(total, 0.0);
+}
+
+TEST_F(BatchRun, OverridesWinOverTheFileWhichIsLeftAlone) {
+  const std::string original = "[OLKU]\r\nXL=0.10\r\nTL=0.40\r\n";
+  std::ofstream(settings, std::ios::binary) << original;
+  const BatchResult fromFile = run({"--run", "polish"});
+  const BatchResult overridden = run({"--set", "XL=0.20", "--set", "tl=0.45", "--run", "polish"});
+  const BatchResult again = run({"--set", "XL=0.20", "--set", "tl=0.45", "--run", "polish"});
+  ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+  ASSERT_EQ(overridden.status, 0) << overridden.err;
+  EXPECT_EQ(fromFile.summary()["parameters"].toObject()["XL"].toString(), "0.10");
+  EXPECT_EQ(fromFile.summary()["parameters"].toObject()["TL"].toString(), "0.40");
+  EXPECT_EQ(overridden.summary()["parameters"].toObject()["XL"].toString(), "0.20");
+  EXPECT_EQ(overridden.summary()["parameters"].toObject()["TL"].toString(), "0.45");
+  EXPECT_NE(fromFile.removal(), overridden.removal());
+  // Same parameters, same files, byte for byte.
+  EXPECT_EQ(readAll(overridden.out / "removal.csv"), readAll(again.out / "removal.csv"));
+  EXPECT_EQ(readAll(overridden.out / "canvas.png"), readAll(again.out / "canvas.png"));
+  EXPECT_EQ(readAll(settings), original);
+}
+
+TEST_F(BatchRun, EveryStepRunsOnTheDefaults) {
+  const char *const steps[] = {"polish", "average", "curvature", "fit2",         "smooth", "fit1",
+                               "clear",  "map:0,0", "kenma:30",  "repolish-off", "all"};
+  for (const char *step : steps) {
+    const BatchResult r = run({"--run", std::string("polish,average,") + step});
+    EXPECT_EQ(r.status, 0) << step << ": " << r.err;
+    const QJsonArray list = r.summary()["steps"].toArray();
+    ASSERT_EQ(list.size(), 3) << step;
+    EXPECT_EQ(list[2].toObject()["step"].toString().toStdString(), step);
+  }
+}
+
+TEST_F(BatchRun, SavedSurfaceGoesToTheDataFolderAndBecomesTheBase) {
+  const fs::path data = root() / "surfaces";
+  const BatchResult first = run({"--data", data.string(), "--set", "EPS=1", "--set", "RP_FLG=0",
+                                 "--run", "all,save-surface:S1"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_TRUE(fs::is_regular_file(data / "MENDTS1.ini"));
+  EXPECT_FALSE(fs::exists(first.out / "MENDTS1.ini"));
+  EXPECT_FALSE(fs::exists(root() / "data" / "MENDTS1.ini"));
+
+  const BatchResult second = run({"--data", data.string(), "--set", "EPS=1", "--set", "RP_FLG=0",
+                                  "--run", "load-surface:S1,repolish-on,all"});
+  ASSERT_EQ(second.status, 0) << second.err;
+  const auto afterFirst = lines(readAll(first.out / "surface-rz.txt"));
+  const auto beforeSecond = lines(readAll(second.out / "surface-rz.txt"));
+  auto column = [](const std::vector<std::string> &rz, int col) {
+    std::vector<double> values;
+    for (const auto &line : rz) {
+      if (!line.starts_with(";")) {
+        values.push_back(
+            std::strtod(fields(line, ' ')[static_cast<std::size_t>(col)].c_str(), nullptr));
+      }
+    }
+    return values;
+  };
+  const auto saved = column(afterFirst, 2);
+  const auto base = column(beforeSecond, 1);
+  ASSERT_EQ(saved.size(), 101u);
+  ASSERT_EQ(base.size(), 101u);
+  for (std::size_t k = 0; k < saved.size(); ++k) {
+    EXPECT_NEAR(base[k], saved[k], 1e-9) << k;
+  }
+
+  // Without --data the surfaces live beside the settings file.
+  const BatchResult beside = run({"--run", "all,save-surface:S2"});
+  ASSERT_EQ(beside.status, 0) << beside.err;
+  EXPECT_TRUE(fs::is_regular_file(root() / "data" / "MENDTS2.ini"));
+}
+
+} // namespace

@@ -1,0 +1,244 @@
+#include "tools/batch/batch_options.h"
+
+#include <charconv>
+
+#include "tools/batch/batch_settings.h"
+
+namespace polishsim::batch {
+namespace {
+
+// A whole text that is a plain number ("0.2", "-1e-3"); the box then receives it as typed.
+bool isNumber(std::string_view text) {
+  if (text.empty()) {
+    return false;
+  }
+  double v = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+bool parseInteger(std::string_view text, int &out) {
+  if (text.empty()) {
+    return false;
+  }
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+// A file-name suffix may not lead out of the data folder or break the file name.
+bool isSafeSuffix(std::string_view suffix) {
+  for (const char c : suffix) {
+    if (c == '/' || c == '\\' || c == '\0' || static_cast<unsigned char>(c) < 0x20) {
+      return false;
+    }
+  }
+  return true;
+}
+
+struct NamedStep {
+  std::string_view name;
+  StepKind kind;
+};
+
+constexpr NamedStep kPlainSteps[] = {
+    {"polish", StepKind::Polish},
+    {"average", StepKind::Average},
+    {"curvature", StepKind::Curvature},
+    {"all", StepKind::All},
+    {"fit2", StepKind::Fit2},
+    {"smooth", StepKind::Smooth},
+    {"fit1", StepKind::Fit1},
+    {"clear", StepKind::Clear},
+    {"repolish-on", StepKind::RepolishOn},
+    {"repolish-off", StepKind::RepolishOff},
+};
+
+std::vector<std::string_view> splitCommas(std::string_view list) {
+  std::vector<std::string_view> items;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = list.find(',', start);
+    if (comma == std::string_view::npos) {
+      items.push_back(list.substr(start));
+      return items;
+    }
+    items.push_back(list.substr(start, comma - start));
+    start = comma + 1;
+  }
+}
+
+} // namespace
+
+std::string usageText() {
+  return "usage: polishsim-batch [--settings FILE] [--data DIR] [--set KEY=VALUE]...\n"
+         "                       [--run STEP[,STEP...]]... [--yes | --no] --out DIR\n"
+         "\n"
+         "Runs the simulator without a window and writes canvas.png, removal.csv,\n"
+         "averaged.csv, profile.csv, surface-rz.txt and summary.json into DIR.\n"
+         "\n"
+         "  --settings FILE  settings file (olku.ini form); default: olku.ini in the data folder\n"
+         "  --data DIR       folder of the surface files (MENDT*.ini); default: the folder of\n"
+         "                   --settings, else the program's data folder\n"
+         "  --set KEY=VALUE  override one settings key (XL, TL, PP_FLG, MT_FLG, BL_END, "
+         "STX000...)\n"
+         "  --run STEPS      steps in order (default: all):\n"
+         "                   polish, average, curvature, all, fit2, smooth, fit1, clear,\n"
+         "                   map:X,Y, save-surface:SUFFIX, load-surface:SUFFIX,\n"
+         "                   repolish-on, repolish-off, kenma:VALUE\n"
+         "  --yes, --no      answer to every Yes/No question (default: --no)\n"
+         "  --out DIR        output folder (created when missing)\n"
+         "\n"
+         "Exit status: 0 done; 2 a step was refused (files written); 64 bad usage.\n";
+}
+
+std::optional<std::vector<BatchStep>> parseSteps(std::string_view list, std::string *error) {
+  std::vector<BatchStep> steps;
+  const std::vector<std::string_view> items = splitCommas(list);
+  for (std::size_t n = 0; n < items.size(); ++n) {
+    const std::string_view item = items[n];
+    BatchStep step;
+    step.name = std::string(item);
+    bool known = false;
+    for (const NamedStep &p : kPlainSteps) {
+      if (item == p.name) {
+        step.kind = p.kind;
+        known = true;
+      }
+    }
+    if (!known && item.starts_with("map:")) {
+      if (n + 1 >= items.size()) {
+        *error = "map:X,Y needs two numbers: " + std::string(item);
+        return std::nullopt;
+      }
+      step.kind = StepKind::Map;
+      step.textX = std::string(item.substr(4));
+      step.textY = std::string(items[++n]);
+      step.name += "," + step.textY;
+      if (!isNumber(step.textX) || !isNumber(step.textY)) {
+        *error = "map:X,Y needs two numbers: " + step.name;
+        return std::nullopt;
+      }
+      known = true;
+    } else if (!known && (item.starts_with("save-surface:") || item.starts_with("load-surface:"))) {
+      step.kind = item.starts_with("save") ? StepKind::SaveSurface : StepKind::LoadSurface;
+      step.suffix = std::string(item.substr(item.find(':') + 1));
+      if (!isSafeSuffix(step.suffix)) {
+        *error = "a surface file suffix may not contain '/', '\\' or control characters: " +
+                 std::string(item);
+        return std::nullopt;
+      }
+      known = true;
+    } else if (!known && item.starts_with("kenma:")) {
+      step.kind = StepKind::Kenma;
+      if (!parseInteger(item.substr(6), step.value)) {
+        *error = "kenma:VALUE needs a whole number: " + std::string(item);
+        return std::nullopt;
+      }
+      known = true;
+    }
+    if (!known) {
+      *error = "unknown step: " + std::string(item);
+      return std::nullopt;
+    }
+    steps.push_back(std::move(step));
+  }
+  return steps;
+}
+
+ParseResult parseArguments(std::span<const std::string> args) {
+  ParseResult result;
+  BatchOptions options;
+  bool haveOut = false;
+  bool haveRun = false;
+  bool haveAnswer = false;
+  auto fail = [&](std::string message) {
+    result.error = std::move(message);
+    return result;
+  };
+  for (std::size_t n = 0; n < args.size(); ++n) {
+    const std::string &arg = args[n];
+    auto next = [&](std::string_view name, std::string &value) {
+      if (n + 1 >= args.size()) {
+        result.error = std::string(name) + " needs a value";
+        return false;
+      }
+      value = args[++n];
+      return true;
+    };
+    std::string value;
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--settings") {
+      if (!next(arg, value)) {
+        return result;
+      }
+      options.settingsFile = value;
+    } else if (arg == "--data") {
+      if (!next(arg, value)) {
+        return result;
+      }
+      options.dataFolder = value;
+    } else if (arg == "--out") {
+      if (!next(arg, value)) {
+        return result;
+      }
+      if (value.empty()) {
+        return fail("--out needs a folder");
+      }
+      options.outFolder = value;
+      haveOut = true;
+    } else if (arg == "--set") {
+      if (!next(arg, value)) {
+        return result;
+      }
+      const std::size_t eq = value.find('=');
+      if (eq == std::string::npos) {
+        return fail("--set needs KEY=VALUE: " + value);
+      }
+      std::string key = value.substr(0, eq);
+      if (!isSettingsKey(key)) {
+        return fail("unknown settings key: " + key);
+      }
+      if (value.find_first_of("\r\n", eq) != std::string::npos) {
+        return fail("a settings value must be one line: " + key);
+      }
+      options.overrides.emplace_back(std::move(key), value.substr(eq + 1));
+    } else if (arg == "--run") {
+      if (!next(arg, value)) {
+        return result;
+      }
+      auto steps = parseSteps(value, &result.error);
+      if (!steps) {
+        return result;
+      }
+      options.steps.insert(options.steps.end(), steps->begin(), steps->end());
+      haveRun = true;
+    } else if (arg == "--yes" || arg == "--no") {
+      const bool yes = arg == "--yes";
+      if (haveAnswer && options.answerYes != yes) {
+        return fail("--yes and --no exclude each other");
+      }
+      options.answerYes = yes;
+      haveAnswer = true;
+    } else {
+      return fail("unknown argument: " + arg);
+    }
+  }
+  if (options.help) {
+    result.options = std::move(options);
+    return result;
+  }
+  if (!haveOut) {
+    return fail("--out DIR is required");
+  }
+  if (!haveRun) {
+    BatchStep all;
+    all.kind = StepKind::All;
+    all.name = "all";
+    options.steps.push_back(all);
+  }
+  result.options = std::move(options);
+  return result;
+}
+
+} // namespace polishsim::batch

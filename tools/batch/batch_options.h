@@ -1,0 +1,75 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The command line of polishsim-batch: settings, overrides, the steps to run, the output folder.
+namespace polishsim::batch {
+
+// Exit statuses: success, a step refused (files still written), bad usage.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitRefused = 2;
+inline constexpr int kExitUsage = 64;
+
+enum class StepKind {
+  Polish,      // Command8 "磨き"
+  Average,     // Command10 "全周平均"
+  Curvature,   // Command25 "曲率変化"
+  All,         // Command24 "一度に"
+  Fit2,        // Command30 "FIT2"
+  Smooth,      // Command28 "SMOOTH"
+  Fit1,        // Command29 "ＦＩＴ1"
+  Clear,       // Command9 "磨きクリア"
+  Map,         // Command11 "面圧確認" with Text14 / Text15
+  SaveSurface, // Command33 "面セーブ" with Text20
+  LoadSurface, // Command34 "面ロード" with Text24
+  RepolishOn,  // Check6 "再研磨" ticked
+  RepolishOff, // Check6 unticked
+  Kenma,       // the polish-amount scroll bar's value
+};
+
+struct BatchStep {
+  StepKind kind = StepKind::All;
+  // The step as written on the command line ("map:0.2,0").
+  std::string name;
+  // Map: the tool centre as typed (mirror units, y up); surface steps: the file-name suffix.
+  std::string textX;
+  std::string textY;
+  std::string suffix;
+  // Kenma: the scroll bar value.
+  int value = 0;
+};
+
+struct BatchOptions {
+  std::optional<std::filesystem::path> settingsFile;
+  std::optional<std::filesystem::path> dataFolder;
+  // KEY=VALUE overrides in command-line order.
+  std::vector<std::pair<std::string, std::string>> overrides;
+  std::vector<BatchStep> steps;
+  std::filesystem::path outFolder;
+  // The answer to every Yes/No question.
+  bool answerYes = false;
+  bool help = false;
+};
+
+struct ParseResult {
+  std::optional<BatchOptions> options;
+  std::string error;
+};
+
+// The usage text printed with --help and after a usage error.
+std::string usageText();
+
+// A --run list: steps separated by commas; "map:X,Y" takes the item after it as Y.
+std::optional<std::vector<BatchStep>> parseSteps(std::string_view list, std::string *error);
+
+// The arguments after the program name. Without --run the steps are "all".
+ParseResult parseArguments(std::span<const std::string> args);
+
+} // namespace polishsim::batch

@@ -1,0 +1,330 @@
+#include "tools/batch/batch_run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/result_files.h"
+#include "app/session.h"
+#include "common/ini_file.h"
+#include "tools/batch/batch_settings.h"
+
+namespace polishsim::batch {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Message boxes go to standard error and into the summary; the Yes/No question is answered
+// from the command line; the progress bar is drawn on a terminal.
+class BatchUi final : public UiServices {
+public:
+  BatchUi(std::ostream &err, bool answerYes, bool progressBar)
+      : m_err(err), m_answerYes(answerYes), m_progressBar(progressBar) {}
+
+  void attach(Workspace &ws) { m_ws = &ws; }
+  void beginStep(std::string name) {
+    m_step = std::move(name);
+    m_stepMessages.clear();
+    m_lastDraw = {};
+  }
+  void endStep() { clearBar(); }
+  const std::vector<std::string> &stepMessages() const { return m_stepMessages; }
+  const std::vector<std::string> &allMessages() const { return m_allMessages; }
+
+  void message(std::string_view text) override { record(std::string(text)); }
+
+  bool askYesNo(std::string_view text) override {
+    record(std::string(text) + (m_answerYes ? " [Yes]" : " [No]"));
+    return m_answerYes;
+  }
+
+  void notice(std::string_view text) override {
+    clearBar();
+    m_err << m_step << ": " << text << '\n';
+  }
+
+  void pump() override {
+    if (!m_progressBar || m_ws == nullptr) {
+      return;
+    }
+    const Form &f = m_ws->main;
+    const auto now = Clock::now();
+    if (!f.visible(Main::ProgressBar1)) {
+      clearBar();
+      return;
+    }
+    if (m_lastDraw != Clock::time_point{} && now - m_lastDraw < std::chrono::milliseconds(50)) {
+      return;
+    }
+    m_lastDraw = now;
+    const int maximum = std::max(1, f.maximum(Main::ProgressBar1));
+    const int value = std::clamp(f.value(Main::ProgressBar1), 0, maximum);
+    constexpr int kWidth = 30;
+    const int filled = value * kWidth / maximum;
+    std::string bar = "\r" + m_step + " [";
+    bar.append(static_cast<std::size_t>(filled), '#');
+    bar.append(static_cast<std::size_t>(kWidth - filled), '.');
+    bar += "] " + std::to_string(value * 100 / maximum) + "%";
+    m_err << bar << std::flush;
+    m_barShown = true;
+  }
+
+  // A refusal of the batch tool itself, reported like a message of the step.
+  void refuse(const std::string &text) { record("polishsim-batch: " + text); }
+
+private:
+  void record(std::string text) {
+    clearBar();
+    m_err << m_step << ": " << text << '\n';
+    m_stepMessages.push_back(text);
+    m_allMessages.push_back(std::move(text));
+  }
+
+  void clearBar() {
+    if (m_barShown) {
+      m_err << "\r\033[K" << std::flush;
+      m_barShown = false;
+    }
+  }
+
+  std::ostream &m_err;
+  bool m_answerYes;
+  bool m_progressBar;
+  Workspace *m_ws = nullptr;
+  std::string m_step = "start";
+  std::vector<std::string> m_stepMessages;
+  std::vector<std::string> m_allMessages;
+  Clock::time_point m_lastDraw{};
+  bool m_barShown = false;
+};
+
+// Top-left corners of the curvature graph's texts: the title, then the labels.
+struct Place {
+  int x;
+  int y;
+};
+constexpr Place kGraphTitle{490, 230};
+constexpr Place kGraphLabels[] = {{470, 400}, {470, 412}, {470, 424}, {470, 436},
+                                  {470, 448}, {559, 412}, {559, 400}, {559, 448}};
+
+bool at(const CanvasText &t, Place p) { return t.x == p.x && t.y == p.y; }
+
+bool isGraphLabel(const CanvasText &t) {
+  return std::any_of(std::begin(kGraphLabels), std::end(kGraphLabels),
+                     [&](Place p) { return at(t, p); });
+}
+
+// The texts of the last curvature graph among the texts drawn from `first` on.
+std::vector<std::string> lastCurvatureLabels(const std::vector<CanvasText> &log,
+                                             std::size_t first) {
+  std::vector<std::string> labels;
+  std::size_t title = log.size();
+  for (std::size_t k = first; k < log.size(); ++k) {
+    if (at(log[k], kGraphTitle)) {
+      title = k;
+    }
+  }
+  if (title == log.size()) {
+    return labels;
+  }
+  labels.push_back(log[title].text);
+  for (std::size_t k = title + 1;
+       k < log.size() && isGraphLabel(log[k]) && labels.size() < 1 + std::size(kGraphLabels); ++k) {
+    labels.push_back(log[k].text);
+  }
+  return labels;
+}
+
+// Runs one step through the controls, as the window's buttons and boxes would.
+void runStep(Workspace &ws, BatchUi &ui, const BatchStep &step) {
+  auto press = [&](Main button) {
+    if (!ws.main.hasHandler(Form::idx(button))) {
+      ui.refuse("the operation of " + std::string(ws.main.spec(button).name) + " is not available");
+      return;
+    }
+    ws.main.click(button);
+  };
+  switch (step.kind) {
+  case StepKind::Polish:
+    press(Main::Command8);
+    break;
+  case StepKind::Average:
+    press(Main::Command10);
+    break;
+  case StepKind::Curvature:
+    press(Main::Command25);
+    break;
+  case StepKind::All:
+    press(Main::Command24);
+    break;
+  case StepKind::Fit2:
+    press(Main::Command30);
+    break;
+  case StepKind::Smooth:
+    press(Main::Command28);
+    break;
+  case StepKind::Fit1:
+    press(Main::Command29);
+    break;
+  case StepKind::Clear:
+    press(Main::Command9);
+    break;
+  case StepKind::Map:
+    ws.main.setText(Main::Text14, step.textX);
+    ws.main.setText(Main::Text15, step.textY);
+    press(Main::Command11);
+    break;
+  case StepKind::SaveSurface:
+    ws.main.setText(Main::Text20, step.suffix);
+    press(Main::Command33);
+    break;
+  case StepKind::LoadSurface:
+    ws.main.setText(Main::Text24, step.suffix);
+    press(Main::Command34);
+    break;
+  case StepKind::RepolishOn:
+  case StepKind::RepolishOff:
+    ws.main.setChecked(Main::Check6, step.kind == StepKind::RepolishOn);
+    break;
+  case StepKind::Kenma: {
+    const int maximum = ws.main.maximum(Main::kenma);
+    if (step.value < 0 || step.value > maximum) {
+      ui.refuse("kenma: " + std::to_string(step.value) + " is outside 0.." +
+                std::to_string(maximum));
+      return;
+    }
+    ws.main.setValue(Main::kenma, step.value);
+    break;
+  }
+  }
+}
+
+template <typename Write>
+bool writeFile(const std::filesystem::path &path, std::ostream &err, Write write) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) {
+    write(out);
+    out.flush();
+  }
+  if (!out) {
+    err << "polishsim-batch: cannot write " << path.string() << '\n';
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
+  std::ostream &err = *env.err;
+
+  // Settings: the file (missing: the defaults), then the overrides, in one document.
+  std::filesystem::path settingsPath;
+  std::filesystem::path dataFolder = env.defaultDataFolder;
+  if (options.settingsFile) {
+    settingsPath = *options.settingsFile;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(settingsPath, ec)) {
+      err << "polishsim-batch: settings file not found: " << settingsPath.string() << '\n';
+      return kExitUsage;
+    }
+    dataFolder = settingsPath.parent_path().empty() ? std::filesystem::path(".")
+                                                    : settingsPath.parent_path();
+  } else {
+    settingsPath = env.defaultDataFolder / kSettingsFileName;
+  }
+  if (options.dataFolder) {
+    dataFolder = *options.dataFolder;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dataFolder, ec);
+  if (!std::filesystem::is_directory(dataFolder, ec)) {
+    err << "polishsim-batch: cannot use the data folder " << dataFolder.string() << '\n';
+    return kExitFailure;
+  }
+  std::filesystem::create_directories(options.outFolder, ec);
+  if (!std::filesystem::is_directory(options.outFolder, ec)) {
+    err << "polishsim-batch: cannot create the output folder " << options.outFolder.string()
+        << '\n';
+    return kExitFailure;
+  }
+
+  IniDocument doc = IniDocument::read(settingsPath);
+  for (const auto &[key, value] : options.overrides) {
+    doc.set(kSettingsSection, key, value);
+  }
+
+  // The window opening reads the settings from its data folder: it is pointed at a private copy
+  // of the document first, and at the run's data folder once the settings are in.
+  const StagedSettings staged(doc);
+  if (staged.folder().empty()) {
+    err << "polishsim-batch: " << staged.error() << '\n';
+    return kExitFailure;
+  }
+  BatchUi ui(err, options.answerYes, env.progressBar);
+  Session session(ui, staged.folder());
+  Workspace &ws = session.ws();
+  ui.attach(ws);
+  std::vector<CanvasText> textLog;
+  ws.canvas.setTextRenderer(env.textRenderer);
+  ws.strokeCanvas.setTextRenderer(env.textRenderer);
+  ws.canvas.setTextLog(&textLog);
+
+  // The window opening: the settings with their click operations, then Timer1's three ticks.
+  ui.beginStep("settings");
+  session.onWindowLoad();
+  ws.dataFolder = dataFolder;
+  for (int tick = 0; tick < 3 && ws.main.enabled(Main::Timer1); ++tick) {
+    session.onStartupTimer();
+  }
+  ui.endStep();
+
+  RunSummary summary;
+  summary.parameters = readAllSettings(doc, ws.strokePath.BL_END);
+  bool refused = false;
+  const std::size_t firstStepText = textLog.size();
+  for (const BatchStep &step : options.steps) {
+    ui.beginStep(step.name);
+    const auto start = Clock::now();
+    runStep(ws, ui, step);
+    const auto stop = Clock::now();
+    ui.endStep();
+    StepRecord record;
+    record.step = step.name;
+    record.seconds = std::chrono::duration<double>(stop - start).count();
+    record.messages = ui.stepMessages();
+    refused = refused || !record.messages.empty();
+    summary.steps.push_back(std::move(record));
+  }
+  summary.passCount = ws.grid.passCount;
+  summary.peakAverageRemoval = ws.profile.peakAverageRemoval;
+  summary.curvatureLabels = lastCurvatureLabels(textLog, firstStepText);
+  summary.messages = ui.allMessages();
+  ws.canvas.setTextLog(nullptr);
+
+  const std::filesystem::path &out = options.outFolder;
+  bool written = true;
+  if (env.writePng && !env.writePng(ws.canvas, out / "canvas.png")) {
+    err << "polishsim-batch: cannot write " << (out / "canvas.png").string() << '\n';
+    written = false;
+  }
+  written &= writeFile(out / "removal.csv", err,
+                       [&](std::ostream &o) { writeGridCsv(ws.grid.removal, o); });
+  written &= writeFile(out / "averaged.csv", err,
+                       [&](std::ostream &o) { writeGridCsv(ws.grid.averagedRemoval, o); });
+  written &=
+      writeFile(out / "profile.csv", err, [&](std::ostream &o) { writeProfileCsv(ws.profile, o); });
+  written &=
+      writeFile(out / "surface-rz.txt", err, [&](std::ostream &o) { writeSurfaceRz(ws, o); });
+  written &=
+      writeFile(out / "summary.json", err, [&](std::ostream &o) { writeSummaryJson(summary, o); });
+  if (!written) {
+    return kExitFailure;
+  }
+  return refused ? kExitRefused : kExitOk;
+}
+
+} // namespace polishsim::batch

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+
+#include "common/canvas.h"
+#include "tools/batch/batch_options.h"
+
+// One batch run: a session without a window, loaded from the settings with the overrides, the
+// steps run through the controls' own handlers, and the result files written.
+namespace polishsim::batch {
+
+// What the executable supplies: fonts, the default data folder, PNG writing, the terminal.
+struct BatchEnvironment {
+  TextRenderer *textRenderer = nullptr;
+  // The data folder the window would use (its program folder when writable).
+  std::filesystem::path defaultDataFolder;
+  std::ostream *err = nullptr;
+  // Draw a progress bar on err (a terminal).
+  bool progressBar = false;
+  // Writes the canvas 1:1 as a PNG file; false when it failed.
+  std::function<bool(const RasterCanvas &, const std::filesystem::path &)> writePng;
+};
+
+// Runs the steps and writes the result files; returns the exit status (kExitOk, kExitRefused
+// when a step was refused or showed a message, kExitUsage or kExitFailure).
+int runBatch(const BatchOptions &options, const BatchEnvironment &env);
+
+// The names of the files a run writes into its output folder.
+inline constexpr const char *kResultFileNames[] = {"canvas.png",  "removal.csv",    "averaged.csv",
+                                                   "profile.csv", "surface-rz.txt", "summary.json"};
+
+} // namespace polishsim::batch

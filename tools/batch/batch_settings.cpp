@@ -1,0 +1,108 @@
+#include "tools/batch/batch_settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+
+#include "common/stroke_path.h"
+
+namespace polishsim::batch {
+namespace {
+
+constexpr std::string_view kBlEndKey = "BL_END";
+constexpr std::string_view kBlEndDefault = "-1";
+
+struct StrokeKey {
+  std::string_view prefix;
+  std::string_view defaultText;
+};
+
+constexpr StrokeKey kStrokeKeys[] = {
+    {"STX", "0.000"}, {"STY", "0.000"}, {"SPX", "000.0"}, {"SPY", "000.0"}};
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) ==
+                  std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+} // namespace
+
+bool isSettingsKey(std::string_view key) {
+  if (equalsIgnoreCase(key, kBlEndKey)) {
+    return true;
+  }
+  for (const SettingKey &k : settingKeys()) {
+    if (equalsIgnoreCase(k.key, key)) {
+      return true;
+    }
+  }
+  if (key.size() != 6) {
+    return false;
+  }
+  const bool strokePrefix =
+      std::any_of(std::begin(kStrokeKeys), std::end(kStrokeKeys),
+                  [&](const StrokeKey &s) { return equalsIgnoreCase(key.substr(0, 3), s.prefix); });
+  if (!strokePrefix) {
+    return false;
+  }
+  int k = 0;
+  for (const char c : key.substr(3)) {
+    if (c < '0' || c > '9') {
+      return false;
+    }
+    k = k * 10 + (c - '0');
+  }
+  return k <= kStrokeLastIndex;
+}
+
+std::vector<std::pair<std::string, std::string>> readAllSettings(const IniDocument &doc,
+                                                                 int blEnd) {
+  std::vector<std::pair<std::string, std::string>> all;
+  for (const SettingKey &k : settingKeys()) {
+    all.emplace_back(std::string(k.key), readSetting(doc, k.key, k.defaultText));
+  }
+  all.emplace_back(std::string(kBlEndKey), readSetting(doc, kBlEndKey, kBlEndDefault));
+  for (int k = 0; k <= std::min(blEnd, kStrokeLastIndex); ++k) {
+    for (const StrokeKey &s : kStrokeKeys) {
+      std::string key = strokeKey(s.prefix, k);
+      std::string value = readSetting(doc, key, s.defaultText);
+      all.emplace_back(std::move(key), std::move(value));
+    }
+  }
+  return all;
+}
+
+StagedSettings::StagedSettings(const IniDocument &doc) {
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) {
+    base = ".";
+  }
+  std::string pattern = (base / "polishsim-batch-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    m_error = "cannot create a temporary folder in " + base.string();
+    return;
+  }
+  const std::filesystem::path folder = pattern;
+  std::ofstream out(folder / kSettingsFileName, std::ios::binary | std::ios::trunc);
+  out << doc.serialize();
+  out.close();
+  if (!out) {
+    m_error = "cannot write " + (folder / kSettingsFileName).string();
+    std::filesystem::remove_all(folder, ec);
+    return;
+  }
+  m_folder = folder;
+}
+
+StagedSettings::~StagedSettings() {
+  if (!m_folder.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(m_folder, ec);
+  }
+}
+
+} // namespace polishsim::batch
