@@ -1,0 +1,52 @@
+// The fast turned copy against the plain point-by-point sampling: identical sums.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "common/constants.h"
+#include "sim/fast_average.h"
+#include "tests/sim/reference_sweep.h"
+
+namespace polishsim {
+namespace {
+
+// A removal with a value at every grid point, the corners beyond the rim included.
+GridArray roughRemoval() {
+  GridArray g;
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<double> value(0.0, 1.0);
+  for (double &v : g.values) {
+    v = value(gen);
+  }
+  return g;
+}
+
+class FastAverageMatchesPlain : public ::testing::TestWithParam<int> {};
+
+TEST_P(FastAverageMatchesPlain, IdenticalSums) {
+  const int step = GetParam();
+  const GridArray removal = roughRemoval();
+  GridArray plain;
+  reference::plainAverage(removal, step, plain);
+  GridArray fast;
+  for (int b = 0; b <= 359; b += step) {
+    const double phi = b / kDegreesPerRadian;
+    addTurnedCopy(removal, std::cos(phi), std::sin(phi), fast);
+  }
+  int mismatches = 0;
+  for (int j = -kGridHalf; j <= kGridHalf; ++j) {
+    for (int i = -kGridHalf; i <= kGridHalf; ++i) {
+      if (plain.at(i, j) != fast.at(i, j) && ++mismatches <= 5) {
+        ADD_FAILURE() << "(" << i << ", " << j << "): plain " << plain.at(i, j) << ", fast "
+                      << fast.at(i, j);
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FastAverageMatchesPlain, ::testing::Values(1, 7, 36, 45, 90, 360));
+
+} // namespace
+} // namespace polishsim
