@@ -286,7 +286,9 @@ TEST_F(BatchRun, RefusedPassExitsTwoWithTheMessageAndStillWritesFiles) {
 TEST_F(BatchRun, OutOfRangePolishAmountIsRefused) {
   const BatchResult r = run({"--run", "kenma:61"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("kenma"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("kenma:61: polishsim-batch: the polish amount 61 is outside 0..60"),
+            std::string::npos)
+      << r.err;
 }
 
 TEST_F(BatchRun, UsageErrorsExit64WithTheUsageText) {

@@ -10,6 +10,7 @@
 #include "app/result_files.h"
 #include "app/session.h"
 #include "common/ini_file.h"
+#include "common/numbers.h"
 #include "tools/batch/batch_settings.h"
 
 namespace polishsim::batch {
@@ -31,6 +32,17 @@ public:
     m_lastDraw = {};
   }
   void endStep() { clearBar(); }
+  // Without a terminal each step is told by one line when it starts and one when it ends.
+  void announceStart() {
+    if (!m_progressBar) {
+      m_err << m_step << ": running\n";
+    }
+  }
+  void announceEnd(double seconds) {
+    if (!m_progressBar) {
+      m_err << m_step << ": done in " << formatPattern(seconds, "0.000") << " s\n";
+    }
+  }
   const std::vector<std::string> &stepMessages() const { return m_stepMessages; }
   const std::vector<std::string> &allMessages() const { return m_allMessages; }
 
@@ -192,7 +204,7 @@ void runStep(Workspace &ws, BatchUi &ui, const BatchStep &step) {
   case StepKind::Kenma: {
     const int maximum = ws.main.maximum(Main::kenma);
     if (step.value < 0 || step.value > maximum) {
-      ui.refuse("kenma: " + std::to_string(step.value) + " is outside 0.." +
+      ui.refuse("the polish amount " + std::to_string(step.value) + " is outside 0.." +
                 std::to_string(maximum));
       return;
     }
@@ -288,6 +300,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   const std::size_t firstStepText = textLog.size();
   for (const BatchStep &step : options.steps) {
     ui.beginStep(step.name);
+    ui.announceStart();
     const auto start = Clock::now();
     runStep(ws, ui, step);
     const auto stop = Clock::now();
@@ -295,6 +308,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     StepRecord record;
     record.step = step.name;
     record.seconds = std::chrono::duration<double>(stop - start).count();
+    ui.announceEnd(record.seconds);
     record.messages = ui.stepMessages();
     refused = refused || !record.messages.empty();
     summary.steps.push_back(std::move(record));
