@@ -111,7 +111,8 @@ GeneratedTable generateBuiltinTable(const BuiltinTableRecipe &recipe) {
     }
   }
   for (std::size_t k = 1; k < out.a.size(); ++k) {
-    if (!(std::fabs(out.ew[k]) < kForceTolerance)) {
+    const bool fromFallback = !out.fallback.empty() && static_cast<int>(k) == recipe.fallbackRow;
+    if (!fromFallback && !(std::fabs(out.ew[k]) < kForceTolerance)) {
       out.unconverged.push_back(static_cast<int>(k));
     }
   }

@@ -1,6 +1,7 @@
 // Load and moment integrals of the overlap workbench, and what they draw and label.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "common/ui_services.h"
@@ -139,6 +140,18 @@ TEST_F(IntegralDrawing, OverlapWithNegativeStartDrawsOnlyTheBox) {
   }
   EXPECT_EQ(ws.main.text(Main::Label5), "000.000000000000000");
   EXPECT_EQ(ws.main.text(Main::Label6), "000.000000000000000");
+}
+
+TEST_F(IntegralDrawing, ExtremeCoefficientsSaturateThePlotInsteadOfOverflowing) {
+  // P reaches 1e12: 250 - 10 P lies far outside 32 bits; the plot saturates and is clipped.
+  const LoadIntegral r = integrateLensLoad(ws, 0.1, 1e12, 1e12);
+  EXPECT_TRUE(std::isfinite(r.force));
+  EXPECT_GT(r.force, 1e11);
+  EXPECT_EQ(ws.canvas.at(675, 250), kWhite);
+  // The pressure line lies far above the canvas: nothing of it may wrap around into view.
+  for (int y = 0; y < ws.canvas.height(); ++y) {
+    ASSERT_NE(ws.canvas.at(200, y), (Rgb{0, 255, 255})) << y;
+  }
 }
 
 TEST_F(IntegralDrawing, OptionButtonChoosesTheFrame) {

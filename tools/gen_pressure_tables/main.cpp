@@ -2,9 +2,12 @@
 // to every convergence question) and writes them as a C++ data source.
 //
 //   polishsim-gen-pressure-tables [output.cpp]
+//   polishsim-gen-pressure-tables --check
 //
-// Without an argument the source goes to standard output. A summary per table (time, rows that
-// missed the force tolerance, rows taken from the fallback) goes to standard error.
+// Without an argument the source goes to standard output. With --check nothing is written: the
+// exit status is 0 when the stored data equals what the calculation gives now, 1 otherwise. A
+// summary per table (time, rows that missed the force tolerance, rows taken from the fallback) goes
+// to standard error.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -94,6 +97,23 @@ int main(int argc, char **argv) {
                    recipes[t].radius);
       return 1;
     }
+  }
+
+  if (argc > 1 && std::string(argv[1]) == "--check") {
+    const auto stored = polishsim::builtinPressureTables();
+    int differences = 0;
+    for (std::size_t t = 0; t < recipes.size(); ++t) {
+      const bool sameSize = t < stored.size() && stored[t].a.size() == tables[t].a.size();
+      for (std::size_t k = 0; k < tables[t].a.size(); ++k) {
+        if (!sameSize || stored[t].a[k] != tables[t].a[k] || stored[t].b[k] != tables[t].b[k]) {
+          std::fprintf(stderr, "table %.2f %s row %zu differs\n", recipes[t].radius,
+                       recipes[t].mot ? "MOT" : "TOT", k);
+          ++differences;
+        }
+      }
+    }
+    std::fprintf(stderr, "%d rows differ from the stored data\n", differences);
+    return differences == 0 ? 0 : 1;
   }
 
   std::ostringstream out;
