@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/numbers.h"
+#include "sim/polishing_pass.h"
 #include "surface/least_squares.h"
 #include "surface_fixture.h"
 
@@ -297,8 +299,8 @@ struct Figures {
   double diffMin, diffMax, base;
 };
 
-Figures independentFigures(double eps, double f, double scaleOfPeak, double (*removal)(int),
-                           bool absolute) {
+Figures independentFigures(double eps, double f, double scaleOfPeak,
+                           const std::function<double(int)> &removal, bool absolute) {
   const long double c = 1.0L / (f * 400);
   auto conic = [&](int n) {
     const long double y = n;
@@ -365,6 +367,146 @@ TEST_P(DefaultParameters, LabelsMatchAnIndependentComputation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RelativeAndAbsolute, DefaultParameters, ::testing::Bool());
+
+// Least-squares value at `at` of a polynomial with m coefficients through the samples, by
+// modified Gram-Schmidt on scaled powers in long double: the basis values at `at` undergo the
+// same combinations, so the fitted value is the sum of (q_k . y) q_k(at).
+long double referenceFit(const std::vector<long double> &x, const std::vector<long double> &y,
+                         int m, long double at) {
+  const std::size_t n = x.size();
+  long double mean = 0;
+  for (long double v : x) {
+    mean += v;
+  }
+  mean /= n;
+  const long double width = 50;
+  std::vector<std::vector<long double>> q(m, std::vector<long double>(n));
+  std::vector<long double> qAt(m);
+  for (int k = 0; k < m; ++k) {
+    for (std::size_t i = 0; i < n; ++i) {
+      q[k][i] = std::pow((x[i] - mean) / width, k);
+    }
+    qAt[k] = std::pow((at - mean) / width, k);
+    for (int j = 0; j < k; ++j) {
+      long double dot = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        dot += q[j][i] * q[k][i];
+      }
+      for (std::size_t i = 0; i < n; ++i) {
+        q[k][i] -= dot * q[j][i];
+      }
+      qAt[k] -= dot * qAt[j];
+    }
+    long double norm = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      norm += q[k][i] * q[k][i];
+    }
+    norm = std::sqrt(norm);
+    for (std::size_t i = 0; i < n; ++i) {
+      q[k][i] /= norm;
+    }
+    qAt[k] /= norm;
+  }
+  long double value = 0;
+  for (int k = 0; k < m; ++k) {
+    long double dot = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      dot += q[k][i] * y[i];
+    }
+    value += dot * qAt[k];
+  }
+  return value;
+}
+
+// FIT2 of a removal profile with n samples and m coefficients, mirrored about the centre.
+std::vector<double> referenceFit2(const ProfileArray &raw, int n, int m) {
+  const int h = (n - 1) / 2;
+  std::vector<double> out(201, 0.0); // index i + 100
+  for (int d = -99; d <= 0; ++d) {
+    const int first = d < -99 + h + 1 ? -99 : d - h + 2;
+    std::vector<long double> x, y;
+    for (int k = first; k < first + n; ++k) {
+      x.push_back(k);
+      y.push_back(raw[k]);
+    }
+    const double v = static_cast<double>(referenceFit(x, y, m, d));
+    out[d + 100] = v;
+    out[-d + 100] = v;
+  }
+  return out;
+}
+
+// The program's start with no settings file: the settings defaults, pressure considered, MOT.
+class AllAtOnce : public Curvature {
+protected:
+  AllAtOnce() {
+    const std::pair<Main, const char *> boxes[] = {
+        {Main::Text11, "0.05"}, {Main::Text6, "0.30"}, {Main::Text8, "0.00"},
+        {Main::Text16, "0.00"}, {Main::Text12, "01"},  {Main::Text13, "000"},
+        {Main::Text17, "0.50"}, {Main::Text9, "036"},  {Main::Text10, "036"},
+        {Main::Text19, "0.5"},  {Main::Text21, "4"},   {Main::Text22, "5.00"},
+        {Main::Text23, "31"}};
+    for (const auto &[id, text] : boxes) {
+      ws.main.setText(id, text);
+    }
+    for (Main box : {Main::Check1, Main::Check3, Main::Check4, Main::Check5, Main::Check9}) {
+      ws.main.setChecked(box, true);
+    }
+    ws.main.setChecked(Main::Option1, true);
+    ws.stroke.setText(StrokeCtl::Text1, "06");
+    ws.stroke.setText(StrokeCtl::Text2, "05");
+    ui.messages.clear();
+    texts.clear();
+  }
+};
+
+TEST_F(AllAtOnce, DefaultRunEndsWithTheCurvatureGraphOfItsOwnRemoval) {
+  ws.main.click(Main::Command24);
+  ASSERT_TRUE(ui.messages.empty()) << ui.messages[0];
+  ASSERT_GT(ws.profile.peakAverageRemoval, 1.0); // the pass and the average ran
+  ASSERT_GE(texts.size(), 9u);
+  const std::size_t g = texts.size() - 9; // the graph's labels come last
+  EXPECT_EQ(texts[g].text, "曲率（絶対）");
+  const std::vector<double> smoothed = referenceFit2(ws.profile.rawRemoval, 31, 5);
+  for (int i = -99; i <= 99; ++i) {
+    ASSERT_NEAR(ws.profile.smoothedRemoval[i], smoothed[i + 100],
+                1e-7 * ws.profile.peakAverageRemoval)
+        << i;
+  }
+  const Figures fig = independentFigures(
+      0.5, 5.0, 0.0025 / ws.profile.peakAverageRemoval * 10 / 60,
+      [&](int n) { return smoothed[n + 100]; }, true);
+  const char *prefixes[5] = {"R(0.05)=", "R(0.15)=", "R(0.25)=", "R(0.35)=", "R(0.49)="};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_NEAR(labelValue(texts[g + 1 + k].text, prefixes[k]), fig.r[k], 0.0051) << k;
+  }
+  EXPECT_NEAR(labelValue(texts[g + 6].text, "  DIFF MIN  = "), fig.diffMin, 0.0051);
+  EXPECT_NEAR(labelValue(texts[g + 7].text, "  DIFF MAX = "), fig.diffMax, 0.0051);
+  EXPECT_NEAR(labelValue(texts[g + 8].text, "  BASE/0.49="), fig.base, 0.0051);
+  // The polishing changed the figure measurably.
+  EXPECT_GT(std::fabs(fig.diffMax - fig.diffMin), 0.01);
+  EXPECT_GT(graphPixels(kGreen), 50);
+}
+
+TEST_F(AllAtOnce, WithoutATableForTheToolTheAverageIsSkippedButTheGraphIsDrawn) {
+  ws.main.setText(Main::Text17, "0.37");
+  ws.grid.averagedRemoval.at(3, 4) = 42;
+  ws.main.click(Main::Command24);
+  ASSERT_EQ(ui.messages.size(), 1u); // the pass's own message
+  EXPECT_EQ(ws.grid.averagedRemoval.at(3, 4), 42);
+  EXPECT_EQ(texts.size(), 9u);
+  EXPECT_EQ(state.curvatureShown, 1);
+}
+
+TEST_F(AllAtOnce, WithoutCheck5NoGraphIsDrawn) {
+  ws.main.setChecked(Main::Check5, false);
+  ws.main.click(Main::Command24);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_GT(ws.profile.peakAverageRemoval, 1.0);
+  for (const auto &t : texts) {
+    EXPECT_EQ(t.text.rfind("R(0.05)=", 0), std::string::npos) << t.text;
+  }
+}
 
 } // namespace
 } // namespace polishsim
