@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 
@@ -37,9 +38,48 @@ PatternShape shapeOf(std::string_view pattern) {
   return shape;
 }
 
-// The magnitude of a finite value written with a fixed number of decimals, correctly rounded
-// from the exact binary value.
+// The magnitude of a finite value written with a fixed number of decimals. A double carries 15
+// significant decimal digits: where the pattern asks for more, the value is written with its
+// 15 significant digits and padded with zeros (0.1 with 20 decimals is 0.1000...0, not the
+// binary expansion); otherwise it is correctly rounded from the exact binary value.
 std::string fixedMagnitude(double magnitude, int decimals) {
+  if (magnitude != 0.0) {
+    std::array<char, 64> sci{};
+    std::snprintf(sci.data(), sci.size(), "%.14e", magnitude);
+    const std::string text(sci.data());
+    const auto e = text.find('e');
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    const int integerDigits = exponent + 1;
+    if (integerDigits + decimals > 15) {
+      std::string digits;
+      digits.push_back(text[0]);
+      digits.append(text, 2, e - 2);
+      std::string out;
+      if (integerDigits <= 0) {
+        out = "0.";
+        out.append(static_cast<std::size_t>(-integerDigits), '0');
+        out += digits;
+      } else if (integerDigits >= 15) {
+        out = digits;
+        out.append(static_cast<std::size_t>(integerDigits - 15), '0');
+        out += '.';
+      } else {
+        out = digits.substr(0, static_cast<std::size_t>(integerDigits)) + "." +
+              digits.substr(static_cast<std::size_t>(integerDigits));
+      }
+      const auto point = out.find('.');
+      const std::size_t have = out.size() - point - 1;
+      if (have < static_cast<std::size_t>(decimals)) {
+        out.append(static_cast<std::size_t>(decimals) - have, '0');
+      } else if (have > static_cast<std::size_t>(decimals)) {
+        out.resize(point + 1 + static_cast<std::size_t>(decimals));
+      }
+      if (out.back() == '.') {
+        out.pop_back();
+      }
+      return out;
+    }
+  }
   std::array<char, 400> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
                                     std::chars_format::fixed, decimals);

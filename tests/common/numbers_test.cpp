@@ -99,7 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{0.1, "0000.00000000000000", "0000.10000000000000"},
                       FormatCase{-0.0001, "0.000", "0.000"}, FormatCase{7, "0", "7"},
                       FormatCase{0.1234567, "000.000000", "000.123457"},
-                      FormatCase{2.5, "0", "2"}, FormatCase{1e20, "0.0", "100000000000000000000.0"}));
+                      FormatCase{2.5, "0", "2"}, FormatCase{1e20, "0.0", "100000000000000000000.0"},
+                      // Beyond 15 significant digits the value's 15 digits are padded with zeros.
+                      FormatCase{-6690.441406, "0000.00000000000000", "-6690.44140600000000"},
+                      FormatCase{0.785398, "000.000000000000000", "000.785398000000000"},
+                      FormatCase{1.0 / 3.0, "0.0000000000000000", "0.3333333333333330"},
+                      FormatCase{123456789.125, "0.0000000", "123456789.1250000"}));
 
 TEST(FormatPattern, NonFiniteValuesHaveNames) {
   EXPECT_EQ(formatPattern(std::numeric_limits<double>::infinity(), "0.000"), "Inf");
