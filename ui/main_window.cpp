@@ -133,8 +133,11 @@ MainWindow::~MainWindow() {
   delete m_help1.data();
   delete m_help2.data();
   delete m_scratch.data();
-  // The form outlives nothing here, but its observer must not reach a deleted binder.
-  delete m_binder;
+  // The controls go before the session they show (the binder lets go of the form).
+  delete m_client;
+  m_client = nullptr;
+  m_host = nullptr;
+  m_canvas = nullptr;
   m_binder = nullptr;
 }
 

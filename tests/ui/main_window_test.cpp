@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QWindow>
+#include <array>
 #include <sstream>
 
 #include "app/result_files.h"
@@ -252,8 +253,17 @@ TEST_F(MainWindowTest, RightClickOnTheCanvasOpensTheMenuAndLeavesTheCanvasAlone)
   waitForStartup();
   const std::vector<std::uint32_t> before(
       ws().canvas.data(), ws().canvas.data() + ws().canvas.width() * ws().canvas.height());
+  // The press still goes to the session's canvas handler, as a right button at its pixel.
+  std::vector<std::array<int, 3>> presses;
+  auto toSession = window->canvasWidget()->onMouseDown;
+  window->canvasWidget()->onMouseDown = [&presses, toSession](int button, int x, int y) {
+    presses.push_back({button, x, y});
+    toSession(button, x, y);
+  };
   const QPoint at = window->canvasWidget()->mapTo(window.get(), QPoint(300, 100));
   QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at);
+  ASSERT_EQ(presses.size(), 1u);
+  EXPECT_EQ(presses[0], (std::array<int, 3>{2, 300, 100}));
   ASSERT_TRUE(QTest::qWaitFor([this] { return window->canvasMenu()->isVisible(); }, 1000));
   QStringList texts;
   for (QAction *a : window->canvasMenu()->actions()) {

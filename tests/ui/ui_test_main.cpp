@@ -35,6 +35,10 @@ QWidget *topLevel(const QString &objectName) {
 } // namespace polishsim::uitest
 
 int main(int argc, char *argv[]) {
+  // Also when run without a display (the test listing at build time): the offscreen platform.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
   QApplication app(argc, argv);
   polishsim::setDialogHook([](polishsim::DialogKind kind, const QString &text) {
     polishsim::uitest::dialogLog().boxes.emplace_back(kind, text);
