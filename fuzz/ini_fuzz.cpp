@@ -1,7 +1,7 @@
-// Fuzz target of the INI reader and writer. Input: a first line "section<TAB>key<TAB>value",
-// then the bytes of a file. The file is read, the key written, and the result read back: the
-// key holds the value, every other line is unchanged, and writing and reading again changes
-// nothing.
+// Fuzz target of the INI reader and writer. Input: a first line "section<TAB>key<TAB>value"
+// (byte 1 in the value stands for a line feed), then the bytes of a file. The file is read, the key
+// written, and the result read back: the key holds the value, every other line is unchanged, and
+// writing and reading again changes nothing.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -87,7 +87,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::string_view header = cutAt(input, '\n');
   const std::string section(cutAt(header, '\t'));
   const std::string key(cutAt(header, '\t'));
-  const std::string value(header);
+  // The header line cannot hold a line feed: byte 1 in the value stands for one.
+  std::string value(header);
+  for (char &c : value) {
+    if (c == '\x01') {
+      c = '\n';
+    }
+  }
 
   IniDocument doc = IniDocument::parse(input);
   const std::vector<std::string> before = doc.lines();
