@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/session.h"
 
@@ -110,32 +112,22 @@ TEST_F(SettingsTest, ClickOperationsRunOnlyWhenTheStateChanges) {
 }
 
 TEST_F(SettingsTest, FlagValuesTickOnlyForOne) {
+  // The same text under PP_FLG (default 1) and ST_FLG (default 0): a value that does not read
+  // as a number counts as the key's default.
   struct Case {
     const char *stored;
-    bool ticked;
-  } cases[] = {{" 1", true},
-               {"1", true},
-               {"0", false},
-               {"2", false},
-               {" 0", false},
-               {"1.4", true},
-               {"0.5", false},
-               {"1.5", false},
-               {"-1", false},
-               {"\"1\"", true},
-               // Not a number: the default "1" of PP_FLG.
-               {"abc", true},
-               {"", true},
-               {"1e999", true}};
+    bool pp;
+    bool st;
+  } cases[] = {{" 1", true, true},    {"1", true, true},     {"0", false, false},
+               {"2", false, false},   {" 0", false, false},  {"1.4", true, true},
+               {"0.5", false, false}, {"1.5", false, false}, {"-1", false, false},
+               {"\"1\"", true, true}, {"abc", true, false},  {"", true, false},
+               {"1e999", true, false}};
   for (const Case &c : cases) {
     writeFile(std::string("PP_FLG=") + c.stored + "\r\nST_FLG=" + c.stored + "\r\n");
     load();
-    EXPECT_EQ(ws().main.checked(Main::Check1), c.ticked) << "[" << c.stored << "]";
-    const bool numeric =
-        std::string_view(c.stored).find_first_of("0123456789") != std::string_view::npos &&
-        std::string_view(c.stored) != "1e999";
-    // ST_FLG defaults to 0: a value that is no number leaves Check2 unticked.
-    EXPECT_EQ(ws().main.checked(Main::Check2), numeric && c.ticked) << "[" << c.stored << "]";
+    EXPECT_EQ(ws().main.checked(Main::Check1), c.pp) << "[" << c.stored << "]";
+    EXPECT_EQ(ws().main.checked(Main::Check2), c.st) << "[" << c.stored << "]";
   }
 }
 
@@ -305,6 +297,68 @@ TEST_F(SettingsTest, ReadSettingGivesTheValueOrTheDefaultWithoutTrailingBlanks) 
   EXPECT_EQ(readSetting(ws(), "NONE", "ab  "), "ab");
   EXPECT_EQ(strokeKey("SPY", 7), "SPY007");
   EXPECT_EQ(strokeKey("STX", 350), "STX350");
+}
+
+// Two copies save in a loop while this one loads: every load sees one save of one copy whole.
+TEST_F(SettingsTest, LoadsNeverMixTwoSaves) {
+  constexpr int kIterations = 60;
+  const auto writer = [this](char who) {
+    const pid_t pid = ::fork();
+    if (pid != 0) {
+      return pid;
+    }
+    RecordingUi childUi;
+    Session child(childUi, dir);
+    Workspace &w = child.ws();
+    w.strokePath.BL_END = kStrokeLastIndex;
+    bool ok = true;
+    for (int it = 1; it <= kIterations && ok; ++it) {
+      w.main.setText(Main::Text11, std::string(1, who) + std::to_string(it));
+      w.strokePath.STX.fill(it);
+      w.strokePath.SPX.fill(who == 'A' ? 1.0 : 2.0);
+      ok = saveSettings(w, countRedraw);
+    }
+    ::_exit(ok ? 0 : 1);
+  };
+  const pid_t a = writer('A');
+  const pid_t b = writer('B');
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  int status[2] = {0, 0};
+  bool running[2] = {true, true};
+  std::string failure;
+  while ((running[0] || running[1]) && failure.empty()) {
+    load();
+    const std::string text = ws().main.text(Main::Text11);
+    if (text != "0.05") {
+      const double it = std::atof(text.c_str() + 1);
+      const double pixel = text[0] == 'A' ? 1.0 : 2.0;
+      if (ws().strokePath.BL_END != kStrokeLastIndex) {
+        failure = "BL_END of a torn file";
+      }
+      for (int k = 0; k <= kStrokeLastIndex && failure.empty(); ++k) {
+        const auto u = static_cast<std::size_t>(k);
+        if (ws().strokePath.STX[u] != it || ws().strokePath.SPX[u] != pixel) {
+          failure = "point " + std::to_string(k) + " is not of the save " + text;
+        }
+      }
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (running[i]) {
+        running[i] = ::waitpid(i == 0 ? a : b, &status[i], WNOHANG) == 0;
+      }
+    }
+  }
+  for (int i = 0; i < 2; ++i) {
+    if (running[i]) {
+      ::waitpid(i == 0 ? a : b, &status[i], 0);
+    }
+    EXPECT_TRUE(WIFEXITED(status[i]) && WEXITSTATUS(status[i]) == 0);
+  }
+  EXPECT_EQ(failure, "");
+  load();
+  EXPECT_TRUE(ws().main.text(Main::Text11) == "A" + std::to_string(kIterations) ||
+              ws().main.text(Main::Text11) == "B" + std::to_string(kIterations));
 }
 
 } // namespace
