@@ -123,7 +123,7 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
 
   m_session->onWindowLoad();
   followTimer();
-  refreshCanvases();
+  afterOperation();
 }
 
 MainWindow::~MainWindow() {
@@ -309,6 +309,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     m_unloaded = true;
     m_timer1->stop();
     m_session->onWindowUnload();
+    m_ui.operationDone();
     // The scratch window shows this window's tables; it goes with it.
     closeSecondary(WindowId::Scratch);
   }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QMenu>
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include <cstdio>
 
 #include "stroke/stroke_handlers.h"
+#include "ui/form_binder.h"
 #include "ui/main_window.h"
 #include "ui/stroke_window.h"
 
@@ -44,6 +46,8 @@ bool save(QWidget *window, const QDir &folder, const QString &name) {
 int main(int argc, char *argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("polishsim"));
+  // Boxes, menus and dialogs show Japanese text too.
+  QApplication::setFont(polishsim::controlFont());
   const QString out =
       argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("out/screenshots");
   QDir folder;
@@ -75,6 +79,10 @@ int main(int argc, char *argv[]) {
   ws.main.click(Main::Command25);
   window.refreshCanvases();
   bool ok = save(&window, folder, QStringLiteral("main.png"));
+  // The canvas's context menu, opened where a right click would open it.
+  window.canvasMenu()->popup(window.canvasWidget()->mapToGlobal(QPoint(300, 300)));
+  ok = save(window.canvasMenu(), folder, QStringLiteral("canvas-menu.png")) && ok;
+  window.canvasMenu()->hide();
 
   window.showMaximized();
   settle(300);
