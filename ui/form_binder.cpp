@@ -89,9 +89,13 @@ void FormBinder::create(int id, QWidget *parent, double fontPointSize) {
     w = edit;
     break;
   }
-  case ControlKind::Label:
-    w = new QLabel(caption, parent);
+  case ControlKind::Label: {
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(caption);
+    w = label;
     break;
+  }
   case ControlKind::Button: {
     auto *button = new QPushButton(caption, parent);
     connect(button, &QPushButton::clicked, this, [this, id] {
@@ -132,6 +136,11 @@ void FormBinder::create(int id, QWidget *parent, double fontPointSize) {
                                parent);
     bar->setRange(0, m_form.maximum(id));
     bar->setValue(m_form.value(id));
+    // One step per arrow or trough click, and the change reported when the thumb is let go,
+    // not on every pixel of a drag: each change may redraw a whole graph.
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+    bar->setTracking(false);
     connect(bar, &QScrollBar::valueChanged, this, [this, id](int value) {
       m_form.setValue(id, value);
       done();

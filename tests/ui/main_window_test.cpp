@@ -200,6 +200,30 @@ TEST_F(MainWindowTest, EraseButtonBlackensTheWholeCanvasOnScreen) {
   }
 }
 
+TEST_F(MainWindowTest, ScrollBarStepsOnceAndCodeChangesRunTheHandlerOnce) {
+  waitForStartup();
+  int changes = 0;
+  ws().main.setHandler(Main::kenma, [&changes] { ++changes; });
+  auto *bar = control<QScrollBar>(Main::kenma);
+  ASSERT_EQ(bar->value(), ws().main.value(Main::kenma));
+  const int start = bar->value();
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(bar->value(), start + 1);
+  EXPECT_EQ(ws().main.value(Main::kenma), start + 1);
+  EXPECT_EQ(changes, 1);
+  // From code: the widget follows and the handler runs once, not again for the widget.
+  ws().main.setValue(Main::kenma, 10);
+  EXPECT_EQ(bar->value(), 10);
+  EXPECT_EQ(changes, 2);
+  // Dragging reports the value when the thumb is let go.
+  bar->setSliderDown(true);
+  bar->setSliderPosition(20);
+  EXPECT_EQ(changes, 2);
+  bar->setSliderDown(false);
+  EXPECT_EQ(ws().main.value(Main::kenma), 20);
+  EXPECT_EQ(changes, 3);
+}
+
 TEST_F(MainWindowTest, OptionButtonsStayExclusive) {
   auto *mot = control<QRadioButton>(Main::Option1);
   auto *tot = control<QRadioButton>(Main::Option2);

@@ -134,6 +134,8 @@ struct HelpCase {
   std::string_view (*text)();
 };
 
+void PrintTo(const HelpCase &c, std::ostream *os) { *os << c.name; }
+
 class HelpWindowTest : public MainWindowTest, public ::testing::WithParamInterface<HelpCase> {
 protected:
   HelpWindow *open() {
