@@ -308,6 +308,15 @@ TEST_F(BatchRun, UsageErrorsExit64WithTheUsageText) {
   EXPECT_FALSE(fs::exists(root() / "o" / "summary.json"));
 }
 
+TEST_F(BatchRun, OutputFolderThatCannotBeMadeExitsOne) {
+  const fs::path blocker = root() / "plain-file";
+  std::ofstream(blocker) << "x";
+  const BatchResult r =
+      runRaw({"--settings", settings.string(), "--out", (blocker / "sub").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot create the output folder"), std::string::npos) << r.err;
+}
+
 TEST_F(BatchRun, MotRemovalIsThePointReflectionOfTot) {
   const std::vector<std::string> common = {"--set",   "PP_FLG=0", "--set",    "XL=0.10", "--set",
                                            "OX=0.05", "--set",    "OY=-0.03", "--run",   "polish"};

@@ -88,7 +88,8 @@ std::string usageText() {
          "  --yes, --no      answer to every Yes/No question (default: --no)\n"
          "  --out DIR        output folder (created when missing)\n"
          "\n"
-         "Exit status: 0 done; 2 a step was refused (files written); 64 bad usage.\n";
+         "Exit status: 0 done; 1 a file could not be written; 2 a step was refused or\n"
+         "showed a message (the files are still written); 64 bad usage.\n";
 }
 
 std::optional<std::vector<BatchStep>> parseSteps(std::string_view list, std::string *error) {
