@@ -29,6 +29,9 @@ struct BuiltinTableRecipe {
   CoefficientForm form;
   double forceTarget;     // total force of every row
   double momentTolerance; // |M| that ends an iteration
+  // Row from which a second, fresh run (A = 0, B = 1 carried in) computes the rest of the table;
+  // -1 when one run from row 0 makes the whole table.
+  int restartRow;
   // A row where the calculation has no defined result (its force reaches 0, so B cannot be
   // rescaled) takes these coefficients instead; -1 when the table has no such row.
   int fallbackRow;
