@@ -64,6 +64,11 @@ TEST_F(StrokeWindowTest, CanvasClicksAddPointsToThePath) {
   // The new segment is drawn red, and the window shows it.
   EXPECT_EQ(ws().strokeCanvas.at(300, 250), (Rgb{255, 0, 0}));
   EXPECT_EQ(canvas->grab().toImage().pixelColor(300, 250), QColor(255, 0, 0));
+  // Moves over the canvas reach the stroke window's move operation too.
+  EXPECT_EQ(window->session().strokeState().firstMoveSeen, 0);
+  QTest::mouseMove(canvas, QPoint(120, 130));
+  EXPECT_TRUE(
+      QTest::qWaitFor([this] { return window->session().strokeState().firstMoveSeen == 1; }, 1000));
   // The right button takes the last point away again.
   QTest::mouseClick(canvas, Qt::RightButton, {}, QPoint(10, 10));
   EXPECT_EQ(countLabel(stroke), QStringLiteral("0"));
