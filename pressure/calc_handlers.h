@@ -5,6 +5,6 @@
 namespace polishsim {
 
 // Connects the coefficient-calculation buttons (Command20, Command5, Command16, Command4).
-void registerPressureCalcHandlers(Workspace& ws, PressureState& state);
+void registerPressureCalcHandlers(Workspace &ws, PressureState &state);
 
 } // namespace polishsim
