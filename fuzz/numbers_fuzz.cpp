@@ -57,9 +57,10 @@ void roundTrip(double value, const Pattern &pattern) {
   const double fromShort = readNumber(shortForm);
   const double fromPattern = readNumber(patternForm);
   check(fromShort == fromPattern);
-  // Within half a unit of the last decimal, plus the rounding of the double itself.
+  // Within half a unit of the last decimal; digits beyond the 15th significant one are written
+  // as zeros, which adds a relative error below 1e-14.
   const double half = 0.5 * std::pow(10.0, -pattern.decimals);
-  check(std::fabs(fromShort - value) <= half * (1 + 1e-9) + std::fabs(value) * 1e-15);
+  check(std::fabs(fromShort - value) <= half * (1 + 1e-9) + std::fabs(value) * 1e-14);
 }
 
 } // namespace
