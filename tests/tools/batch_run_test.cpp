@@ -404,6 +404,14 @@ TEST_F(BatchRun, SavedSurfaceGoesToTheDataFolderAndBecomesTheBase) {
     EXPECT_NEAR(base[k], saved[k], 1e-9) << k;
   }
 
+  // With --data and no --settings the settings file is the data folder's olku.ini.
+  std::ofstream(data / "olku.ini", std::ios::binary) << "[OLKU]\r\nXL=0.15\r\n";
+  BatchResult fromData =
+      runRaw({"--data", data.string(), "--run", "polish", "--out", (root() / "fromData").string()});
+  ASSERT_EQ(fromData.status, 0) << fromData.err;
+  fromData.out = root() / "fromData";
+  EXPECT_EQ(fromData.summary()["parameters"].toObject()["XL"].toString(), "0.15");
+
   // Without --data the surfaces live beside the settings file.
   const BatchResult beside = run({"--run", "all,save-surface:S2"});
   ASSERT_EQ(beside.status, 0) << beside.err;

@@ -233,24 +233,23 @@ bool writeFile(const std::filesystem::path &path, std::ostream &err, Write write
 int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   std::ostream &err = *env.err;
 
-  // Settings: the file (missing: the defaults), then the overrides, in one document.
-  std::filesystem::path settingsPath;
+  // The data folder: --data, else the folder of --settings, else the window's own. The settings
+  // file: --settings, else olku.ini in the data folder (a missing one means the defaults).
   std::filesystem::path dataFolder = env.defaultDataFolder;
   if (options.settingsFile) {
-    settingsPath = *options.settingsFile;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(settingsPath, ec)) {
-      err << "polishsim-batch: settings file not found: " << settingsPath.string() << '\n';
+    if (!std::filesystem::is_regular_file(*options.settingsFile, ec)) {
+      err << "polishsim-batch: settings file not found: " << options.settingsFile->string() << '\n';
       return kExitUsage;
     }
-    dataFolder = settingsPath.parent_path().empty() ? std::filesystem::path(".")
-                                                    : settingsPath.parent_path();
-  } else {
-    settingsPath = env.defaultDataFolder / kSettingsFileName;
+    dataFolder = options.settingsFile->parent_path().empty() ? std::filesystem::path(".")
+                                                             : options.settingsFile->parent_path();
   }
   if (options.dataFolder) {
     dataFolder = *options.dataFolder;
   }
+  const std::filesystem::path settingsPath =
+      options.settingsFile ? *options.settingsFile : dataFolder / kSettingsFileName;
   std::error_code ec;
   std::filesystem::create_directories(dataFolder, ec);
   if (!std::filesystem::is_directory(dataFolder, ec)) {

@@ -27,8 +27,4 @@ struct BatchEnvironment {
 // when a step was refused or showed a message, kExitUsage or kExitFailure).
 int runBatch(const BatchOptions &options, const BatchEnvironment &env);
 
-// The names of the files a run writes into its output folder.
-inline constexpr const char *kResultFileNames[] = {"canvas.png",  "removal.csv",    "averaged.csv",
-                                                   "profile.csv", "surface-rz.txt", "summary.json"};
-
 } // namespace polishsim::batch
