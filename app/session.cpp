@@ -33,7 +33,7 @@ void Session::onWindowUnload() {
 
 void Session::onStartupTimer() {
   m_ws.startupTicks = static_cast<std::int16_t>(m_ws.startupTicks + 1);
-  if (m_ws.startupTicks == 3) {
+  if (m_ws.startupTicks >= 3) {
     m_ws.startupTicks = 0;
     m_ws.main.setEnabled(Main::Timer1, false);
     drawStrokeTrack(m_ws);
