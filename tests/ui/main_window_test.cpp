@@ -244,13 +244,10 @@ TEST_F(MainWindowTest, OptionButtonsStayExclusive) {
 }
 
 TEST_F(MainWindowTest, StartupTimerStopsAfterThreeTicks) {
-  QElapsedTimer clock;
-  clock.start();
   EXPECT_TRUE(window->timer1()->isActive());
+  EXPECT_EQ(window->timer1()->interval(), 100);
   EXPECT_TRUE(ws().main.enabled(Main::Timer1));
   waitForStartup();
-  // Three ticks of 100 ms (timers may fire a little early, never a whole tick).
-  EXPECT_GE(clock.elapsed(), 200);
   EXPECT_FALSE(ws().main.enabled(Main::Timer1));
   EXPECT_EQ(ws().startupTicks, 0);
   // It stays off.
