@@ -5,6 +5,14 @@
 #include "workbench/overlap_geometry.h"
 
 namespace polishsim {
+namespace {
+
+// Most strips of one evaluation: four mirror diameters. A sensible contact region needs at most
+// 501; a huge or infinite span (a very negative offset, a huge tool radius typed into a box)
+// would otherwise keep the strips going for hours or for ever.
+constexpr int kMaxStrips = 2000;
+
+} // namespace
 
 LoadIntegral lensLoad(double d, double a, double b, LoadPlot *plot) {
   const double r = kMirrorRadius;
@@ -15,7 +23,7 @@ LoadIntegral lensLoad(double d, double a, double b, LoadPlot *plot) {
   }
   const double end = 2 * r - d;
   int i = 0;
-  for (double x = 0.0; x <= end; x += kLoadStep, ++i) {
+  for (double x = 0.0; x <= end && i < kMaxStrips; x += kLoadStep, ++i) {
     double p = x * a + b;
     if (p < 0) {
       p = 0;
@@ -44,7 +52,7 @@ LoadIntegral overlapLoad(double r1, double r2, double d, double a, double b, boo
   }
   const double end = 2 * r2;
   int i = 0;
-  for (double x = 0.0; x <= end; x += kLoadStep, ++i) {
+  for (double x = 0.0; x <= end && i < kMaxStrips; x += kLoadStep, ++i) {
     const double p = x * a + b;
     if (p < 0) {
       break;
