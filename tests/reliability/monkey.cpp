@@ -76,6 +76,8 @@ std::string finiteProblem(const char *what, const double *values, std::size_t n)
   return {};
 }
 
+std::string sensibleText(std::mt19937_64 &rng, bool mainWindow, std::string_view name);
+
 // The slow inputs of the passes made fast; see MonkeyOptions::clampSlow.
 void clampSlowInputs(Workspace &ws) {
   for (Main box : {Main::Text9, Main::Text10}) {
@@ -164,6 +166,14 @@ private:
       report.slowestSeconds = seconds;
       report.slowestEvent = description;
     }
+    if (ws().grid.passCount > m_lastPassCount) {
+      ++report.passes;
+    }
+    m_lastPassCount = ws().grid.passCount;
+    if (ws().profile.peakAverageRemoval != m_lastPeak) {
+      ++report.averages;
+    }
+    m_lastPeak = ws().profile.peakAverageRemoval;
     std::string problem = stateProblem(ws());
     if (problem.empty() && seconds > m_options.eventBoundSeconds) {
       problem = "event took " + std::to_string(seconds) + " s";
@@ -192,7 +202,13 @@ private:
     StrokeState &stroke = m_session.strokeState();
     const int kind = uniform(m_rng, 0, 99);
     if (kind < 24) {
-      const int id = pick(m_mainButtons);
+      // A third of the clicks go to the main road: polish, average, curvature, all at once,
+      // the settings and the surface files.
+      static const std::vector<int> kRoad{Form::idx(Main::Command8),  Form::idx(Main::Command10),
+                                          Form::idx(Main::Command25), Form::idx(Main::Command24),
+                                          Form::idx(Main::Command22), Form::idx(Main::Command23),
+                                          Form::idx(Main::Command33), Form::idx(Main::Command34)};
+      const int id = chance(m_rng, 0.33) ? pick(kRoad) : pick(m_mainButtons);
       d = "click " + name(w.main, id);
       return [&w, id] {
         if (w.main.enabled(id) && w.main.visible(id)) {
@@ -202,7 +218,8 @@ private:
     }
     if (kind < 50) {
       const int id = pick(m_mainBoxes);
-      std::string text = randomBoxText(m_rng);
+      std::string text = chance(m_rng, 0.5) ? sensibleText(m_rng, true, w.main.spec(id).name)
+                                            : randomBoxText(m_rng);
       d = "type " + name(w.main, id) + " = \"" + text.substr(0, 40) +
           (text.size() > 40 ? "...\" (" + std::to_string(text.size()) + " bytes)" : "\"");
       return [&w, id, text = std::move(text)] {
@@ -271,7 +288,8 @@ private:
     }
     if (sub < 35) {
       const int id = pick(m_strokeBoxes);
-      std::string text = randomBoxText(m_rng);
+      std::string text = chance(m_rng, 0.5) ? sensibleText(m_rng, false, w.stroke.spec(id).name)
+                                            : randomBoxText(m_rng);
       d = "stroke type " + name(w.stroke, id) + " = \"" + text.substr(0, 40) + "\"";
       return [&w, id, text = std::move(text)] {
         if (w.stroke.visible(id)) {
@@ -305,7 +323,60 @@ private:
   std::vector<int> m_mainButtons, m_mainBoxes, m_mainChecks, m_mainScrolls;
   std::vector<int> m_strokeButtons, m_strokeBoxes, m_strokeScrolls;
   std::deque<std::string> m_recent;
+  std::int16_t m_lastPassCount = 0;
+  double m_lastPeak = 0.0;
 };
+
+// A value that makes sense for the box, so the operations get past their checks and run.
+std::string sensibleText(std::mt19937_64 &rng, bool mainWindow, std::string_view name) {
+  auto one = [&rng](std::initializer_list<const char *> values) {
+    const int k = uniform(rng, 0, static_cast<int>(values.size()) - 1);
+    return std::string(values.begin()[k]);
+  };
+  if (mainWindow) {
+    if (name == "Text17") {
+      return one({"0.10", "0.15", "0.20", "0.25", "0.30", "0.35", "0.40", "0.45", "0.50", "0.5"});
+    }
+    if (name == "Text11" || name == "Text6" || name == "Text8" || name == "Text16") {
+      return one({"0.00", "0.05", "0.10", "0.20", "0.30", "-0.1", "0.45"});
+    }
+    if (name == "Text12") {
+      return one({"01", "2", "3", "0.5", "1.5"});
+    }
+    if (name == "Text9" || name == "Text10") {
+      return one({"036", "10", "15", "30", "45", "90", "360"});
+    }
+    if (name == "Text19") {
+      return one({"0.5", "1", "0", "-1", "2"});
+    }
+    if (name == "Text22") {
+      return one({"5.00", "3", "8", "10"});
+    }
+    if (name == "Text21") {
+      return one({"4", "2", "6", "1", "8"});
+    }
+    if (name == "Text23") {
+      return one({"31", "11", "21", "51"});
+    }
+    if (name == "Text20" || name == "Text24") {
+      return one({"", "    ", "A", "1", "test"});
+    }
+    if (name == "Text18" || name == "Text5") {
+      return one({"0", "10", "20", "50", "98", "100"});
+    }
+    if (name == "Text14" || name == "Text15") {
+      return one({"0.20", "0.00", "0.4", "-0.3"});
+    }
+  } else {
+    if (name == "Text1") {
+      return one({"06", "3", "5", "10"});
+    }
+    if (name == "Text2") {
+      return one({"05", "1", "3", "10"});
+    }
+  }
+  return plainNumber(rng);
+}
 
 } // namespace
 

@@ -59,6 +59,9 @@ struct MonkeyReport {
   double seconds = 0.0;
   double slowestSeconds = 0.0;
   std::string slowestEvent;
+  // Events after which the pass counter had grown, and after which the average had changed.
+  long passes = 0;
+  long averages = 0;
   long long messages = 0;
   long long questions = 0;
   // The first failure (a broken invariant or an event over the bound) with the events before it.

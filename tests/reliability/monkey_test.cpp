@@ -41,10 +41,11 @@ TEST(SessionMonkey, RandomEventsKeepTheStateSoundAndEveryEventEnds) {
     ASSERT_EQ(report.failure, "");
     total += report.events;
     seconds += report.seconds;
-    std::printf("seed %ld: %ld events in %.1f s, slowest %.2f s (%s), %lld messages, %lld "
-                "questions\n",
+    std::printf("seed %ld: %ld events in %.1f s, slowest %.2f s (%s), %ld passes, %ld averages, "
+                "%lld messages, %lld questions\n",
                 seed, report.events, report.seconds, report.slowestSeconds,
-                report.slowestEvent.c_str(), report.messages, report.questions);
+                report.slowestEvent.c_str(), report.passes, report.averages, report.messages,
+                report.questions);
   }
   std::printf("monkey total: %ld events, %ld seeds, %.1f s, no crash, no hang\n", total, seeds,
               seconds);
