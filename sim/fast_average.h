@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "common/polish_grid.h"
 
 // The fast form of one angle of the full-circle average: the same sums as sampling every grid
@@ -11,5 +13,16 @@ namespace polishsim {
 // mirror's centre by the angle phi puts at (i * 0.005, j * 0.005): the nearest grid point of
 // that point turned by -phi, or nothing when it lies outside the grid's square.
 void addTurnedCopy(const GridArray &removal, double cosPhi, double sinPhi, GridArray &average);
+
+// The cosine and sine of one angle of the average.
+struct TurnAngle {
+  double cosPhi = 1.0;
+  double sinPhi = 0.0;
+};
+
+// The copies for several angles, added in their order: the same sums as one addTurnedCopy per
+// angle, with the grid lines shared among the cores once for all of them.
+void addTurnedCopies(const GridArray &removal, std::span<const TurnAngle> angles,
+                     GridArray &average);
 
 } // namespace polishsim

@@ -14,6 +14,15 @@
 #include "pressure/pressure_lookup.h"
 #include "sim/stroke_motion.h"
 
+// Four grid points at a time where the processor can (chosen at run time); the arithmetic is the
+// same lane by lane, without fused multiply-adds.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define POLISHSIM_FAST_PASS_AVX2 1
+#include <immintrin.h>
+#else
+#define POLISHSIM_FAST_PASS_AVX2 0
+#endif
+
 namespace polishsim {
 namespace {
 
@@ -48,11 +57,12 @@ const double kHalfTurnShortfall =
     static_cast<double>(3.141592653589793238462643383279502884L - static_cast<long double>(kPi));
 
 // Bound of the difference between the dot product and the routines' trigonometric projection,
-// per unit of length of the vectors (measured below 8e-16).
-constexpr double kProjectionError = 2e-15;
+// per unit of length of the vectors (the angle, sine and cosine roundings add up to about 1e-15;
+// the largest difference met on 20 million random vectors was 8e-16).
+constexpr double kProjectionError = 1.5e-15;
 // Largest relative error a pressure from the dot product may carry. Points nearer a cut-off
 // (x = 0, P = 0) than that allows are handed to the pressure routine itself.
-constexpr double kPressureRelError = 5e-13;
+constexpr double kPressureRelError = 8e-13;
 
 using PressureRoutine = double (*)(const PressureInputs &, double, double, double, double);
 
@@ -62,6 +72,11 @@ PressureRoutine routineFor(const SweepSetup &setup) {
   }
   return setup.sameSize ? pressureTotSameSize : pressureTotSmallTool;
 }
+
+// Chord estimates are trusted without the exact test for half chords above this (mirror units)
+// and ends farther than this from a grid point (grid steps).
+constexpr double kClearChord = 1e-4;
+constexpr double kClearFraction = 1e-6;
 
 // A run of grid indices lo..hi along one grid line (empty when lo > hi).
 struct Span {
@@ -75,11 +90,21 @@ Span intersect(Span a, Span b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.
 // the disc's centre and half chord on that line (mirror units), then settled by the exact test
 // `inside`, which holds on one unbroken run of k.
 template <class Inside> Span fitSpan(double centre, double halfChord, Inside inside) {
-  double loD = std::ceil((centre - halfChord) / kGridPitch);
-  double hiD = std::floor((centre + halfChord) / kGridPitch);
+  const double tLo = (centre - halfChord) / kGridPitch;
+  const double tHi = (centre + halfChord) / kGridPitch;
+  double loD = std::ceil(tLo);
+  double hiD = std::floor(tHi);
+  // A chord end that falls clearly between two grid points (the estimate is good to far below
+  // 1e-6 steps unless the line nearly touches the disc) is where the exact test changes too.
+  const bool clear = halfChord > kClearChord && loD - tLo > kClearFraction &&
+                     tLo - (loD - 1) > kClearFraction && tHi - hiD > kClearFraction &&
+                     (hiD + 1) - tHi > kClearFraction;
   loD = std::isnan(loD) ? kGridHalf + 1.0 : std::clamp(loD, -kGridHalf - 0.0, kGridHalf + 1.0);
   hiD = std::isnan(hiD) ? -kGridHalf - 1.0 : std::clamp(hiD, -kGridHalf - 1.0, kGridHalf + 0.0);
   Span s{static_cast<int>(loD), static_cast<int>(hiD)};
+  if (clear) {
+    return s;
+  }
   while (s.lo > -kGridHalf && inside(s.lo - 1)) {
     --s.lo;
   }
@@ -193,40 +218,110 @@ Span contactSpanOfColumn(const Step &st, int i) {
                  [&st, x](int j) { return st.inContact(x, j * kGridPitch); });
 }
 
-// Pressure-weighted additions along line j, points lo..hi (all in contact and through both
-// gates), with the pressure from the dot product wherever it is safely away from a cut-off.
-template <bool Mot> void addLinearLine(const Step &st, int j, Span span, double *line) {
-  const double y = j * kGridPitch;
-  const double cy = Mot ? st.Y + y : y;
+// The removal one point of line j gets in a Linear step (0 when none): the pressure from the
+// dot product wherever it is safely away from a cut-off, else from the routine itself.
+template <bool Mot> double linearAddition(const Step &st, int i, double y, double cy) {
+  const double rx = i * kGridPitch;
+  const double cx = Mot ? st.X + rx : rx;
+  double proj;
+  if (cx > 0) {
+    proj = cx * st.cosS + cy * st.sinS;
+  } else if (cx < 0) {
+    proj = cx * st.cosSNeg + cy * st.sinSNeg;
+  } else {
+    proj = std::sqrt(cx * cx + cy * cy) * (cy > 0 ? st.bracketUp : st.bracketDown);
+  }
+  const double x = st.lowerR - proj;
+  if (x > st.xMargin) {
+    const double p = st.a * x + st.b;
+    if (p >= st.pAccept) {
+      return p * st.d;
+    }
+    if (p < st.pReject) {
+      return 0.0;
+    }
+  } else if (x < -st.xMargin) {
+    return 0.0;
+  }
   std::int16_t localFlag = 0;
   const PressureInputs inputs{*st.table, st.setup->toolr, localFlag};
-  for (int i = span.lo; i <= span.hi; ++i) {
-    const double rx = i * kGridPitch;
-    const double cx = Mot ? st.X + rx : rx;
-    double proj;
-    if (cx > 0) {
-      proj = cx * st.cosS + cy * st.sinS;
-    } else if (cx < 0) {
-      proj = cx * st.cosSNeg + cy * st.sinSNeg;
-    } else {
-      proj = std::sqrt(cx * cx + cy * cy) * (cy > 0 ? st.bracketUp : st.bracketDown);
-    }
-    const double x = st.lowerR - proj;
-    double p;
-    if (x > st.xMargin) {
-      p = st.a * x + st.b;
-      if (!(p >= st.pAccept)) {
-        if (p < st.pReject) {
-          continue;
+  return st.routine(inputs, st.X, st.Y, rx, y) * st.d;
+}
+
+#if POLISHSIM_FAST_PASS_AVX2
+// Four points at a time: the same arithmetic lane by lane; a lane that needs more than the dot
+// product (a cut-off nearby, x = 0 exactly) is redone by linearAddition.
+template <bool Mot>
+__attribute__((target("avx2"))) void addLinearLineAvx2(const Step &st, int j, Span span,
+                                                       double *line) {
+  const double y = j * kGridPitch;
+  const double cy = Mot ? st.Y + y : y;
+  const __m256d pitch = _mm256_set1_pd(kGridPitch);
+  const __m256d X = _mm256_set1_pd(st.X);
+  const __m256d cyV = _mm256_set1_pd(cy);
+  const __m256d cosS = _mm256_set1_pd(st.cosS);
+  const __m256d sinS = _mm256_set1_pd(st.sinS);
+  const __m256d cosSNeg = _mm256_set1_pd(st.cosSNeg);
+  const __m256d sinSNeg = _mm256_set1_pd(st.sinSNeg);
+  const __m256d lowerR = _mm256_set1_pd(st.lowerR);
+  const __m256d a = _mm256_set1_pd(st.a);
+  const __m256d b = _mm256_set1_pd(st.b);
+  const __m256d d = _mm256_set1_pd(st.d);
+  const __m256d xMargin = _mm256_set1_pd(st.xMargin);
+  const __m256d xMarginNeg = _mm256_set1_pd(-st.xMargin);
+  const __m256d pAccept = _mm256_set1_pd(st.pAccept);
+  const __m256d pReject = _mm256_set1_pd(st.pReject);
+  const __m256d zero = _mm256_setzero_pd();
+  const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+  int i = span.lo;
+  for (; i + 3 <= span.hi; i += 4) {
+    const __m256d rx =
+        _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(i), lanes)), pitch);
+    const __m256d cx = Mot ? _mm256_add_pd(X, rx) : rx;
+    const __m256d projPos = _mm256_add_pd(_mm256_mul_pd(cx, cosS), _mm256_mul_pd(cyV, sinS));
+    const __m256d projNeg = _mm256_add_pd(_mm256_mul_pd(cx, cosSNeg), _mm256_mul_pd(cyV, sinSNeg));
+    const __m256d proj = _mm256_blendv_pd(projPos, projNeg, _mm256_cmp_pd(cx, zero, _CMP_LT_OQ));
+    const __m256d x = _mm256_sub_pd(lowerR, proj);
+    const __m256d p = _mm256_add_pd(_mm256_mul_pd(a, x), b);
+    const __m256d xAbove = _mm256_cmp_pd(x, xMargin, _CMP_GT_OQ);
+    const __m256d onAxis = _mm256_cmp_pd(cx, zero, _CMP_EQ_OQ);
+    const __m256d accept =
+        _mm256_andnot_pd(onAxis, _mm256_and_pd(xAbove, _mm256_cmp_pd(p, pAccept, _CMP_GE_OQ)));
+    const __m256d reject = _mm256_andnot_pd(
+        onAxis, _mm256_or_pd(_mm256_cmp_pd(x, xMarginNeg, _CMP_LT_OQ),
+                             _mm256_and_pd(xAbove, _mm256_cmp_pd(p, pReject, _CMP_LT_OQ))));
+    double *at = line + i;
+    _mm256_storeu_pd(
+        at, _mm256_add_pd(_mm256_loadu_pd(at), _mm256_and_pd(accept, _mm256_mul_pd(p, d))));
+    const int decided = _mm256_movemask_pd(_mm256_or_pd(accept, reject));
+    if (decided != 0xF) {
+      for (int k = 0; k < 4; ++k) {
+        if ((decided & (1 << k)) == 0) {
+          at[k] += linearAddition<Mot>(st, i + k, y, cy);
         }
-        p = st.routine(inputs, st.X, st.Y, rx, y);
       }
-    } else if (x < -st.xMargin) {
-      continue;
-    } else {
-      p = st.routine(inputs, st.X, st.Y, rx, y);
     }
-    line[i] += p * st.d;
+  }
+  for (; i <= span.hi; ++i) {
+    line[i] += linearAddition<Mot>(st, i, y, cy);
+  }
+}
+#endif
+
+// Pressure-weighted additions along line j, points lo..hi (all in contact and through both
+// gates).
+template <bool Mot> void addLinearLine(const Step &st, int j, Span span, double *line) {
+#if POLISHSIM_FAST_PASS_AVX2
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    addLinearLineAvx2<Mot>(st, j, span, line);
+    return;
+  }
+#endif
+  const double y = j * kGridPitch;
+  const double cy = Mot ? st.Y + y : y;
+  for (int i = span.lo; i <= span.hi; ++i) {
+    line[i] += linearAddition<Mot>(st, i, y, cy);
   }
 }
 
@@ -358,66 +453,139 @@ void preparePressure(Step &st) {
   st.kind = StepKind::Linear;
 }
 
-} // namespace
+// The lines (j) a step can touch, from the square around its contact disc.
+Span linesOf(const Step &st) {
+  if (!(st.contactR >= 0)) {
+    return {}; // a negative radius touches nothing
+  }
+  if (std::isinf(st.contactR)) {
+    return {-kGridHalf, kGridHalf};
+  }
+  const double loD = std::floor((st.contactY - st.contactR) / kGridPitch) - 1;
+  const double hiD = std::ceil((st.contactY + st.contactR) / kGridPitch) + 1;
+  if (std::isnan(loD) || std::isnan(hiD)) {
+    return {}; // a position that is not a number touches nothing
+  }
+  return {static_cast<int>(std::clamp(loD, -kGridHalf - 0.0, kGridHalf + 1.0)),
+          static_cast<int>(std::clamp(hiD, -kGridHalf - 1.0, kGridHalf + 0.0))};
+}
 
-bool sweepFast(GridArray &removal, const SweepSetup &setup, double X, double Y, double d,
-               std::int16_t &outOfRange) {
+const PressureTable &tableOf(const SweepSetup &setup) {
   static const PressureTable kEmptyTable{};
+  return setup.table != nullptr ? *setup.table : kEmptyTable;
+}
+
+Step makeStep(const SweepSetup &setup, double X, double Y, double d) {
   Step st;
   st.setup = &setup;
   st.routine = routineFor(setup);
-  st.table = setup.table != nullptr ? setup.table : &kEmptyTable;
+  st.table = &tableOf(setup);
   st.X = X;
   st.Y = Y;
   st.d = d;
   st.contactX = setup.mot ? -X : X;
   st.contactY = setup.mot ? -Y : Y;
   st.contactR = setup.toolr + kContactTolerance;
+  return st;
+}
 
-  // A flag left set before the step ends it after the first grid point, as the plain sweep
-  // checks it there; that point may still be added and its lookup may clear the flag.
+// A flag left set before a step ends it after the first grid point, as the plain sweep checks it
+// there; that point may still be added and its lookup may clear the flag. False when the step
+// ends there.
+bool handleFlagLeftSet(Step &st, GridArray &removal, std::int16_t &outOfRange) {
+  const double corner = -kGridHalf * kGridPitch;
+  if (st.inContact(corner, corner)) {
+    if (!st.setup->pressure) {
+      removal.at(-kGridHalf, -kGridHalf) += st.d;
+    } else {
+      const PressureInputs inputs{*st.table, st.setup->toolr, outOfRange};
+      removal.at(-kGridHalf, -kGridHalf) += st.routine(inputs, st.X, st.Y, corner, corner) * st.d;
+    }
+  }
   if (outOfRange == 1) {
-    const double corner = -kGridHalf * kGridPitch;
-    if (st.inContact(corner, corner)) {
-      if (!setup.pressure) {
-        removal.at(-kGridHalf, -kGridHalf) += d;
-      } else {
-        const PressureInputs inputs{*st.table, setup.toolr, outOfRange};
-        removal.at(-kGridHalf, -kGridHalf) += st.routine(inputs, X, Y, corner, corner) * d;
-      }
-    }
-    if (outOfRange == 1) {
-      return false;
-    }
-    st.skipFirst = true;
+    return false;
   }
+  st.skipFirst = true;
+  return true;
+}
 
-  if (setup.pressure) {
-    preparePressure(st);
-    if (st.kind == StepKind::Exact) {
-      return sweepExact(st, removal, outOfRange);
+// Steps swept together: each grid line takes them all in their order, so every point's sum keeps
+// the step order whichever core does the line.
+constexpr std::size_t kBatchSteps = 64;
+
+void sweepBatch(const Step *steps, std::size_t count, GridArray &removal) {
+  Span lines;
+  for (std::size_t k = 0; k < count; ++k) {
+    const Span l = linesOf(steps[k]);
+    if (l.lo <= l.hi) {
+      lines = lines.lo <= lines.hi ? Span{std::min(lines.lo, l.lo), std::max(lines.hi, l.hi)} : l;
     }
   }
-
-  // Lines that can hold a point under the tool: the square around the contact disc.
-  const double reach = std::isfinite(st.contactR) ? std::max(st.contactR, 0.0) : 1.0;
-  double loD = std::floor((st.contactY - reach) / kGridPitch) - 1;
-  double hiD = std::ceil((st.contactY + reach) / kGridPitch) + 1;
-  if (std::isnan(loD) || std::isnan(hiD)) {
-    return true; // no point can be in contact with a position that is not a number
+  if (lines.lo > lines.hi) {
+    return;
   }
-  const int jLo = static_cast<int>(std::clamp(loD, -kGridHalf - 0.0, kGridHalf + 1.0));
-  const int jHi = static_cast<int>(std::clamp(hiD, -kGridHalf - 1.0, kGridHalf + 0.0));
-  if (jLo > jHi) {
-    return true;
+  std::array<Span, kBatchSteps> stepLines{};
+  for (std::size_t k = 0; k < count; ++k) {
+    stepLines[k] = linesOf(steps[k]);
   }
-  tbb::parallel_for(tbb::blocked_range<int>(jLo, jHi + 1, 4),
-                    [&st, &removal](const tbb::blocked_range<int> &lines) {
-                      for (int j = lines.begin(); j != lines.end(); ++j) {
-                        sweepLine(st, j, removal);
+  tbb::parallel_for(tbb::blocked_range<int>(lines.lo, lines.hi + 1, 2),
+                    [&](const tbb::blocked_range<int> &range) {
+                      for (int j = range.begin(); j != range.end(); ++j) {
+                        for (std::size_t k = 0; k < count; ++k) {
+                          if (j >= stepLines[k].lo && j <= stepLines[k].hi) {
+                            sweepLine(steps[k], j, removal);
+                          }
+                        }
                       }
                     });
-  return true;
+}
+
+} // namespace
+
+bool sweepFast(GridArray &removal, const SweepSetup &setup, double X, double Y, double d,
+               std::int16_t &outOfRange) {
+  const SweepStep step{X, Y, d};
+  return sweepFastSteps(removal, setup, std::span<const SweepStep>(&step, 1), outOfRange) == 1;
+}
+
+std::size_t sweepFastSteps(GridArray &removal, const SweepSetup &setup,
+                           std::span<const SweepStep> steps, std::int16_t &outOfRange) {
+  std::array<Step, kBatchSteps> batch;
+  std::size_t queued = 0;
+  std::size_t done = 0;
+  for (const SweepStep &input : steps) {
+    Step st = makeStep(setup, input.X, input.Y, input.d);
+    bool alone = false;
+    if (outOfRange == 1) {
+      sweepBatch(batch.data(), queued, removal);
+      queued = 0;
+      if (!handleFlagLeftSet(st, removal, outOfRange)) {
+        return done;
+      }
+      alone = true;
+    }
+    if (setup.pressure) {
+      preparePressure(st);
+      if (st.kind == StepKind::Exact) {
+        // Everything before it first: this step may end the pass.
+        sweepBatch(batch.data(), queued, removal);
+        queued = 0;
+        if (!sweepExact(st, removal, outOfRange)) {
+          return done;
+        }
+        ++done;
+        continue;
+      }
+    }
+    batch[queued++] = st;
+    if (alone || queued == kBatchSteps) {
+      sweepBatch(batch.data(), queued, removal);
+      queued = 0;
+    }
+    ++done;
+  }
+  sweepBatch(batch.data(), queued, removal);
+  return done;
 }
 
 } // namespace polishsim

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "common/polish_grid.h"
 #include "sim/polishing_pass.h"
@@ -18,5 +20,19 @@ namespace polishsim {
 // not.
 bool sweepFast(GridArray &removal, const SweepSetup &setup, double X, double Y, double d,
                std::int16_t &outOfRange);
+
+// One step of a pass: the stroke position (X, Y) and the step length d.
+struct SweepStep {
+  double X = 0.0;
+  double Y = 0.0;
+  double d = 0.0;
+};
+
+// Several steps in their order, with the same result as one sweepFast per step but with the
+// grid lines shared among the cores once for all of them. Returns the number of steps done to
+// their end; fewer than given when a lookup went beyond the table (outOfRange is then 1 and the
+// step after the last one done ended early, as sweepFast would have).
+std::size_t sweepFastSteps(GridArray &removal, const SweepSetup &setup,
+                           std::span<const SweepStep> steps, std::int16_t &outOfRange);
 
 } // namespace polishsim

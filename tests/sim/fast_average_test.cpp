@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "common/constants.h"
 #include "sim/fast_average.h"
@@ -30,10 +31,16 @@ TEST_P(FastAverageMatchesPlain, IdenticalSums) {
   GridArray plain;
   reference::plainAverage(removal, step, plain);
   GridArray fast;
+  std::vector<TurnAngle> angles;
   for (int b = 0; b <= 359; b += step) {
     const double phi = b / kDegreesPerRadian;
     addTurnedCopy(removal, std::cos(phi), std::sin(phi), fast);
+    angles.push_back({std::cos(phi), std::sin(phi)});
   }
+  // All angles in one call give the same sums as one call per angle.
+  GridArray together;
+  addTurnedCopies(removal, angles, together);
+  EXPECT_TRUE(together.values == fast.values);
   int mismatches = 0;
   for (int j = -kGridHalf; j <= kGridHalf; ++j) {
     for (int i = -kGridHalf; i <= kGridHalf; ++i) {

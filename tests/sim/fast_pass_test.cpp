@@ -98,10 +98,35 @@ struct PassResult {
   std::int16_t outOfRange = 0;
 };
 
-// Both sweeps over the same laps, from the same non-empty removal.
+// The laps through sweepFastSteps, each lap's steps in one call.
+PassOutcome runLapsBatched(const std::vector<std::vector<StrokePoint>> &laps, GridArray &removal,
+                           const SweepSetup &setup, std::int16_t &outOfRange) {
+  PassOutcome outcome;
+  for (std::size_t k = 0; k < laps.size(); ++k) {
+    const std::vector<StrokePoint> &lap = laps[k];
+    std::vector<SweepStep> steps;
+    for (std::size_t s = 1; s < lap.size(); ++s) {
+      steps.push_back(
+          {lap[s].x, lap[s].y, std::hypot(lap[s].x - lap[s - 1].x, lap[s].y - lap[s - 1].y)});
+    }
+    const std::size_t done = sweepFastSteps(removal, setup, steps, outOfRange);
+    outcome.steps += static_cast<long>(std::min(done + 1, steps.size()));
+    if (done < steps.size()) {
+      outcome.completed = false;
+      outcome.lap = static_cast<int>(k);
+      outcome.step = static_cast<int>(done + 1);
+      return outcome;
+    }
+  }
+  return outcome;
+}
+
+// The sweeps over the same laps, from the same non-empty removal: plain, fast step by step, and
+// fast with each lap's steps together.
 struct Comparison {
   PassResult plain;
   PassResult fast;
+  PassResult batched;
 };
 
 Comparison runBoth(const PassCase &c) {
@@ -137,11 +162,13 @@ Comparison runBoth(const PassCase &c) {
     }
   }
   r.fast.removal = r.plain.removal;
+  r.batched.removal = r.plain.removal;
   auto plainKernel = [](GridArray &g, const SweepSetup &s, double X, double Y, double d,
                         std::int16_t &f) { return reference::plainSweepStep(g, s, X, Y, d, f); };
   r.plain.outcome =
       reference::runLaps(laps, plainKernel, r.plain.removal, setup, r.plain.outOfRange);
   r.fast.outcome = reference::runLaps(laps, sweepFast, r.fast.removal, setup, r.fast.outOfRange);
+  r.batched.outcome = runLapsBatched(laps, r.batched.removal, setup, r.batched.outOfRange);
   return r;
 }
 
@@ -178,6 +205,12 @@ TEST_P(FastPassMatchesPlain, SameRemovalAndSameEnd) {
   EXPECT_EQ(r.fast.outOfRange, r.plain.outOfRange);
   EXPECT_EQ(!r.plain.outcome.completed, c.expectEarlyEnd) << "the case does not test what it says";
   expectSameGrid(r.plain.removal, r.fast.removal);
+  // Together or one by one, the steps do the same arithmetic.
+  EXPECT_EQ(r.batched.outcome.completed, r.plain.outcome.completed);
+  EXPECT_EQ(r.batched.outcome.lap, r.plain.outcome.lap);
+  EXPECT_EQ(r.batched.outcome.step, r.plain.outcome.step);
+  EXPECT_EQ(r.batched.outOfRange, r.plain.outOfRange);
+  EXPECT_TRUE(r.batched.removal.values == r.fast.removal.values);
 }
 
 std::vector<PassCase> passCases() {
