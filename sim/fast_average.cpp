@@ -85,8 +85,6 @@ __attribute__((target("avx2"))) void addLineAvx2(const GridArray &removal, doubl
   const __m128i half = _mm_set1_epi32(kGridHalf);
   const __m128i size = _mm_set1_epi32(kGridSize);
   const double *source = removal.values.data();
-  const __m256d zero = _mm256_setzero_pd();
-  const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
   int i = -kGridHalf;
   for (; i + 3 <= kGridHalf; i += 4) {
     const __m256d di = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(i), lanes));
@@ -108,8 +106,11 @@ __attribute__((target("avx2"))) void addLineAvx2(const GridArray &removal, doubl
       const __m128i index =
           _mm_add_epi32(_mm_add_epi32(_mm256_cvtpd_epi32(ru), half),
                         _mm_mullo_epi32(_mm_add_epi32(_mm256_cvtpd_epi32(rv), half), size));
-      _mm256_storeu_pd(at, _mm256_add_pd(_mm256_loadu_pd(at),
-                                         _mm256_mask_i32gather_pd(zero, source, index, all, 8)));
+      // Four plain loads: faster than a gather on processors that microcode it.
+      alignas(16) int k[4];
+      _mm_store_si128(reinterpret_cast<__m128i *>(k), index);
+      const __m256d samples = _mm256_set_pd(source[k[3]], source[k[2]], source[k[1]], source[k[0]]);
+      _mm256_storeu_pd(at, _mm256_add_pd(_mm256_loadu_pd(at), samples));
       continue;
     }
     const __m256d out = _mm256_or_pd(_mm256_cmp_pd(au, outside, _CMP_GT_OQ),
