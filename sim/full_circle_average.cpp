@@ -5,6 +5,7 @@
 #include "common/constants.h"
 #include "common/main_controls.h"
 #include "common/numbers.h"
+#include "sim/fast_average.h"
 #include "sim/result_views.h"
 
 namespace polishsim {
@@ -43,11 +44,8 @@ bool averageFullCircle(Workspace &ws) {
     const double phi = b / kDegreesPerRadian;
     const double c = std::cos(phi);
     const double s = std::sin(phi);
-    for (int i = -kGridHalf; i <= kGridHalf; ++i) {
-      for (int j = -kGridHalf; j <= kGridHalf; ++j) {
-        average.at(i, j) += sampleTurned(removal, c, s, i * kGridPitch, j * kGridPitch);
-      }
-    }
+    // sampleTurned at every grid point, with the grid lines spread over the cores.
+    addTurnedCopy(removal, c, s, average);
   }
   double peak = 0.0;
   for (int i = -kGridHalf; i <= kGridHalf; ++i) {

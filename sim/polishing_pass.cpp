@@ -10,6 +10,7 @@
 #include "common/stroke_controls.h"
 #include "pressure/pressure_at_point.h"
 #include "pressure/pressure_lookup.h"
+#include "sim/fast_pass.h"
 #include "sim/result_views.h"
 
 namespace polishsim {
@@ -182,7 +183,7 @@ bool polishingPass(Workspace &ws, const PassSettings &settings, SweepKernel kern
   return true;
 }
 
-bool runPolishing(Workspace &ws) { return runPolishing(ws, sweepPlain); }
+bool runPolishing(Workspace &ws) { return runPolishing(ws, sweepFast); }
 
 bool runPolishing(Workspace &ws, SweepKernel kernel) {
   const PassSettings settings = readPassSettings(ws);
