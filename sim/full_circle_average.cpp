@@ -39,14 +39,17 @@ bool averageFullCircle(Workspace &ws) {
   }
   average.fill(0.0);
   ws.progressStart(360);
+  // sampleTurned at every grid point, the angles taken a batch at a time with the grid lines
+  // spread over the cores.
+  TurnedCopies copies(removal, average);
   for (int b = 0; b <= 359; b += step) {
     ws.progressValue(b);
     const double phi = b / kDegreesPerRadian;
     const double c = std::cos(phi);
     const double s = std::sin(phi);
-    // sampleTurned at every grid point, with the grid lines spread over the cores.
-    addTurnedCopy(removal, c, s, average);
+    copies.add(c, s);
   }
+  copies.finish();
   double peak = 0.0;
   for (int i = -kGridHalf; i <= kGridHalf; ++i) {
     ws.profile.rawRemoval[i] = average.at(i, 0);
