@@ -163,4 +163,18 @@ void addTurnedCopies(const GridArray &removal, std::span<const TurnAngle> angles
                     });
 }
 
+void TurnedCopies::add(double cosPhi, double sinPhi) {
+  m_angles[m_count++] = {cosPhi, sinPhi};
+  if (m_count == m_angles.size()) {
+    finish();
+  }
+}
+
+void TurnedCopies::finish() {
+  if (m_count > 0) {
+    addTurnedCopies(m_removal, std::span<const TurnAngle>(m_angles.data(), m_count), m_average);
+    m_count = 0;
+  }
+}
+
 } // namespace polishsim

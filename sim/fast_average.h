@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <span>
 
 #include "common/polish_grid.h"
@@ -24,5 +26,22 @@ struct TurnAngle {
 // angle, with the grid lines shared among the cores once for all of them.
 void addTurnedCopies(const GridArray &removal, std::span<const TurnAngle> angles,
                      GridArray &average);
+
+// Takes the angles of an average one by one and adds their turned copies a batch at a time: the
+// same sums as one addTurnedCopy per angle in the order given. finish() adds what is left.
+class TurnedCopies {
+public:
+  TurnedCopies(const GridArray &removal, GridArray &average)
+      : m_removal(removal), m_average(average) {}
+
+  void add(double cosPhi, double sinPhi);
+  void finish();
+
+private:
+  const GridArray &m_removal;
+  GridArray &m_average;
+  std::array<TurnAngle, 60> m_angles{};
+  std::size_t m_count = 0;
+};
 
 } // namespace polishsim

@@ -7,6 +7,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 
 #include "common/constants.h"
 #include "common/numbers.h"
@@ -512,6 +513,7 @@ bool handleFlagLeftSet(Step &st, GridArray &removal, std::int16_t &outOfRange) {
 // Steps swept together: each grid line takes them all in their order, so every point's sum keeps
 // the step order whichever core does the line.
 constexpr std::size_t kBatchSteps = 64;
+constexpr int kCoresPerStep = 4;
 
 void sweepBatch(const Step *steps, std::size_t count, GridArray &removal) {
   Span lines;
@@ -528,16 +530,27 @@ void sweepBatch(const Step *steps, std::size_t count, GridArray &removal) {
   for (std::size_t k = 0; k < count; ++k) {
     stepLines[k] = linesOf(steps[k]);
   }
-  tbb::parallel_for(tbb::blocked_range<int>(lines.lo, lines.hi + 1, 2),
-                    [&](const tbb::blocked_range<int> &range) {
-                      for (int j = range.begin(); j != range.end(); ++j) {
-                        for (std::size_t k = 0; k < count; ++k) {
-                          if (j >= stepLines[k].lo && j <= stepLines[k].hi) {
-                            sweepLine(steps[k], j, removal);
+  const auto sweepLines = [&] {
+    tbb::parallel_for(tbb::blocked_range<int>(lines.lo, lines.hi + 1, 2),
+                      [&](const tbb::blocked_range<int> &range) {
+                        for (int j = range.begin(); j != range.end(); ++j) {
+                          for (std::size_t k = 0; k < count; ++k) {
+                            if (j >= stepLines[k].lo && j <= stepLines[k].hi) {
+                              sweepLine(steps[k], j, removal);
+                            }
                           }
                         }
-                      }
-                    });
+                      });
+  };
+  if (count == 1) {
+    // One step is too little work to wait for many cores at its end (a core busy elsewhere
+    // would hold up the whole step).
+    static tbb::task_arena fewCores(
+        std::min(kCoresPerStep, tbb::this_task_arena::max_concurrency()));
+    fewCores.execute(sweepLines);
+  } else {
+    sweepLines();
+  }
 }
 
 } // namespace
