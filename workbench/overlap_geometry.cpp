@@ -60,7 +60,14 @@ double lensStrip(double r, double b, double x, double h) {
   return 2 * s * h;
 }
 
-Strip overlapStripMot(double r1, double r2, double d, double x, double h) {
+namespace {
+
+// The cases both frames share: the tool wholly on the mirror (strips in the tool's own frame,
+// tool edge at 0) and the tool centre off the mirror (no contact). Otherwise the half-chord comes
+// from partialHalfChord(), the frame's own rule for a tool partly over the mirror's edge.
+template <typename PartialHalfChord>
+Strip overlapStrip(double r1, double r2, double d, double x, double h,
+                   PartialHalfChord partialHalfChord) {
   double s = 0.0;
   const double inside = r1 - r2;
   if (inside >= d) {
@@ -70,40 +77,33 @@ Strip overlapStripMot(double r1, double r2, double d, double x, double h) {
   } else if (d >= r2) {
     s = 0.0;
   } else {
-    const double crs = crossPointMot(r1, r2, d);
-    if (x < crs) {
-      s = halfChordAt(r2, r2 - x);
-    } else {
-      const double v = x - (r2 - d);
-      if (v < r1) {
-        s = halfChordAt(r1, v);
-      }
-    }
+    s = partialHalfChord();
   }
   return {s, 2 * s * h};
 }
 
-Strip overlapStripTot(double r1, double r2, double d, double x, double h) {
-  double s = 0.0;
-  const double inside = r1 - r2;
-  if (inside >= d) {
-    if (2 * r2 - x > 0) {
-      s = halfChordAt(r2, r2 - x);
+} // namespace
+
+Strip overlapStripMot(double r1, double r2, double d, double x, double h) {
+  return overlapStrip(r1, r2, d, x, h, [&] {
+    const double crs = crossPointMot(r1, r2, d);
+    if (x < crs) {
+      return halfChordAt(r2, r2 - x);
     }
-  } else if (d >= r2) {
-    s = 0.0;
-  } else {
+    const double v = x - (r2 - d);
+    return v < r1 ? halfChordAt(r1, v) : 0.0;
+  });
+}
+
+Strip overlapStripTot(double r1, double r2, double d, double x, double h) {
+  return overlapStrip(r1, r2, d, x, h, [&] {
     const double crs = crossPointTot(r1, r2, d);
     if (x < crs) {
-      s = halfChordAt(r1, r1 - x);
-    } else {
-      const double w = x + (d - (r1 - r2));
-      if (2 * r2 > w) {
-        s = halfChordAt(r2, r2 - w);
-      }
+      return halfChordAt(r1, r1 - x);
     }
-  }
-  return {s, 2 * s * h};
+    const double w = x + (d - (r1 - r2));
+    return 2 * r2 > w ? halfChordAt(r2, r2 - w) : 0.0;
+  });
 }
 
 } // namespace polishsim
