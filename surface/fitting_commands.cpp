@@ -1,6 +1,7 @@
 #include "surface/fitting_commands.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,34 +12,43 @@ namespace polishsim {
 
 namespace {
 
-// The coefficient count of Text21 for a command with a fixed sample count; the sample count
-// box plays no part, so only the order is checked.
-bool readOrder(Workspace &ws, int n, int &m) {
+// A fit over a fixed number n of samples: the coefficient count m of Text21 and the sample
+// arrays x, y indexed 1..n (index 0 unused).
+struct FixedSampleFit {
+  int m = 0;
+  std::vector<double> x;
+  std::vector<double> y;
+};
+
+// Reads the coefficient count of Text21 for a command with a fixed sample count n; the sample
+// count box plays no part, so only the order is checked. Empty (after a message) when the order
+// cannot be used.
+std::optional<FixedSampleFit> beginFixedSampleFit(Workspace &ws, int n) {
   FitSettings settings = readFitSettings(ws.main);
   if (!settings.problem.empty() && settings.m < 1) {
     ws.ui.message(settings.problem);
-    return false;
+    return std::nullopt;
   }
-  m = settings.m;
+  const int m = settings.m;
   if (m > n) {
     ws.ui.message("  ｻﾝﾌﾟﾙ数 " + formatInteger(n) + " が近似次数＋１ = " + formatInteger(m) +
                   " より少ないため近似できません。");
-    return false;
+    return std::nullopt;
   }
-  return true;
+  const auto count = static_cast<std::size_t>(n + 1);
+  return FixedSampleFit{m, std::vector<double>(count, 0.0), std::vector<double>(count, 0.0)};
 }
 
 } // namespace
 
 bool smoothWholeProfile(Workspace &ws) {
   constexpr int n = 201;
-  int m = 0;
-  if (!readOrder(ws, n, m)) {
+  std::optional<FixedSampleFit> samples = beginFixedSampleFit(ws, n);
+  if (!samples) {
     return false;
   }
+  auto &[m, x, y] = *samples;
   SurfaceProfile &p = ws.profile;
-  std::vector<double> x(n + 1, 0.0);
-  std::vector<double> y(n + 1, 0.0);
   for (int i = 1; i <= n; ++i) {
     x[static_cast<std::size_t>(i)] = i - 101;
     y[static_cast<std::size_t>(i)] = p.rawRemoval[i - 101];
@@ -64,13 +74,12 @@ bool smoothWholeProfile(Workspace &ws) {
 
 bool fit1(Workspace &ws) {
   constexpr int n = 10;
-  int m = 0;
-  if (!readOrder(ws, n, m)) {
+  std::optional<FixedSampleFit> samples = beginFixedSampleFit(ws, n);
+  if (!samples) {
     return false;
   }
+  auto &[m, x, y] = *samples;
   SurfaceProfile &p = ws.profile;
-  std::vector<double> x(n + 1, 0.0);
-  std::vector<double> y(n + 1, 0.0);
   std::vector<double> values(101, 0.0);
   std::vector<double> lastSamples;
   for (int b = 0; b <= 100; ++b) {
