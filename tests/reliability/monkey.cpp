@@ -1,5 +1,7 @@
 #include "tests/reliability/monkey.h"
 
+#include "tests/reliability/state_check.h"
+
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -65,20 +67,8 @@ std::vector<int> idsOfKind(const Form &form, ControlKind kind) {
   return ids;
 }
 
-std::string finiteProblem(const char *what, const double *values, std::size_t n) {
-  for (std::size_t k = 0; k < n; ++k) {
-    if (!std::isfinite(values[k])) {
-      std::ostringstream out;
-      out << what << "[" << k << "] = " << values[k];
-      return out.str();
-    }
-  }
-  return {};
-}
+} // namespace
 
-std::string sensibleText(std::mt19937_64 &rng, bool mainWindow, std::string_view name);
-
-// The slow inputs of the passes made fast; see MonkeyOptions::clampSlow.
 void clampSlowInputs(Workspace &ws) {
   for (Main box : {Main::Text9, Main::Text10}) {
     const double v = ws.main.number(box);
@@ -94,6 +84,8 @@ void clampSlowInputs(Workspace &ws) {
     ws.strokePath.BL_END = 40;
   }
 }
+
+namespace {
 
 class Monkey {
 public:
@@ -327,6 +319,8 @@ private:
   double m_lastPeak = 0.0;
 };
 
+} // namespace
+
 // A value that makes sense for the box, so the operations get past their checks and run.
 std::string sensibleText(std::mt19937_64 &rng, bool mainWindow, std::string_view name) {
   auto one = [&rng](std::initializer_list<const char *> values) {
@@ -378,8 +372,6 @@ std::string sensibleText(std::mt19937_64 &rng, bool mainWindow, std::string_view
   return plainNumber(rng);
 }
 
-} // namespace
-
 std::string randomBoxText(std::mt19937_64 &rng) {
   static const std::array<std::string, 30> kOdd{
       "",       " ",      "garbage", "abc",       "1e400",  "-1e400",  "-0",         "nan",
@@ -398,52 +390,6 @@ std::string randomBoxText(std::mt19937_64 &rng) {
   default:
     return plainNumber(rng);
   }
-}
-
-std::string stateProblem(const Workspace &ws) {
-  if (auto p = finiteProblem("removal", ws.grid.removal.values.data(), kGridPoints); !p.empty()) {
-    return p;
-  }
-  if (auto p = finiteProblem("averagedRemoval", ws.grid.averagedRemoval.values.data(), kGridPoints);
-      !p.empty()) {
-    return p;
-  }
-  const SurfaceProfile &pr = ws.profile;
-  // The normal lengths and their changes are left out: a level chord (a flat base, a surface
-  // with a flat part) has its normal parallel to the axis, held as an infinite length that the
-  // graph leaves out and the labels show as dashes.
-  const std::array<std::pair<const char *, const ProfileArray *>, 6> arrays{{
-      {"rawRemoval", &pr.rawRemoval},
-      {"windowSamples", &pr.windowSamples},
-      {"smoothedRemoval", &pr.smoothedRemoval},
-      {"baseSurface", &pr.baseSurface},
-      {"baseScratch", &pr.baseScratch},
-      {"surfaceHeight", &pr.surfaceHeight},
-  }};
-  for (const auto &[what, array] : arrays) {
-    if (auto p = finiteProblem(what, array->values.data(), array->values.size()); !p.empty()) {
-      return p;
-    }
-  }
-  if (!std::isfinite(pr.peakAverageRemoval)) {
-    return "peakAverageRemoval not finite";
-  }
-  if (ws.grid.passCount < 0) {
-    return "passCount " + std::to_string(ws.grid.passCount);
-  }
-  if (ws.strokePath.BL_END < -1 || ws.strokePath.BL_END > kStrokeLastIndex) {
-    return "BL_END " + std::to_string(ws.strokePath.BL_END);
-  }
-  const StrokePath &sp = ws.strokePath;
-  for (const auto &[what, values] :
-       std::array<std::pair<const char *, const std::array<double, kStrokeCapacity> *>, 4>{
-           {{"STX", &sp.STX}, {"STY", &sp.STY}, {"SPX", &sp.SPX}, {"SPY", &sp.SPY}}}) {
-    if (auto p = finiteProblem(what, values->data(), static_cast<std::size_t>(sp.BL_END + 1));
-        !p.empty()) {
-      return p;
-    }
-  }
-  return {};
 }
 
 MonkeyReport runSessionMonkey(const MonkeyOptions &options,

@@ -16,6 +16,14 @@ namespace polishsim::reliability {
 // Texts a user might leave in a box: empty, garbage, overflowing and odd numbers, long strings.
 std::string randomBoxText(std::mt19937_64 &rng);
 
+// A value that makes sense for the named box of the main window (or of the stroke window), so
+// the operations get past their checks and run.
+std::string sensibleText(std::mt19937_64 &rng, bool mainWindow, std::string_view name);
+
+// The slow inputs made fast: polishing and average steps of at least 10 degrees, a drawn stroke
+// of at most 40 points and a movement step of at least 3 grid pitches.
+void clampSlowInputs(Workspace &ws);
+
 // Answers the Yes/No question at random and records the rest, like RecordingUi.
 class RandomAnswerUi : public RecordingUi {
 public:
@@ -36,10 +44,6 @@ public:
 private:
   std::mt19937_64 m_rng;
 };
-
-// What is wrong with the shared state after an event; empty when all is well: every grid and
-// profile value finite, passCount within 0..32767, BL_END within -1..350, stroke values finite.
-std::string stateProblem(const Workspace &ws);
 
 struct MonkeyOptions {
   std::uint64_t seed = 1;
