@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tests/support/temp_folder.h"
+
 namespace polishsim {
 namespace {
 
@@ -18,9 +20,9 @@ TEST(DataFolder, ProgramFolderWhenWritableElseUserFolder) {
 }
 
 TEST(DataFolder, WritableFolderIsDetected) {
-  std::string templ = (std::filesystem::temp_directory_path() / "polishsim-df-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-  const std::filesystem::path dir = templ;
+  const test_support::TempFolder folder{"polishsim-df"};
+  ASSERT_FALSE(folder.path().empty());
+  const std::filesystem::path dir = folder.path();
   EXPECT_TRUE(isFolderWritable(dir));
   EXPECT_FALSE(isFolderWritable(dir / "missing"));
   EXPECT_FALSE(isFolderWritable(""));
@@ -32,7 +34,6 @@ TEST(DataFolder, WritableFolderIsDetected) {
   }
   EXPECT_FALSE(isFolderWritable(dir / "plain"));
   EXPECT_EQ(pickDataFolder(isFolderWritable(dir / "missing"), dir / "missing", dir), dir);
-  std::filesystem::remove_all(dir);
 }
 
 } // namespace

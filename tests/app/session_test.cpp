@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/settings_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace polishsim {
 namespace {
@@ -15,17 +16,10 @@ namespace fs = std::filesystem;
 
 class SessionTest : public ::testing::Test {
 protected:
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  static fs::path makeFolder() {
-    std::string templ = (fs::temp_directory_path() / "polishsim-session-XXXXXX").string();
-    return ::mkdtemp(templ.data()) == nullptr ? fs::path{} : fs::path(templ);
-  }
   Workspace &ws() { return session.ws(); }
 
-  fs::path dir = makeFolder();
+  test_support::TempFolder folder{"polishsim-session"};
+  fs::path dir = folder.path();
   RecordingUi ui;
   Session session{ui, dir};
 };

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/session.h"
+#include "tests/support/temp_folder.h"
 
 namespace polishsim {
 namespace {
@@ -34,14 +35,6 @@ void spit(const fs::path &path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-fs::path makeTempFolder() {
-  std::string templ = (fs::temp_directory_path() / "polishsim-app-XXXXXX").string();
-  if (::mkdtemp(templ.data()) == nullptr) {
-    return {};
-  }
-  return templ;
-}
-
 // A session in a fresh folder; the click operations of the boxes the load sets are replaced by
 // recorders, so the cascade itself is what is tested.
 class SettingsTest : public ::testing::Test {
@@ -53,17 +46,14 @@ protected:
       ws().main.setHandler(box, [this, box] { clicks.push_back(ws().main.spec(box).name); });
     }
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
   Workspace &ws() { return session.ws(); }
   fs::path file() const { return dir / "olku.ini"; }
   void load() { loadSettings(ws(), countRedraw); }
   bool save() { return saveSettings(ws(), countRedraw); }
   void writeFile(std::string_view body) { spit(file(), std::string("[OLKU]\r\n") += body); }
 
-  fs::path dir = makeTempFolder();
+  test_support::TempFolder folder{"polishsim-app"};
+  fs::path dir = folder.path();
   RecordingUi ui;
   Session session{ui, dir};
   std::vector<std::string_view> clicks;

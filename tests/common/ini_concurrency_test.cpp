@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/temp_folder.h"
+
 // Several copies of the program save the same file at the same time while another one loads it.
 namespace polishsim {
 namespace {
@@ -21,14 +23,8 @@ std::string keyName(const char *prefix, int k) {
 class IniConcurrency : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "polishsim-ini-race-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    dir = templ;
+    ASSERT_FALSE(dir.empty());
     file = dir / "olku.ini";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
 
   // Runs body(iteration) in a child process for a number of iterations; the child's exit code
@@ -47,7 +43,8 @@ protected:
 
   static bool running(pid_t pid, int &status) { return ::waitpid(pid, &status, WNOHANG) == 0; }
 
-  fs::path dir;
+  test_support::TempFolder folder{"polishsim-ini-race"};
+  fs::path dir = folder.path();
   fs::path file;
 };
 

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/temp_folder.h"
+
 namespace polishsim {
 namespace {
 
@@ -27,16 +29,7 @@ void spit(const fs::path &path, std::string_view bytes) {
 
 class TempFolder : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "polishsim-ini-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    dir = templ;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir, ec);
-  }
+  void SetUp() override { ASSERT_FALSE(dir.empty()); }
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
     for (const auto &e : fs::directory_iterator(dir)) {
@@ -45,7 +38,8 @@ protected:
     std::sort(names.begin(), names.end());
     return names;
   }
-  fs::path dir;
+  test_support::TempFolder folder{"polishsim-ini"};
+  fs::path dir = folder.path();
 };
 
 // Every kind of line end and the other oddities of files written by hand or by other programs.

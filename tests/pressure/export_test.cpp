@@ -7,7 +7,6 @@
 #include <map>
 #include <regex>
 #include <string>
-#include <unistd.h>
 #include <utility>
 
 #include "common/main_controls.h"
@@ -15,6 +14,7 @@
 #include "common/workspace.h"
 #include "pressure/pressure_export.h"
 #include "pressure/pressure_handlers.h"
+#include "tests/support/temp_folder.h"
 
 namespace polishsim {
 namespace {
@@ -104,19 +104,10 @@ Cells asMap(const std::vector<SheetCell> &list) {
 class ExportTest : public ::testing::Test {
 protected:
   ExportTest() { registerPressureHandlers(ws, state); }
-  ~ExportTest() override { fs::remove_all(folder); }
+  void SetUp() override { ASSERT_FALSE(folder.empty()); }
 
-  // A fresh folder of this test's own.
-  static fs::path makeFolder() {
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path path = fs::temp_directory_path() /
-                    ("polishsim_export_" + std::to_string(getpid()) + "_" + info->name());
-    fs::remove_all(path);
-    fs::create_directories(path);
-    return path;
-  }
-
-  fs::path folder = makeFolder();
+  test_support::TempFolder tempFolder{"polishsim-export"};
+  fs::path folder = tempFolder.path();
   RecordingUi ui;
   Workspace ws{ui, folder};
   PressureState state;

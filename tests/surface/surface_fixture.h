@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,38 +9,18 @@
 #include "common/ui_services.h"
 #include "common/workspace.h"
 #include "surface/surface_handlers.h"
+#include "tests/support/temp_folder.h"
 
 namespace polishsim::testing {
 
 // A workspace with the surface handlers connected, a private data folder and a text log.
 class SurfaceFixture : public ::testing::Test {
 protected:
-  SurfaceFixture() : dir(makeFolder()), ws(ui, dir) {
+  SurfaceFixture() : dir(folder.path()), ws(ui, dir) {
     registerSurfaceHandlers(ws, state);
     ws.canvas.setTextLog(&texts);
   }
-  ~SurfaceFixture() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-
-  static std::filesystem::path makeFolder() {
-    static std::atomic<int> counter{0};
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "polishsim_surface_";
-    name += info != nullptr ? info->name() : "x";
-    name += '_';
-    name += std::to_string(counter++);
-    for (char &c : name) {
-      if (c == '/') {
-        c = '_';
-      }
-    }
-    auto path = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-    return path;
-  }
+  void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
   // Count of pixels of one colour in a rectangle (both corners included).
   int countPixels(Rgb colour, int x1, int y1, int x2, int y2) const {
@@ -64,6 +43,7 @@ protected:
     return out;
   }
 
+  test_support::TempFolder folder{"polishsim-surface"};
   std::filesystem::path dir;
   RecordingUi ui;
   Workspace ws;

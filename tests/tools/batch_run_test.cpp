@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -91,16 +93,11 @@ struct BatchResult {
 class BatchRun : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = (fs::path(::testing::TempDir()) / "batchXXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_root = pattern;
+    ASSERT_FALSE(m_folder.path().empty());
+    m_root = m_folder.path();
     fs::create_directories(m_root / "data");
     settings = m_root / "data" / "olku.ini";
     std::ofstream(settings) << "";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
   }
 
   // Runs the tool with the test's settings file and an output folder of its own.
@@ -142,6 +139,7 @@ protected:
   fs::path settings;
 
 private:
+  polishsim::test_support::TempFolder m_folder{"polishsim-batch"};
   fs::path m_root;
   int m_runs = 0;
 };
