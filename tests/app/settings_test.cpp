@@ -10,29 +10,20 @@
 
 #include "app/session.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/text_files.h"
 
 namespace polishsim {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::readBytes;
+using test_support::writeBytes;
 
 int g_redraws = 0;
 std::int16_t g_blEndAtRedraw = 0;
 void countRedraw(Workspace &ws) {
   ++g_redraws;
   g_blEndAtRedraw = ws.strokePath.BL_END;
-}
-
-std::string slurp(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void spit(const fs::path &path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A session in a fresh folder; the click operations of the boxes the load sets are replaced by
@@ -50,7 +41,7 @@ protected:
   fs::path file() const { return dir / "olku.ini"; }
   void load() { loadSettings(ws(), countRedraw); }
   bool save() { return saveSettings(ws(), countRedraw); }
-  void writeFile(std::string_view body) { spit(file(), std::string("[OLKU]\r\n") += body); }
+  void writeFile(std::string_view body) { writeBytes(file(), std::string("[OLKU]\r\n") += body); }
 
   test_support::TempFolder folder{"polishsim-app"};
   fs::path dir = folder.path();
@@ -135,12 +126,13 @@ TEST_F(SettingsTest, MotTotFollowsMtFlag) {
 TEST_F(SettingsTest, SaveWritesEveryKeyInOrderAndForm) {
   load();
   ASSERT_TRUE(save());
-  EXPECT_EQ(slurp(file()), "[OLKU]\r\n"
-                           "XL=0.05\r\nYL=0.30\r\nOX=0.00\r\nOY=0.00\r\nHZ=01\r\nXK=000\r\n"
-                           "TL=0.50\r\nMS=036\r\nAS=036\r\nPX=0.20\r\nPY=0.00\r\nDOT=06\r\n"
-                           "SMP=05\r\nEPS=0.5\r\nJSU=4\r\nFNO=5.00\r\nDTN=31\r\nMSV=\r\nMLD=\r\n"
-                           "PP_FLG= 1\r\nMS_FLG= 1\r\nST_FLG= 0\r\nCL_FLG= 1\r\nRR_FLG= 1\r\n"
-                           "RP_FLG= 1\r\nSK_FLG= 1\r\nRA_FLG= 1\r\nMT_FLG= 1\r\nBL_END=-1\r\n");
+  EXPECT_EQ(readBytes(file()),
+            "[OLKU]\r\n"
+            "XL=0.05\r\nYL=0.30\r\nOX=0.00\r\nOY=0.00\r\nHZ=01\r\nXK=000\r\n"
+            "TL=0.50\r\nMS=036\r\nAS=036\r\nPX=0.20\r\nPY=0.00\r\nDOT=06\r\n"
+            "SMP=05\r\nEPS=0.5\r\nJSU=4\r\nFNO=5.00\r\nDTN=31\r\nMSV=\r\nMLD=\r\n"
+            "PP_FLG= 1\r\nMS_FLG= 1\r\nST_FLG= 0\r\nCL_FLG= 1\r\nRR_FLG= 1\r\n"
+            "RP_FLG= 1\r\nSK_FLG= 1\r\nRA_FLG= 1\r\nMT_FLG= 1\r\nBL_END=-1\r\n");
   EXPECT_EQ(g_redraws, 2);
   EXPECT_TRUE(ui.messages.empty());
 }
@@ -158,7 +150,7 @@ TEST_F(SettingsTest, StrokeValuesUseTheShortForm) {
   p.SPX[1] = 249.96;
   p.SPY[1] = -1;
   ASSERT_TRUE(save());
-  const std::string text = slurp(file());
+  const std::string text = readBytes(file());
   EXPECT_NE(text.find("BL_END= 1\r\nSTX000=-.25\r\nSTY000= .123457\r\nSPX000= 12\r\n"
                       "SPY000=-.1\r\nSTX001= 0\r\nSTY001= 0\r\nSPX001= 250\r\nSPY001=-1\r\n"),
             std::string::npos)
@@ -254,13 +246,13 @@ TEST_F(SettingsTest, StrokeValuesThatAreNoNumbersCountAsZero) {
 }
 
 TEST_F(SettingsTest, SaveKeepsForeignLinesAndStaleStrokeKeys) {
-  spit(file(), "; written by hand\r\n[MEN]\r\nH000=0.1\r\n[OLKU]\r\nUNKNOWN=keep\r\n"
-               "xl=0.9\r\nBL_END= 5\r\nSTX005= .5\r\n\r\n[LAST]\r\nX=1\r\n");
+  writeBytes(file(), "; written by hand\r\n[MEN]\r\nH000=0.1\r\n[OLKU]\r\nUNKNOWN=keep\r\n"
+                     "xl=0.9\r\nBL_END= 5\r\nSTX005= .5\r\n\r\n[LAST]\r\nX=1\r\n");
   load();
   EXPECT_EQ(ws().main.text(Main::Text11), "0.9");
   ws().strokePath.BL_END = -1;
   ASSERT_TRUE(save());
-  const std::string text = slurp(file());
+  const std::string text = readBytes(file());
   EXPECT_TRUE(
       text.starts_with("; written by hand\r\n[MEN]\r\nH000=0.1\r\n[OLKU]\r\nUNKNOWN=keep\r\n"
                        "XL=0.9\r\nBL_END=-1\r\nSTX005= .5\r\nYL=0.30\r\n"))

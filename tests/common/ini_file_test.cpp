@@ -8,24 +8,15 @@
 #include <unistd.h>
 
 #include "tests/support/temp_folder.h"
+#include "tests/support/text_files.h"
 
 namespace polishsim {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::readBytes;
+using test_support::writeBytes;
 using namespace std::string_literals;
-
-std::string slurp(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void spit(const fs::path &path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 class TempFolder : public ::testing::Test {
 protected:
@@ -182,18 +173,18 @@ TEST_F(IniFileTest, UpdateCreatesTheFileAndKeepsForeignContent) {
   std::vector<IniEntry> first{{"XL", "0.05"}, {"YL", "0.30"}};
   std::string error;
   ASSERT_TRUE(updateIniFile(file, "OLKU", first, &error)) << error;
-  EXPECT_EQ(slurp(file), "[OLKU]\r\nXL=0.05\r\nYL=0.30\r\n");
+  EXPECT_EQ(readBytes(file), "[OLKU]\r\nXL=0.05\r\nYL=0.30\r\n");
 
-  spit(file, "[MEN]\nH001=3\n[OLKU]\nXL=0.05\n; note\nYL=0.30\n");
+  writeBytes(file, "[MEN]\nH001=3\n[OLKU]\nXL=0.05\n; note\nYL=0.30\n");
   std::vector<IniEntry> second{{"YL", "0.40"}};
   ASSERT_TRUE(updateIniFile(file, "OLKU", second, &error)) << error;
-  EXPECT_EQ(slurp(file), "[MEN]\r\nH001=3\r\n[OLKU]\r\nXL=0.05\r\n; note\r\nYL=0.40\r\n");
+  EXPECT_EQ(readBytes(file), "[MEN]\r\nH001=3\r\n[OLKU]\r\nXL=0.05\r\n; note\r\nYL=0.40\r\n");
   EXPECT_EQ(entries(), std::vector<std::string>{"olku.ini"});
 }
 
 TEST_F(IniFileTest, UpdateKeepsThePermissionsOfTheOldFile) {
   const fs::path file = dir / "olku.ini";
-  spit(file, "[OLKU]\r\n");
+  writeBytes(file, "[OLKU]\r\n");
   ::chmod(file.c_str(), 0640);
   std::vector<IniEntry> e{{"XL", "1"}};
   ASSERT_TRUE(updateIniFile(file, "OLKU", e, nullptr));
@@ -204,8 +195,8 @@ TEST_F(IniFileTest, UpdateKeepsThePermissionsOfTheOldFile) {
 
 TEST_F(IniFileTest, UpdateRemovesTheTemporaryFileOfAKilledSave) {
   const fs::path file = dir / "olku.ini";
-  spit(dir / ".olku.ini.tmp.Ab12Cd", "[OLKU]\r\nXL=half");
-  spit(dir / ".olku.ini.tmp.keep-me-not-a-temp", "x");
+  writeBytes(dir / ".olku.ini.tmp.Ab12Cd", "[OLKU]\r\nXL=half");
+  writeBytes(dir / ".olku.ini.tmp.keep-me-not-a-temp", "x");
   std::vector<IniEntry> e{{"XL", "1"}};
   ASSERT_TRUE(updateIniFile(file, "OLKU", e, nullptr));
   EXPECT_EQ(entries(), (std::vector<std::string>{".olku.ini.tmp.keep-me-not-a-temp", "olku.ini"}));
@@ -219,12 +210,12 @@ TEST_F(IniFileTest, FailedUpdateReportsAndLeavesTheOldFileAlone) {
 
   // A directory where the file should be: the rename fails, nothing else changes.
   fs::create_directory(dir / "olku.ini");
-  spit(dir / "olku.ini" / "inside", "x");
+  writeBytes(dir / "olku.ini" / "inside", "x");
   error.clear();
   EXPECT_FALSE(updateIniFile(dir / "olku.ini", "OLKU", e, &error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(entries(), std::vector<std::string>{"olku.ini"});
-  EXPECT_EQ(slurp(dir / "olku.ini" / "inside"), "x");
+  EXPECT_EQ(readBytes(dir / "olku.ini" / "inside"), "x");
 }
 
 TEST_F(IniFileTest, ReadOfAMissingFileIsEmpty) {

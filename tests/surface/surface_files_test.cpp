@@ -10,10 +10,12 @@
 
 #include "surface/curvature.h"
 #include "surface_fixture.h"
+#include "tests/support/text_files.h"
 
 namespace polishsim {
 namespace {
 
+using test_support::crlfLines;
 using testing::SurfaceFixture;
 
 class SurfaceFiles : public SurfaceFixture {
@@ -37,20 +39,6 @@ protected:
   void writeFile(const std::string &name, const std::string &text) const {
     std::ofstream out(dir / name, std::ios::binary);
     out << text;
-  }
-  static std::vector<std::string> lines(const std::string &text) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start < text.size()) {
-      const auto end = text.find("\r\n", start);
-      if (end == std::string::npos) {
-        out.push_back(text.substr(start));
-        break;
-      }
-      out.push_back(text.substr(start, end - start));
-      start = end + 2;
-    }
-    return out;
   }
   // A complete, valid surface file with the given height everywhere but a marker at one key.
   static std::string surfaceFile(int badKey, const std::string &badText) {
@@ -96,7 +84,7 @@ TEST_F(SurfaceFiles, TheFileListsMen101FirstInTheNineDecimalPatternWithCrLf) {
   ws.profile.surfaceHeight[0] = -0.000416666667;
   ASSERT_TRUE(saveSurface(ws));
   const std::string text = fileText("MENDT.ini");
-  const auto l = lines(text);
+  const auto l = crlfLines(text);
   ASSERT_EQ(l.size(), 103u);
   EXPECT_EQ(l[0], "[MEN]");
   EXPECT_EQ(l[1], "MEN101=12.345678901");
@@ -114,11 +102,11 @@ TEST_F(SurfaceFiles, SavingTwiceRewritesTheValuesInPlaceAndKeepsOtherContent) {
   writeFile("MENDT.ini", "; notes\r\n[OTHER]\r\nA=1\r\n[MEN]\r\nMEN050=9.000000000\r\n");
   ws.profile.surfaceHeight[50] = 1.0;
   ASSERT_TRUE(saveSurface(ws));
-  const auto first = lines(fileText("MENDT.ini"));
+  const auto first = crlfLines(fileText("MENDT.ini"));
   ws.profile.surfaceHeight[50] = 2.0;
   ws.profile.surfaceHeight[7] = 0.125;
   ASSERT_TRUE(saveSurface(ws));
-  const auto second = lines(fileText("MENDT.ini"));
+  const auto second = crlfLines(fileText("MENDT.ini"));
   ASSERT_EQ(first.size(), second.size());
   EXPECT_EQ(second[0], "; notes");
   EXPECT_EQ(second[2], "A=1");
@@ -145,7 +133,7 @@ TEST_F(SurfaceFiles, TheDefaultSuffixOfFourBlanksIsPartOfTheName) {
 
 TEST_F(SurfaceFiles, ASurfaceSavedBeforeAnyCurvatureChangeIsRefusedForRePolishing) {
   ASSERT_TRUE(saveSurface(ws));
-  const auto l = lines(fileText("MENDT.ini"));
+  const auto l = crlfLines(fileText("MENDT.ini"));
   ASSERT_EQ(l.size(), 103u);
   for (std::size_t i = 1; i < l.size(); ++i) {
     EXPECT_EQ(l[i].substr(7), "0.000000000") << l[i];

@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "tests/support/temp_folder.h"
+#include "tests/support/text_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using polishsim::test_support::splitFields;
+using polishsim::test_support::splitLines;
 
 const char *const kRepolishRefused = "  面データが読みこまれていないか、データが不正です。";
 const char *const kNoTable = " 指定したツール半径の面圧データはありません。";
@@ -41,32 +44,12 @@ std::string readAll(const fs::path &path) {
   return s.str();
 }
 
-std::vector<std::string> lines(const std::string &text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    out.push_back(line);
-  }
-  return out;
-}
-
-std::vector<std::string> fields(const std::string &line, char sep) {
-  std::vector<std::string> out;
-  std::istringstream in(line);
-  std::string f;
-  while (std::getline(in, f, sep)) {
-    out.push_back(f);
-  }
-  return out;
-}
-
 // A grid file as rows of doubles.
 std::vector<std::vector<double>> readGrid(const fs::path &path) {
   std::vector<std::vector<double>> rows;
-  for (const auto &line : lines(readAll(path))) {
+  for (const auto &line : splitLines(readAll(path))) {
     std::vector<double> row;
-    for (const auto &f : fields(line, ',')) {
+    for (const auto &f : splitFields(line, ',')) {
       row.push_back(std::strtod(f.c_str(), nullptr));
     }
     rows.push_back(std::move(row));
@@ -176,17 +159,17 @@ TEST_F(BatchRun, DefaultsWriteEveryFileWithItsExactShape) {
     }
   }
 
-  const auto profile = lines(readAll(r.out / "profile.csv"));
+  const auto profile = splitLines(readAll(r.out / "profile.csv"));
   ASSERT_EQ(profile.size(), 204u);
   EXPECT_TRUE(profile[0].starts_with("n,rawRemoval,")) << profile[0];
-  const std::size_t columns = fields(profile[0], ',').size();
-  EXPECT_EQ(fields(profile[1], ',')[0], "-101");
-  EXPECT_EQ(fields(profile[203], ',')[0], "101");
+  const std::size_t columns = splitFields(profile[0], ',').size();
+  EXPECT_EQ(splitFields(profile[1], ',')[0], "-101");
+  EXPECT_EQ(splitFields(profile[203], ',')[0], "101");
   for (const auto &line : profile) {
-    EXPECT_EQ(fields(line, ',').size(), columns);
+    EXPECT_EQ(splitFields(line, ',').size(), columns);
   }
 
-  const auto rz = lines(readAll(r.out / "surface-rz.txt"));
+  const auto rz = splitLines(readAll(r.out / "surface-rz.txt"));
   std::vector<std::string> data;
   for (const auto &line : rz) {
     if (!line.starts_with(";")) {
@@ -197,7 +180,7 @@ TEST_F(BatchRun, DefaultsWriteEveryFileWithItsExactShape) {
   }
   ASSERT_EQ(data.size(), 101u);
   for (std::size_t k = 0; k < data.size(); ++k) {
-    const auto f = fields(data[k], ' ');
+    const auto f = splitFields(data[k], ' ');
     ASSERT_EQ(f.size(), 4u) << data[k];
     EXPECT_EQ(f[0], std::to_string(k));
   }
@@ -253,10 +236,10 @@ TEST_F(BatchRun, PeakInTheSummaryIsExactlyTheLargestValueOfTheAveragedGrid) {
   EXPECT_GT(peak, 0.0);
   EXPECT_EQ(r.summary()["peakAverageRemoval"].toDouble(), peak);
   // The profile's rawRemoval is row j = 0 of the averaged grid, value for value.
-  const auto profile = lines(readAll(r.out / "profile.csv"));
+  const auto profile = splitLines(readAll(r.out / "profile.csv"));
   const auto grid = r.averaged();
   for (int i = -100; i <= 100; ++i) {
-    const auto f = fields(profile[static_cast<std::size_t>(i + 102)], ',');
+    const auto f = splitFields(profile[static_cast<std::size_t>(i + 102)], ',');
     ASSERT_EQ(f[0], std::to_string(i));
     EXPECT_EQ(std::strtod(f[1].c_str(), nullptr), grid[100][static_cast<std::size_t>(i + 100)]);
   }
@@ -382,14 +365,14 @@ TEST_F(BatchRun, SavedSurfaceGoesToTheDataFolderAndBecomesTheBase) {
   const BatchResult second = run({"--data", data.string(), "--set", "EPS=1", "--set", "RP_FLG=0",
                                   "--run", "load-surface:S1,repolish-on,all"});
   ASSERT_EQ(second.status, 0) << second.err;
-  const auto afterFirst = lines(readAll(first.out / "surface-rz.txt"));
-  const auto beforeSecond = lines(readAll(second.out / "surface-rz.txt"));
+  const auto afterFirst = splitLines(readAll(first.out / "surface-rz.txt"));
+  const auto beforeSecond = splitLines(readAll(second.out / "surface-rz.txt"));
   auto column = [](const std::vector<std::string> &rz, int col) {
     std::vector<double> values;
     for (const auto &line : rz) {
       if (!line.starts_with(";")) {
         values.push_back(
-            std::strtod(fields(line, ' ')[static_cast<std::size_t>(col)].c_str(), nullptr));
+            std::strtod(splitFields(line, ' ')[static_cast<std::size_t>(col)].c_str(), nullptr));
       }
     }
     return values;

@@ -14,29 +14,13 @@
 
 #include "common/ui_services.h"
 #include "common/workspace.h"
+#include "tests/support/text_files.h"
 
 namespace polishsim {
 namespace {
 
-std::vector<std::string> splitLines(const std::string &text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-std::vector<std::string> splitFields(const std::string &line, char separator) {
-  std::vector<std::string> fields;
-  std::string field;
-  std::istringstream in(line);
-  while (std::getline(in, field, separator)) {
-    fields.push_back(field);
-  }
-  return fields;
-}
+using test_support::splitFields;
+using test_support::splitLines;
 
 int significantDigits(const std::string &text) {
   int digits = 0;

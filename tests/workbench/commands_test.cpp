@@ -7,25 +7,13 @@
 
 #include "common/ui_services.h"
 #include "common/workspace.h"
+#include "tests/support/text_files.h"
 #include "workbench/workbench_handlers.h"
 
 namespace polishsim {
 namespace {
 
-std::vector<std::string> lines(const std::string &text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const auto end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      out.push_back(text.substr(start));
-      break;
-    }
-    out.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return out;
-}
+using test_support::crlfLines;
 
 class WorkbenchButtons : public ::testing::Test {
 protected:
@@ -60,7 +48,7 @@ TEST_F(WorkbenchButtons, SingleLensEvaluationFromTheBoxes) {
 
 TEST_F(WorkbenchButtons, OverlapStripTable) {
   ws.main.click(Main::Command19);
-  const auto rows = lines(ws.scratchText);
+  const auto rows = crlfLines(ws.scratchText);
   ASSERT_EQ(rows.size(), 32u);
   EXPECT_EQ(rows.back(), "000.474030");
   EXPECT_EQ(rows[0].substr(0, 7), "0.00000");
@@ -76,7 +64,7 @@ TEST_F(WorkbenchButtons, OverlapStripTable) {
 TEST_F(WorkbenchButtons, AngleTableReplacesTheTextWithoutShowingTheWindow) {
   ws.scratchText = "old";
   ws.main.click(Main::Command17);
-  const auto rows = lines(ws.scratchText);
+  const auto rows = crlfLines(ws.scratchText);
   ASSERT_EQ(rows.size(), 26u);
   EXPECT_EQ(rows.front(), "000.5000  090.0000   000.00000");
   EXPECT_EQ(rows.back(), "000.2500  030.0000   000.43301");
@@ -85,7 +73,7 @@ TEST_F(WorkbenchButtons, AngleTableReplacesTheTextWithoutShowingTheWindow) {
 
 TEST_F(WorkbenchButtons, MirrorOnTopCrossPointTable) {
   ws.main.click(Main::Command18);
-  const auto rows = lines(ws.scratchText);
+  const auto rows = crlfLines(ws.scratchText);
   ASSERT_EQ(rows.size(), 43u); // header and 42 offsets
   EXPECT_EQ(rows[0], "  off   crs   st1  st2   y ");
   EXPECT_EQ(rows[1], "00.0800 円内  ");
@@ -101,7 +89,7 @@ TEST_F(WorkbenchButtons, MirrorOnTopCrossPointTable) {
 
 TEST_F(WorkbenchButtons, ToolOnTopCrossPointTable) {
   ws.main.click(Main::Command21);
-  const auto rows = lines(ws.scratchText);
+  const auto rows = crlfLines(ws.scratchText);
   ASSERT_EQ(rows.size(), 43u);
   EXPECT_EQ(rows[0], " small-tot   off   crs   st1  st2   y   x ");
   // alpha = 180 - 55.7711 degrees; st1 = 180 - 41.4096 degrees; xc = 0.4 cos(alpha) = -0.225.
