@@ -157,10 +157,15 @@ private:
       edit->selectAll();
       QTest::keyClick(edit, Qt::Key_Backspace);
       const QString q = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-      if (q.size() <= 40) {
+      bool typeable = q.size() <= 40;
+      for (const QChar ch : q) {
+        typeable = typeable && ch.unicode() >= 0x20 && ch.unicode() < 0x7f;
+      }
+      if (typeable) {
         QTest::keyClicks(edit, q);
       } else {
-        // Pasted rather than typed: thousands of key events would only slow the run.
+        // Pasted rather than typed: QTest types only printable ASCII, and thousands of key
+        // events would only slow the run.
         edit->insert(q);
         emit edit->textEdited(edit->text());
       }
