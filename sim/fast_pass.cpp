@@ -52,8 +52,8 @@ double directionAngle(double u, double v) {
 }
 
 // The routines add kPi, slightly less than a half turn, to the angle of a vector pointing left,
-// so such a vector counts as turned clockwise by this much; turning the unit vector of the
-// stroke position the other way reproduces that in the dot product.
+// so such a vector reads as turned back by this angle; turning the unit vector of the stroke
+// position forward by it reproduces that in the dot product.
 const double kHalfTurnShortfall =
     static_cast<double>(3.141592653589793238462643383279502884L - static_cast<long double>(kPi));
 
