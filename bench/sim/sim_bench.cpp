@@ -29,9 +29,10 @@
 #include "tests/sim/reference_sweep.h"
 
 // Each fast operation is timed by the benchmark loop; the plain sweep it replaces is timed once
-// in the same run, and the counters show both in milliseconds and their ratio (plain / fast).
-// Run on a 2-core machine, or restricted to two cores (taskset -c 0,1), for the figures the
-// goals speak of.
+// in the same run, and the counters show both in milliseconds and their ratio (speedup = plain /
+// fast). Run on a 2-core machine, or restricted to two cores (taskset -c 0,1), for the figures
+// the goals speak of.
+
 // Every allocation through operator new is counted, so the benchmarks can show that a fast pass
 // or average allocates nothing per step or per grid point.
 namespace {
@@ -131,7 +132,7 @@ void report(benchmark::State &state, double fastTotalMs, double plain) {
   const double fast = fastTotalMs / static_cast<double>(state.iterations());
   state.counters["fast_ms"] = fast;
   state.counters["plain_ms"] = plain;
-  state.counters["ratio"] = plain / fast;
+  state.counters["speedup"] = plain / fast;
   state.counters["threads"] = tbb::this_task_arena::max_concurrency();
 }
 
