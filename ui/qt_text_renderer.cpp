@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 
 namespace polishsim {
 
@@ -13,7 +14,7 @@ void QtTextRenderer::drawText(RasterCanvas &canvas, const CanvasText &text) {
                canvas.bytesPerLine(), QImage::Format_RGB32);
   QPainter painter(&image);
   QFont font(m_family);
-  font.setPixelSize(std::max(1, static_cast<int>(text.pointSize * 96.0 / 72.0 + 0.5)));
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(text.pointSize * 96.0 / 72.0))));
   font.setStyleStrategy(QFont::NoAntialias);
   painter.setFont(font);
   painter.setPen(QColor(text.colour.r, text.colour.g, text.colour.b));
