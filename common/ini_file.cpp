@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Files larger than this are not taken for settings or surface files.
-constexpr std::size_t kMaxFileBytes = 64u * 1024u * 1024u;
+constexpr std::size_t kMaxFileBytes = std::size_t{64} * 1024 * 1024;
 // How long a save waits for another copy's save to finish.
 constexpr auto kLockWait = std::chrono::seconds(5);
 
