@@ -3,7 +3,8 @@
 // clicks, keys with shift states, the canvas menu, and the stroke, help and scratch windows
 // opened and closed. Boxes are answered by the dialog hook, the Yes/No question at random.
 // After every event: the state is sound and the event returned within the bound.
-// POLISHSIM_GUI_MONKEY_EVENTS and POLISHSIM_GUI_MONKEY_SEED make the long run of scripts/soak.
+// POLISHSIM_GUI_MONKEY_EVENTS, POLISHSIM_GUI_MONKEY_SEED and POLISHSIM_GUI_MONKEY_SECONDS (a
+// wall-time budget) make the long run of scripts/soak.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -64,12 +65,18 @@ public:
       : m_rng(seed), m_window(folder.toStdString()) {}
 
   // Runs the events; the empty string when all went well, else what failed and the events before.
-  std::string run(long events, long &done, double &slowest) {
+  std::string run(long events, double budgetSeconds, long &done, double &slowest) {
+    const auto start = std::chrono::steady_clock::now();
     m_window.show();
     if (!QTest::qWaitForWindowExposed(&m_window)) {
       return "the window was not shown";
     }
     for (long n = 0; n < events; ++n) {
+      if (budgetSeconds > 0 &&
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >
+              budgetSeconds) {
+        break;
+      }
       clampSlowInputs(m_window.session().ws());
       std::string description;
       const auto t0 = std::chrono::steady_clock::now();
@@ -260,7 +267,8 @@ TEST(GuiMonkey, RandomUserOnTheWindowNeverCrashesOrHangs) {
   const auto t0 = std::chrono::steady_clock::now();
   {
     GuiMonkey monkey(seed, folder.path());
-    const std::string failure = monkey.run(events, done, slowest);
+    const std::string failure = monkey.run(
+        events, static_cast<double>(envLong("POLISHSIM_GUI_MONKEY_SECONDS", 0)), done, slowest);
     ASSERT_EQ(failure, "") << "seed " << seed;
   }
   setSaveFileHook({});
