@@ -250,20 +250,19 @@ template <bool Mot> double linearAddition(const Step &st, int i, double y, doubl
 }
 
 #if POLISHSIM_FAST_PASS_AVX2
-// Four points at a time: the same arithmetic lane by lane; a lane that needs more than the dot
-// product (a cut-off nearby, x = 0 exactly) is redone by linearAddition.
+// Points lo..hi of line j whose vector from the lower disc's centre has x of one sign, four at a
+// time with that sign's unit vector (cosU, sinU): the same arithmetic lane by lane as
+// linearAddition. A lane that needs more than the dot product (a cut-off nearby) is redone by
+// linearAddition.
 template <bool Mot>
-__attribute__((target("avx2"))) void addLinearLineAvx2(const Step &st, int j, Span span,
-                                                       double *line) {
-  const double y = j * kGridPitch;
-  const double cy = Mot ? st.Y + y : y;
+__attribute__((target("avx2"))) void addLinearRunAvx2(const Step &st, int lo, int hi, double y,
+                                                      double cy, double cosU, double sinU,
+                                                      double *line) {
   const __m256d pitch = _mm256_set1_pd(kGridPitch);
   const __m256d X = _mm256_set1_pd(st.X);
-  const __m256d cyV = _mm256_set1_pd(cy);
-  const __m256d cosS = _mm256_set1_pd(st.cosS);
-  const __m256d sinS = _mm256_set1_pd(st.sinS);
-  const __m256d cosSNeg = _mm256_set1_pd(st.cosSNeg);
-  const __m256d sinSNeg = _mm256_set1_pd(st.sinSNeg);
+  const __m256d cosV = _mm256_set1_pd(cosU);
+  // cy * sin is the same product for every point of the line.
+  const __m256d cySin = _mm256_set1_pd(cy * sinU);
   const __m256d lowerR = _mm256_set1_pd(st.lowerR);
   const __m256d a = _mm256_set1_pd(st.a);
   const __m256d b = _mm256_set1_pd(st.b);
@@ -272,25 +271,20 @@ __attribute__((target("avx2"))) void addLinearLineAvx2(const Step &st, int j, Sp
   const __m256d xMarginNeg = _mm256_set1_pd(-st.xMargin);
   const __m256d pAccept = _mm256_set1_pd(st.pAccept);
   const __m256d pReject = _mm256_set1_pd(st.pReject);
-  const __m256d zero = _mm256_setzero_pd();
   const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
-  int i = span.lo;
-  for (; i + 3 <= span.hi; i += 4) {
+  int i = lo;
+  for (; i + 3 <= hi; i += 4) {
     const __m256d rx =
         _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(i), lanes)), pitch);
     const __m256d cx = Mot ? _mm256_add_pd(X, rx) : rx;
-    const __m256d projPos = _mm256_add_pd(_mm256_mul_pd(cx, cosS), _mm256_mul_pd(cyV, sinS));
-    const __m256d projNeg = _mm256_add_pd(_mm256_mul_pd(cx, cosSNeg), _mm256_mul_pd(cyV, sinSNeg));
-    const __m256d proj = _mm256_blendv_pd(projPos, projNeg, _mm256_cmp_pd(cx, zero, _CMP_LT_OQ));
+    const __m256d proj = _mm256_add_pd(_mm256_mul_pd(cx, cosV), cySin);
     const __m256d x = _mm256_sub_pd(lowerR, proj);
     const __m256d p = _mm256_add_pd(_mm256_mul_pd(a, x), b);
     const __m256d xAbove = _mm256_cmp_pd(x, xMargin, _CMP_GT_OQ);
-    const __m256d onAxis = _mm256_cmp_pd(cx, zero, _CMP_EQ_OQ);
-    const __m256d accept =
-        _mm256_andnot_pd(onAxis, _mm256_and_pd(xAbove, _mm256_cmp_pd(p, pAccept, _CMP_GE_OQ)));
-    const __m256d reject = _mm256_andnot_pd(
-        onAxis, _mm256_or_pd(_mm256_cmp_pd(x, xMarginNeg, _CMP_LT_OQ),
-                             _mm256_and_pd(xAbove, _mm256_cmp_pd(p, pReject, _CMP_LT_OQ))));
+    const __m256d accept = _mm256_and_pd(xAbove, _mm256_cmp_pd(p, pAccept, _CMP_GE_OQ));
+    const __m256d reject =
+        _mm256_or_pd(_mm256_cmp_pd(x, xMarginNeg, _CMP_LT_OQ),
+                     _mm256_and_pd(xAbove, _mm256_cmp_pd(p, pReject, _CMP_LT_OQ)));
     double *at = line + i;
     _mm256_storeu_pd(
         at, _mm256_add_pd(_mm256_loadu_pd(at), _mm256_and_pd(accept, _mm256_mul_pd(p, d))));
@@ -303,9 +297,45 @@ __attribute__((target("avx2"))) void addLinearLineAvx2(const Step &st, int j, Sp
       }
     }
   }
-  for (; i <= span.hi; ++i) {
+  for (; i <= hi; ++i) {
     line[i] += linearAddition<Mot>(st, i, y, cy);
   }
+}
+
+// Line j, points span.lo..span.hi: the points left and right of the lower disc's centre each
+// with their own unit vector, a point straight above or below it (x = 0 exactly) alone.
+template <bool Mot>
+__attribute__((target("avx2"))) void addLinearLineAvx2(const Step &st, int j, Span span,
+                                                       double *line) {
+  const double y = j * kGridPitch;
+  const double cy = Mot ? st.Y + y : y;
+  const auto cxAt = [&st](int i) {
+    const double rx = i * kGridPitch;
+    return Mot ? st.X + rx : rx;
+  };
+  // x grows with i: the first point with x >= 0.
+  int first = 0;
+  if (Mot) {
+    double estimate = std::ceil(-st.X / kGridPitch);
+    if (std::isnan(estimate)) {
+      estimate = span.lo;
+    }
+    first = static_cast<int>(std::clamp(estimate, span.lo - 0.0, span.hi + 1.0));
+    while (first > span.lo && cxAt(first - 1) >= 0) {
+      --first;
+    }
+    while (first <= span.hi && cxAt(first) < 0) {
+      ++first;
+    }
+  } else {
+    first = std::clamp(0, span.lo, span.hi + 1);
+  }
+  addLinearRunAvx2<Mot>(st, span.lo, first - 1, y, cy, st.cosSNeg, st.sinSNeg, line);
+  if (first <= span.hi && cxAt(first) == 0) {
+    line[first] += linearAddition<Mot>(st, first, y, cy);
+    ++first;
+  }
+  addLinearRunAvx2<Mot>(st, first, span.hi, y, cy, st.cosS, st.sinS, line);
 }
 #endif
 
