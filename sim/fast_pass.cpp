@@ -62,7 +62,8 @@ const double kHalfTurnShortfall =
 // the largest difference met on 20 million random vectors was 8e-16).
 constexpr double kProjectionError = 1.5e-15;
 // Largest relative error a pressure from the dot product may carry. Points nearer a cut-off
-// (x = 0, P = 0) than that allows are handed to the pressure routine itself.
+// (x = 0, P = 0) than that allows take the routine's own arithmetic with its arctangent, sine
+// and cosine.
 constexpr double kPressureRelError = 8e-13;
 
 using PressureRoutine = double (*)(const PressureInputs &, double, double, double, double);
@@ -171,6 +172,7 @@ struct Step {
   double gateR = 0.0;
   // Linear: the lower disc's radius, the row's coefficients and the cut-off margins.
   double lowerR = 0.0;
+  double offset = 0.0;
   double a = 0.0;
   double b = 0.0;
   double xMargin = 0.0;
@@ -221,7 +223,7 @@ Span contactSpanOfColumn(const Step &st, int i) {
 
 // The removal one point of line j gets in a Linear step (0 when none): the pressure from the
 // dot product wherever it is safely away from a cut-off, else from the routine itself.
-template <bool Mot> double linearAddition(const Step &st, int i, double y, double cy) {
+template <bool Mot> double linearAddition(const Step &st, int i, double cy) {
   const double rx = i * kGridPitch;
   const double cx = Mot ? st.X + rx : rx;
   double proj;
@@ -244,9 +246,13 @@ template <bool Mot> double linearAddition(const Step &st, int i, double y, doubl
   } else if (x < -st.xMargin) {
     return 0.0;
   }
+  // Near a cut-off: the routine's own arithmetic (its gates are passed already): the projection
+  // from the two angles, the stroke position's sine and cosine being the same for every point.
+  const double phiW = directionAngle(cx, cy);
+  const double length = std::sqrt(cx * cx + cy * cy);
+  const double exactX = st.lowerR - length * (st.sinS * std::sin(phiW) + st.cosS * std::cos(phiW));
   std::int16_t localFlag = 0;
-  const PressureInputs inputs{*st.table, st.setup->toolr, localFlag};
-  return st.routine(inputs, st.X, st.Y, rx, y) * st.d;
+  return pressureLookup(st.offset, exactX, *st.table, localFlag) * st.d;
 }
 
 #if POLISHSIM_FAST_PASS_AVX2
@@ -255,9 +261,8 @@ template <bool Mot> double linearAddition(const Step &st, int i, double y, doubl
 // linearAddition. A lane that needs more than the dot product (a cut-off nearby) is redone by
 // linearAddition.
 template <bool Mot>
-__attribute__((target("avx2"))) void addLinearRunAvx2(const Step &st, int lo, int hi, double y,
-                                                      double cy, double cosU, double sinU,
-                                                      double *line) {
+__attribute__((target("avx2"))) void addLinearRunAvx2(const Step &st, int lo, int hi, double cy,
+                                                      double cosU, double sinU, double *line) {
   const __m256d pitch = _mm256_set1_pd(kGridPitch);
   const __m256d X = _mm256_set1_pd(st.X);
   const __m256d cosV = _mm256_set1_pd(cosU);
@@ -292,13 +297,13 @@ __attribute__((target("avx2"))) void addLinearRunAvx2(const Step &st, int lo, in
     if (decided != 0xF) {
       for (int k = 0; k < 4; ++k) {
         if ((decided & (1 << k)) == 0) {
-          at[k] += linearAddition<Mot>(st, i + k, y, cy);
+          at[k] += linearAddition<Mot>(st, i + k, cy);
         }
       }
     }
   }
   for (; i <= hi; ++i) {
-    line[i] += linearAddition<Mot>(st, i, y, cy);
+    line[i] += linearAddition<Mot>(st, i, cy);
   }
 }
 
@@ -330,12 +335,12 @@ __attribute__((target("avx2"))) void addLinearLineAvx2(const Step &st, int j, Sp
   } else {
     first = std::clamp(0, span.lo, span.hi + 1);
   }
-  addLinearRunAvx2<Mot>(st, span.lo, first - 1, y, cy, st.cosSNeg, st.sinSNeg, line);
+  addLinearRunAvx2<Mot>(st, span.lo, first - 1, cy, st.cosSNeg, st.sinSNeg, line);
   if (first <= span.hi && cxAt(first) == 0) {
-    line[first] += linearAddition<Mot>(st, first, y, cy);
+    line[first] += linearAddition<Mot>(st, first, cy);
     ++first;
   }
-  addLinearRunAvx2<Mot>(st, first, span.hi, y, cy, st.cosS, st.sinS, line);
+  addLinearRunAvx2<Mot>(st, first, span.hi, cy, st.cosS, st.sinS, line);
 }
 #endif
 
@@ -352,7 +357,7 @@ template <bool Mot> void addLinearLine(const Step &st, int j, Span span, double 
   const double y = j * kGridPitch;
   const double cy = Mot ? st.Y + y : y;
   for (int i = span.lo; i <= span.hi; ++i) {
-    line[i] += linearAddition<Mot>(st, i, y, cy);
+    line[i] += linearAddition<Mot>(st, i, cy);
   }
 }
 
@@ -424,7 +429,7 @@ void preparePressure(Step &st) {
     // A zero pressure times an infinite step is not zero: leave it to the plain order.
     return;
   }
-  double offset = 0.0;
+  double &offset = st.offset;
   if (setup.mot) {
     st.gateR = setup.sameSize ? kMirrorGate : setup.toolr;
     st.lowerR = setup.sameSize ? kLowerRadiusSameSize : setup.toolr;
