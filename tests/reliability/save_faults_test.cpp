@@ -1,6 +1,7 @@
 // Saves under faults: a process killed at random moments while it saves the settings or a
 // surface leaves the old or the new complete file, never a torn one; a read-only data folder and
-// a full disk (a file-size limit) give the message and keep what was there.
+// a full disk (a file-size limit) give the message and keep what was there (the pressure export
+// too, for the read-only folder).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "app/settings_file.h"
 #include "common/ini_file.h"
 #include "common/ui_services.h"
+#include "pressure/pressure_export.h"
 #include "surface/surface_files.h"
 #include "tests/reliability/temp_folder.h"
 
@@ -179,10 +181,12 @@ int saveInChild(const fs::path &folder, Prepare prepare, Save save, std::string_
   });
 }
 
+enum class Target { Settings, Surface, PressureExport };
+
 struct FaultCase {
   const char *name;
   bool readOnlyFolder; // else: a file-size limit below the new file's size
-  bool surface;        // else: the settings file
+  Target target;
 };
 
 class FailedSave : public ::testing::TestWithParam<FaultCase> {};
@@ -195,15 +199,17 @@ TEST_P(FailedSave, GivesTheMessageAndKeepsTheOldFile) {
   RecordingUi ui;
   Workspace ws(ui, folder.path());
   fs::path file;
-  if (c.surface) {
+  if (c.target == Target::Surface) {
     ws.main.setText(Main::Text20, "F");
     fillSurface(ws, 0);
     ASSERT_TRUE(saveSurface(ws));
     file = surfaceFilePath(folder.path(), "F");
-  } else {
+  } else if (c.target == Target::Settings) {
     ws.strokePath.BL_END = -1;
     ASSERT_TRUE(saveSettings(ws, noRedraw));
     file = settingsPath(ws);
+  } else {
+    file = folder.path() / kPressureExportFile;
   }
   {
     std::ofstream out(file, std::ios::binary | std::ios::app);
@@ -224,7 +230,11 @@ TEST_P(FailedSave, GivesTheMessageAndKeepsTheOldFile) {
     return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
   };
   const auto save = [&c](Workspace &w) {
-    if (c.surface) {
+    if (c.target == Target::PressureExport) {
+      w.main.click(Main::Command7);
+      return false;
+    }
+    if (c.target == Target::Surface) {
       w.main.setText(Main::Text20, "F");
       fillSurface(w, 1);
       // Heights of ten thousand and more make the new file longer than the limit.
@@ -241,9 +251,11 @@ TEST_P(FailedSave, GivesTheMessageAndKeepsTheOldFile) {
   if (c.readOnlyFolder) {
     ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
   }
-  const int result = saveInChild(folder.path(), prepare, save,
-                                 c.surface ? "面データを保存できませんでした。"
-                                           : "設定ファイル（olku.ini）を保存できませんでした。");
+  const char *message = c.target == Target::Surface ? "面データを保存できませんでした。"
+                        : c.target == Target::Settings
+                            ? "設定ファイル（olku.ini）を保存できませんでした。"
+                            : "面圧データを書き出せませんでした。";
+  const int result = saveInChild(folder.path(), prepare, save, message);
   ::chmod(folder.path().c_str(), 0700);
   EXPECT_EQ(result, 0) << "0 refused with the message, 1 saved, 2 no message, 3 no fault set up";
   EXPECT_EQ(readAll(file), before);
@@ -255,12 +267,14 @@ TEST_P(FailedSave, GivesTheMessageAndKeepsTheOldFile) {
   EXPECT_EQ(files, 1) << "a temporary file was left behind";
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
-                         ::testing::Values(FaultCase{"SettingsReadOnlyFolder", true, false},
-                                           FaultCase{"SettingsFullDisk", false, false},
-                                           FaultCase{"SurfaceReadOnlyFolder", true, true},
-                                           FaultCase{"SurfaceFullDisk", false, true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FailedSave,
+    ::testing::Values(FaultCase{"SettingsReadOnlyFolder", true, Target::Settings},
+                      FaultCase{"SettingsFullDisk", false, Target::Settings},
+                      FaultCase{"SurfaceReadOnlyFolder", true, Target::Surface},
+                      FaultCase{"SurfaceFullDisk", false, Target::Surface},
+                      FaultCase{"PressureExportReadOnlyFolder", true, Target::PressureExport}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace polishsim::reliability
