@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include <deque>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tests/reliability/monkey.h"
 #include "tests/reliability/state_check.h"
@@ -38,6 +40,11 @@ std::mt19937_64 &answers() {
 long long &boxCount() {
   static long long n = 0;
   return n;
+}
+// The texts of the message boxes (not the questions) since the last clear.
+std::vector<QString> &messageTexts() {
+  static std::vector<QString> texts;
+  return texts;
 }
 
 long envLong(const char *name, long fallback) {
@@ -278,6 +285,38 @@ TEST(GuiMonkey, RandomUserOnTheWindowNeverCrashesOrHangs) {
               boxCount());
 }
 
+// Both entries of the canvas menu, saving into a folder that does not exist: each says so.
+TEST(GuiMonkey, CanvasMenuSavesThatFailAreReported) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString missing = folder.filePath("missing/out");
+  setSaveFileHook(
+      [&missing](const QString &, const QString &, const QString &) { return missing; });
+  {
+    MainWindow window(folder.path().toStdString());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    messageTexts().clear();
+    const QList<QAction *> actions = window.canvasMenu()->actions();
+    int saving = 0;
+    for (QAction *action : actions) {
+      if (!action->isSeparator()) {
+        action->trigger();
+        ++saving;
+      }
+    }
+    ASSERT_EQ(saving, 2);
+    ASSERT_EQ(messageTexts().size(), 2U);
+    EXPECT_TRUE(messageTexts()[0].startsWith("画像を保存できませんでした。") ||
+                messageTexts()[1].startsWith("画像を保存できませんでした。"));
+    EXPECT_TRUE(messageTexts()[0].startsWith("プロファイルを保存できませんでした。") ||
+                messageTexts()[1].startsWith("プロファイルを保存できませんでした。"));
+    window.close();
+  }
+  setSaveFileHook({});
+  EXPECT_FALSE(QDir(folder.filePath("missing")).exists());
+}
+
 } // namespace
 } // namespace polishsim::reliability
 
@@ -286,8 +325,11 @@ int main(int argc, char *argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication app(argc, argv);
-  polishsim::setDialogHook([](polishsim::DialogKind kind, const QString &) {
+  polishsim::setDialogHook([](polishsim::DialogKind kind, const QString &text) {
     ++polishsim::reliability::boxCount();
+    if (kind == polishsim::DialogKind::Message) {
+      polishsim::reliability::messageTexts().push_back(text);
+    }
     return kind == polishsim::DialogKind::YesNo &&
            std::bernoulli_distribution(0.5)(polishsim::reliability::answers());
   });
