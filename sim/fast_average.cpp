@@ -1,7 +1,9 @@
 #include "sim/fast_average.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -66,6 +68,29 @@ double sampleAt(const GridArray &removal, double cosPhi, double sinPhi, int i, i
   return 0.0;
 }
 
+// Narrows lo..hi to the i where w = i * slope + offset can lie within the grid's square
+// (|w| <= 100), with a point to spare on each side; outside it every point is surely outside.
+void narrowToSquare(double slope, double offset, int &lo, int &hi) {
+  constexpr double kReach = kGridHalf + 1.0;
+  if (slope == 0) {
+    if (!(std::abs(offset) <= kReach)) {
+      hi = lo - 1;
+    }
+    return;
+  }
+  double t1 = (-kReach - offset) / slope;
+  double t2 = (kReach - offset) / slope;
+  if (t1 > t2) {
+    std::swap(t1, t2);
+  }
+  if (!(t1 <= kGridHalf) || !(t2 >= -kGridHalf)) {
+    hi = lo - 1;
+    return;
+  }
+  lo = std::max(lo, static_cast<int>(std::floor(std::max(t1, -kGridHalf - 1.0))));
+  hi = std::min(hi, static_cast<int>(std::ceil(std::min(t2, kGridHalf + 1.0))));
+}
+
 #if POLISHSIM_FAST_AVERAGE_AVX2
 // Four points at a time, the same arithmetic lane by lane; a block with a point near a half step
 // or near the rim goes point by point.
@@ -73,6 +98,10 @@ __attribute__((target("avx2"))) void addLineAvx2(const GridArray &removal, doubl
                                                  double sinPhi, int j, double *line) {
   const double uLine = j * sinPhi;
   const double vLine = j * cosPhi;
+  int lo = -kGridHalf;
+  int hi = kGridHalf;
+  narrowToSquare(cosPhi, uLine, lo, hi);
+  narrowToSquare(-sinPhi, vLine, lo, hi);
   const __m256d c = _mm256_set1_pd(cosPhi);
   const __m256d s = _mm256_set1_pd(sinPhi);
   const __m256d uL = _mm256_set1_pd(uLine);
@@ -81,31 +110,28 @@ __attribute__((target("avx2"))) void addLineAvx2(const GridArray &removal, doubl
   const __m256d safe = _mm256_set1_pd(kSafeFraction);
   const __m256d inside = _mm256_set1_pd(kSurelyInside);
   const __m256d outside = _mm256_set1_pd(kSurelyOutside);
-  const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
-  const __m128i half = _mm_set1_epi32(kGridHalf);
-  const __m128i size = _mm_set1_epi32(kGridSize);
+  const __m256d size = _mm256_set1_pd(kGridSize);
+  // gridIndex(0, 0): element (u, v) is at u + 201 v + this, exact in doubles.
+  const __m256d origin = _mm256_set1_pd(static_cast<double>(gridIndex(0, 0)));
+  const __m256d four = _mm256_set1_pd(4.0);
   const double *source = removal.values.data();
-  int i = -kGridHalf;
-  for (; i + 3 <= kGridHalf; i += 4) {
-    const __m256d di = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(i), lanes));
+  int i = lo;
+  __m256d di = _mm256_setr_pd(i, i + 1, i + 2, i + 3);
+  for (; i + 3 <= hi; i += 4, di = _mm256_add_pd(di, four)) {
     const __m256d u = _mm256_add_pd(_mm256_mul_pd(di, c), uL);
     const __m256d v = _mm256_sub_pd(vL, _mm256_mul_pd(di, s));
     const __m256d ru = _mm256_round_pd(u, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
     const __m256d rv = _mm256_round_pd(v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-    const __m256d au = _mm256_and_pd(u, magnitude);
-    const __m256d av = _mm256_and_pd(v, magnitude);
-    const __m256d ok = _mm256_and_pd(
-        _mm256_and_pd(
-            _mm256_cmp_pd(_mm256_and_pd(_mm256_sub_pd(u, ru), magnitude), safe, _CMP_LT_OQ),
-            _mm256_cmp_pd(_mm256_and_pd(_mm256_sub_pd(v, rv), magnitude), safe, _CMP_LT_OQ)),
-        _mm256_and_pd(_mm256_cmp_pd(au, inside, _CMP_LT_OQ),
-                      _mm256_cmp_pd(av, inside, _CMP_LT_OQ)));
-    const int okLanes = _mm256_movemask_pd(ok);
+    const __m256d farthest =
+        _mm256_max_pd(_mm256_and_pd(u, magnitude), _mm256_and_pd(v, magnitude));
+    const __m256d offHalf = _mm256_max_pd(_mm256_and_pd(_mm256_sub_pd(u, ru), magnitude),
+                                          _mm256_and_pd(_mm256_sub_pd(v, rv), magnitude));
+    const __m256d ok = _mm256_and_pd(_mm256_cmp_pd(offHalf, safe, _CMP_LT_OQ),
+                                     _mm256_cmp_pd(farthest, inside, _CMP_LT_OQ));
     double *at = line + i;
-    if (okLanes == 0xF) {
+    if (_mm256_movemask_pd(ok) == 0xF) {
       const __m128i index =
-          _mm_add_epi32(_mm_add_epi32(_mm256_cvtpd_epi32(ru), half),
-                        _mm_mullo_epi32(_mm_add_epi32(_mm256_cvtpd_epi32(rv), half), size));
+          _mm256_cvtpd_epi32(_mm256_add_pd(_mm256_add_pd(ru, _mm256_mul_pd(rv, size)), origin));
       // Four plain loads: faster than a gather on processors that microcode it.
       alignas(16) int k[4];
       _mm_store_si128(reinterpret_cast<__m128i *>(k), index);
@@ -113,16 +139,14 @@ __attribute__((target("avx2"))) void addLineAvx2(const GridArray &removal, doubl
       _mm256_storeu_pd(at, _mm256_add_pd(_mm256_loadu_pd(at), samples));
       continue;
     }
-    const __m256d out = _mm256_or_pd(_mm256_cmp_pd(au, outside, _CMP_GT_OQ),
-                                     _mm256_cmp_pd(av, outside, _CMP_GT_OQ));
-    if (_mm256_movemask_pd(out) == 0xF) {
+    if (_mm256_movemask_pd(_mm256_cmp_pd(farthest, outside, _CMP_GT_OQ)) == 0xF) {
       continue;
     }
     for (int k = 0; k < 4; ++k) {
       at[k] += sampleAt(removal, cosPhi, sinPhi, i + k, j, uLine, vLine);
     }
   }
-  for (; i <= kGridHalf; ++i) {
+  for (; i <= hi; ++i) {
     line[i] += sampleAt(removal, cosPhi, sinPhi, i, j, uLine, vLine);
   }
 }
