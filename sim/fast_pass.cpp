@@ -222,7 +222,7 @@ Span contactSpanOfColumn(const Step &st, int i) {
 }
 
 // The removal one point of line j gets in a Linear step (0 when none): the pressure from the
-// dot product wherever it is safely away from a cut-off, else from the routine itself.
+// dot product wherever it is safely away from a cut-off, else by the routine's own arithmetic.
 template <bool Mot> double linearAddition(const Step &st, int i, double cy) {
   const double rx = i * kGridPitch;
   const double cx = Mot ? st.X + rx : rx;
