@@ -7,6 +7,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <sstream>
 
 #include "app/session.h"
@@ -91,7 +92,7 @@ class Monkey {
 public:
   Monkey(const MonkeyOptions &options, const std::filesystem::path &dataFolder)
       : m_options(options), m_rng(options.seed), m_ui(options.seed ^ 0x9e3779b97f4a7c15ULL),
-        m_session(m_ui, dataFolder) {
+        m_dataFolder(dataFolder), m_session(std::make_unique<Session>(m_ui, dataFolder)) {
     m_mainButtons = idsOfKind(ws().main, ControlKind::Button);
     m_mainBoxes = idsOfKind(ws().main, ControlKind::TextBox);
     m_mainChecks = idsOfKind(ws().main, ControlKind::CheckBox);
@@ -111,7 +112,7 @@ public:
     MonkeyReport report;
     const auto start = Clock::now();
     if (!timed(
-            "onWindowLoad", [this] { m_session.onWindowLoad(); }, report)) {
+            "onWindowLoad", [this] { m_session->onWindowLoad(); }, report)) {
       return finish(report, start);
     }
     for (long n = 0; n < m_options.events; ++n) {
@@ -130,12 +131,12 @@ public:
       }
     }
     timed(
-        "onWindowUnload", [this] { m_session.onWindowUnload(); }, report);
+        "onWindowUnload", [this] { m_session->onWindowUnload(); }, report);
     return finish(report, start);
   }
 
 private:
-  Workspace &ws() { return m_session.ws(); }
+  Workspace &ws() { return m_session->ws(); }
 
   MonkeyReport &finish(MonkeyReport &report, Clock::time_point start) {
     report.seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -191,7 +192,7 @@ private:
 
   std::function<void()> nextEvent(std::string &d) {
     Workspace &w = ws();
-    StrokeState &stroke = m_session.strokeState();
+    StrokeState &stroke = m_session->strokeState();
     const int kind = uniform(m_rng, 0, 99);
     if (kind < 24) {
       // A third of the clicks go to the main road: polish, average, curvature, all at once,
@@ -238,7 +239,7 @@ private:
       const int y = uniform(m_rng, -5, kCanvasHeight + 5);
       d = "canvas button " + std::to_string(button) + " at " + std::to_string(x) + "," +
           std::to_string(y);
-      return [this, button, x, y] { m_session.onCanvasMouseDown(button, x, y); };
+      return [this, button, x, y] { m_session->onCanvasMouseDown(button, x, y); };
     }
     if (kind < 82) {
       const int key = chance(m_rng, 0.7)
@@ -246,21 +247,24 @@ private:
                           : uniform(m_rng, 0, 255);
       const int shift = uniform(m_rng, 0, 7);
       d = "key " + std::to_string(key) + " shift " + std::to_string(shift);
-      return [this, key, shift] { m_session.onKeyDown(key, shift); };
+      return [this, key, shift] { m_session->onKeyDown(key, shift); };
     }
     if (kind < 84) {
       d = "Timer1 tick";
       return [this, &w] {
         if (w.main.enabled(Main::Timer1)) {
-          m_session.onStartupTimer();
+          m_session->onStartupTimer();
         }
       };
     }
     if (kind < 85) {
-      d = "close and open the window";
+      // The program ends and starts again: a new session over the same data folder, which
+      // gets the parameters and the stroke back from the settings file.
+      d = "close the window and start again";
       return [this] {
-        m_session.onWindowUnload();
-        m_session.onWindowLoad();
+        m_session->onWindowUnload();
+        m_session = std::make_unique<Session>(m_ui, m_dataFolder);
+        m_session->onWindowLoad();
       };
     }
     // The stroke-definition window.
@@ -311,7 +315,8 @@ private:
   MonkeyOptions m_options;
   std::mt19937_64 m_rng;
   RandomAnswerUi m_ui;
-  Session m_session;
+  std::filesystem::path m_dataFolder;
+  std::unique_ptr<Session> m_session;
   std::vector<int> m_mainButtons, m_mainBoxes, m_mainChecks, m_mainScrolls;
   std::vector<int> m_strokeButtons, m_strokeBoxes, m_strokeScrolls;
   std::deque<std::string> m_recent;

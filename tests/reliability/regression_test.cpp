@@ -59,6 +59,7 @@ TEST(LoadSpan, ButtonsWithAbsurdBoxesReturn) {
   ASSERT_TRUE(folder.valid());
   RecordingUi ui;
   Session session(ui, folder.path());
+  session.onWindowLoad();
   Workspace &ws = session.ws();
   ws.main.setText(Main::Text1, "-1e300");
   ws.main.setText(Main::Text2, "0");

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <utility>
 
+#include "common/numbers.h"
+
 namespace polishsim::reliability {
 namespace {
 
@@ -48,6 +50,16 @@ std::string stateProblem(const Workspace &ws) {
   }
   if (!std::isfinite(pr.peakAverageRemoval)) {
     return "peakAverageRemoval not finite";
+  }
+  // Every operation hides the progress bar again when it ends, refused or not.
+  if (ws.main.visible(Main::ProgressBar1)) {
+    return "ProgressBar1 left visible";
+  }
+  // The pass counter label follows the counter.
+  const std::string &label = ws.main.text(Main::Label20);
+  if (ws.grid.passCount == 0 ? label != "空" && label != "00"
+                             : readNumber(label) != ws.grid.passCount) {
+    return "Label20 \"" + label + "\" with passCount " + std::to_string(ws.grid.passCount);
   }
   if (ws.grid.passCount < 0) {
     return "passCount " + std::to_string(ws.grid.passCount);
