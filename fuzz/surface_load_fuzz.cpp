@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
   RecordingUi ui;
   Session session(ui, dataFolder());
+  session.onWindowLoad();
   Workspace &ws = session.ws();
   ws.main.setChecked(Main::Check6, false);
   ws.main.setText(Main::Text24, "F");
