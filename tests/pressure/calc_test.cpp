@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "common/constants.h"
@@ -16,6 +17,10 @@
 
 namespace polishsim {
 namespace {
+
+// Followed by the row at which the run stopped.
+const std::string kNoForceMessage =
+    " 全荷重が 0 になったため、B を求められません。計算を中止します。 行 ";
 
 const BuiltinPressureTable &builtin(double radius, bool mot) {
   for (const BuiltinPressureTable &t : builtinPressureTables()) {
@@ -170,7 +175,7 @@ TEST_F(CalcButtons, ZeroForceStopsWithAMessageAndKeepsEarlierRows) {
   ws.pressure.a.fill(7.0);
   ws.main.click(Main::Command20);
   ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_NE(ui.messages[0].find(" 61"), std::string::npos) << ui.messages[0];
+  EXPECT_EQ(ui.messages[0], kNoForceMessage + "61");
   EXPECT_TRUE(std::isfinite(ws.pressure.a[61]));
   EXPECT_EQ(ws.pressure.b[61], 1.0);
   EXPECT_EQ(ws.pressure.ew[61], -0.2 * 0.2 * kPi);
@@ -188,6 +193,7 @@ TEST_F(CalcButtons, ZeroForceMidRunKeepsTheRowsBefore) {
   ASSERT_EQ(ui.messages.size(), 1u);
   const auto at = ui.messages[0].rfind(' ');
   const int stopped = std::stoi(ui.messages[0].substr(at + 1));
+  EXPECT_EQ(ui.messages[0], kNoForceMessage + std::to_string(stopped));
   ASSERT_GT(stopped, 60);
   ASSERT_LE(stopped, 80);
   for (int k = 60; k < stopped; ++k) {

@@ -143,6 +143,19 @@ TEST_F(StrokeWindow, MiddleClickMarksAndStartsRecordingWhenArmed) {
   EXPECT_EQ(at(64, 330), kRed);
   EXPECT_EQ(at(60, 330), kRed);
   EXPECT_EQ(ws.strokePath.BL_END, -1);
+  // Beyond 16 bits the radius saturates (32767: far off the canvas; -32768: no circle). Taken
+  // modulo 65536 these would both read as radius 10.
+  const struct {
+    const char *text;
+    int y;
+  } beyond[] = {{"65546", 400}, {"-65526", 440}};
+  for (const auto &c : beyond) {
+    ws.stroke.setText(StrokeCtl::Text3, c.text);
+    strokeCanvasMouseDown(ws, state, 4, 250, c.y);
+    EXPECT_EQ(at(254, c.y), kRed) << c.text;
+    EXPECT_NE(at(260, c.y), kRed) << c.text;
+    EXPECT_NE(at(250, c.y - 10), kRed) << c.text;
+  }
 }
 
 TEST_F(StrokeWindow, InitialiseEmptiesThePathAndKeepsTheMode) {

@@ -247,18 +247,25 @@ TEST_F(Curvature, SurfaceChangeOneUsesTheBaseWithoutChecking) {
   EXPECT_EQ(graphPixels(kRed), 0);
 }
 
-class BadConic : public Curvature,
-                 public ::testing::WithParamInterface<std::pair<const char *, const char *>> {};
+struct BadConicInput {
+  const char *fNumber;
+  const char *eps;
+  const char *message;
+};
+
+class BadConic : public Curvature, public ::testing::WithParamInterface<BadConicInput> {};
 
 TEST_P(BadConic, IsRefusedWithAMessageAndDrawsNothing) {
   setRemoval();
-  ws.main.setText(Main::Text22, GetParam().first);
-  ws.main.setText(Main::Text19, GetParam().second);
+  ws.main.setText(Main::Text22, GetParam().fNumber);
+  ws.main.setText(Main::Text19, GetParam().eps);
   const SurfaceProfile before = ws.profile;
   const auto revision = ws.canvas.revision();
   ws.main.click(Main::Command25);
   ws.main.click(Main::Command35);
-  EXPECT_EQ(ui.messages.size(), 2u);
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0], GetParam().message);
+  EXPECT_EQ(ui.messages[1], GetParam().message);
   EXPECT_EQ(ws.canvas.revision(), revision);
   EXPECT_TRUE(texts.empty());
   EXPECT_EQ(state.curvatureShown, 0);
@@ -268,12 +275,22 @@ TEST_P(BadConic, IsRefusedWithAMessageAndDrawsNothing) {
   EXPECT_EQ(before.surfaceHeight.values, ws.profile.surfaceHeight.values);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, BadConic,
-                         ::testing::Values(std::pair{"", "0.5"}, std::pair{"abc", "0.5"},
-                                           std::pair{"0", "0.5"}, std::pair{"0.0", "0.5"},
-                                           std::pair{"-0", "0.5"}, std::pair{"1e999", "0.5"},
-                                           std::pair{"1e-320", "0.5"}, std::pair{"1e-110", "1"},
-                                           std::pair{"5", "1e999"}));
+const char *const kBadFNumber = "  F値が正しくありません。0 以外の数値を入れてください。";
+const char *const kBadEps = "  εが正しくありません。数値を入れてください。";
+const char *const kTooExtreme = "  F値またはεが極端すぎて面を計算できません。";
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BadConic,
+    ::testing::Values(
+        BadConicInput{"", "0.5", kBadFNumber}, BadConicInput{"abc", "0.5", kBadFNumber},
+        BadConicInput{"0", "0.5", kBadFNumber}, BadConicInput{"0.0", "0.5", kBadFNumber},
+        BadConicInput{"-0", "0.5", kBadFNumber}, BadConicInput{"1e999", "0.5", kBadFNumber},
+        // The vertex curvature itself is beyond a double.
+        BadConicInput{"1e-320", "0.5", kTooExtreme},
+        // Finite curvature, but its cube in the quartic term is not.
+        BadConicInput{"1e-110", "1", kTooExtreme},
+        // An ordinary F value with an ε that takes the rim height beyond a double.
+        BadConicInput{"0.001", "1e301", kTooExtreme}, BadConicInput{"5", "1e999", kBadEps}));
 
 TEST_F(Curvature, ExtremeBaseValuesStayInsideTheGraphColumns) {
   // A zigzag base: huge curvature changes, pixel values beyond the 16-bit range.

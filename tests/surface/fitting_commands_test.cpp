@@ -108,6 +108,57 @@ TEST_F(FittingCommands, AnOrderTooHighForTenSamplesIsRefused) {
   EXPECT_EQ(ui.messages.size(), 2u);
 }
 
+struct OverflowingFit {
+  const char *name;
+  Main command;
+  const char *order;
+  const char *count;
+  double height; // every raw removal and base height
+};
+
+class FitOverflow : public SurfaceFixture, public ::testing::WithParamInterface<OverflowingFit> {};
+
+TEST_P(FitOverflow, SaysSoAndChangesNothing) {
+  const OverflowingFit &c = GetParam();
+  for (int i = -201; i <= 201; ++i) {
+    ws.profile.rawRemoval[i] = c.height;
+    ws.profile.baseSurface[i] = c.height;
+    ws.profile.smoothedRemoval[i] = 123.0;
+    ws.profile.windowSamples[i] = 456.0;
+    ws.profile.baseScratch[i] = 789.0;
+  }
+  ws.main.setText(Main::Text21, c.order);
+  ws.main.setText(Main::Text23, c.count);
+  const auto revision = ws.canvas.revision();
+  ws.main.click(c.command);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0], kFitOverflowMessage);
+  EXPECT_EQ(ws.canvas.revision(), revision);
+  EXPECT_EQ(state.curvatureShown, 0);
+  for (int i = -201; i <= 201; ++i) {
+    ASSERT_EQ(ws.profile.smoothedRemoval[i], 123.0) << i;
+    ASSERT_EQ(ws.profile.windowSamples[i], 456.0) << i;
+    ASSERT_EQ(ws.profile.baseScratch[i], 789.0) << i;
+    ASSERT_EQ(ws.profile.baseSurface[i], c.height) << i;
+  }
+  for (int i = -100; i <= 100; ++i) {
+    ASSERT_EQ(ws.grid.averagedRemoval.at(i, 0), 0.0) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FitOverflow,
+    ::testing::Values(
+        // Ten samples near 1e308 add up beyond a double, even for the mean.
+        OverflowingFit{"Fit1SumOfSamples", Main::Command29, "0", "31", 1e308},
+        OverflowingFit{"Fit1HighOrder", Main::Command29, "9", "", 1e307},
+        // Powers of 100 of the whole diameter beyond a double.
+        OverflowingFit{"SmoothPowers", Main::Command28, "150", "31", 1.0},
+        OverflowingFit{"SmoothSumOfSamples", Main::Command28, "0", "31", 1e307},
+        // Powers of 99 over a window of 199 heights of the base.
+        OverflowingFit{"BaseSmoothPowers", Main::Command31, "150", "199", 1.0}),
+    [](const ::testing::TestParamInfo<OverflowingFit> &info) { return info.param.name; });
+
 class BaseSmoothing : public SurfaceFixture {
 protected:
   void loadRoughBase() {

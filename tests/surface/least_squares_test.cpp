@@ -263,6 +263,7 @@ TEST_F(Fit2Test, TheBrownTraceOfTheAveragedPeakLiesAt390) {
 struct BadFitInput {
   const char *order;
   const char *count;
+  std::string message;
 };
 
 class Fit2BadInput : public SurfaceFixture, public ::testing::WithParamInterface<BadFitInput> {};
@@ -277,7 +278,8 @@ TEST_P(Fit2BadInput, ShowsOneMessageAndChangesNothing) {
   ws.main.setText(Main::Text23, GetParam().count);
   const auto revision = ws.canvas.revision();
   EXPECT_FALSE(fit2(ws));
-  EXPECT_EQ(ui.messages.size(), 1u);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0], GetParam().message);
   EXPECT_EQ(ws.canvas.revision(), revision);
   for (int i = -201; i <= 201; ++i) {
     ASSERT_EQ(ws.profile.smoothedRemoval[i], 123.0) << i;
@@ -286,14 +288,27 @@ TEST_P(Fit2BadInput, ShowsOneMessageAndChangesNothing) {
   EXPECT_EQ(ws.grid.averagedRemoval.at(0, 0), 0.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, Fit2BadInput,
-                         ::testing::Values(BadFitInput{"", "31"}, BadFitInput{"abc", "31"},
-                                           BadFitInput{"-2", "31"}, BadFitInput{"4", ""},
-                                           BadFitInput{"4", "x"}, BadFitInput{"4", "0"},
-                                           BadFitInput{"4", "-5"}, BadFitInput{"4", "3"},
-                                           BadFitInput{"4", "203"}, BadFitInput{"4", "1e9"},
-                                           // Powers of 99 beyond the range of a double.
-                                           BadFitInput{"150", "199"}));
+const char *const kOrderNotANumber =
+    "  近似次数が数値ではありません。0 以上の整数を入れてください。";
+const char *const kOrderNegative = "  近似次数は 0 以上にしてください。";
+const char *const kCountNotANumber =
+    "  ｻﾝﾌﾟﾙ数が数値ではありません。1 以上の整数を入れてください。";
+const char *const kCountBelowOne = "  ｻﾝﾌﾟﾙ数は 1 以上にしてください。";
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, Fit2BadInput,
+    ::testing::Values(
+        BadFitInput{"", "31", kOrderNotANumber}, BadFitInput{"abc", "31", kOrderNotANumber},
+        BadFitInput{"-2", "31", kOrderNegative}, BadFitInput{"4", "", kCountNotANumber},
+        BadFitInput{"4", "x", kCountNotANumber}, BadFitInput{"4", "0", kCountBelowOne},
+        BadFitInput{"4", "-5", kCountBelowOne},
+        BadFitInput{"4", "3", "  ｻﾝﾌﾟﾙ数 3 が近似次数＋１ = 5 より少ないため近似できません。"},
+        // The window from -99 may reach index 201; the samples fill indices 1..201.
+        BadFitInput{"4", "203", "  ｻﾝﾌﾟﾙ数 203 は大きすぎます。201 以下にしてください。"},
+        // Read as 16 bits, saturating.
+        BadFitInput{"4", "1e9", "  ｻﾝﾌﾟﾙ数 32767 は大きすぎます。201 以下にしてください。"},
+        // Powers of 99 beyond the range of a double.
+        BadFitInput{"150", "199", kFitOverflowMessage}));
 
 TEST_F(Fit2Test, AFitThatOverflowsSaysSo) {
   for (int i = -100; i <= 100; ++i) {

@@ -165,8 +165,9 @@ TEST_F(SurfaceFiles, RePolishingStartsFromTheSavedSurface) {
 
 struct BadFile {
   const char *name;
-  int key;           // -1: file missing altogether
-  const char *value; // "<missing>": key left out
+  int key;             // -1: file missing altogether
+  const char *value;   // "<missing>": key left out
+  const char *problem; // the message's first line; the file's path follows on the second
 };
 
 class UnusableSurfaceFile : public SurfaceFiles, public ::testing::WithParamInterface<BadFile> {};
@@ -183,21 +184,26 @@ TEST_P(UnusableSurfaceFile, LeavesABaseThatRePolishingRejects) {
   ws.main.setText(Main::Text24, "bad");
   EXPECT_FALSE(loadSurface(ws, state));
   ASSERT_EQ(ui.messages.size(), 1u);
-  if (c.key >= 0) {
-    EXPECT_NE(ui.messages[0].find(surfaceKey(c.key)), std::string::npos) << ui.messages[0];
-  }
+  const std::u8string path = surfaceFilePath(dir, "bad").u8string();
+  EXPECT_EQ(ui.messages[0],
+            std::string(c.problem) + "\n  " + std::string(path.begin(), path.end()));
   EXPECT_FALSE(hasUsableBase(ws.profile));
   for (int k = -101; k <= 101; ++k) {
     ASSERT_EQ(ws.profile.baseSurface[k], 0.0) << k;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, UnusableSurfaceFile,
-                         ::testing::Values(BadFile{"missing file", -1, ""},
-                                           BadFile{"missing key", 7, "<missing>"},
-                                           BadFile{"empty value", 50, ""},
-                                           BadFile{"text", 101, "abc"},
-                                           BadFile{"overflow", 3, "1e999"}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableSurfaceFile,
+    ::testing::Values(
+        BadFile{"missing file", -1, "", "  面データのファイルがありません。"},
+        BadFile{"missing key", 7, "<missing>", "  面データのファイルの MEN007 がありません。"},
+        BadFile{"empty value", 50, "", "  面データのファイルの MEN050 が数値ではありません。"},
+        BadFile{"text", 101, "abc", "  面データのファイルの MEN101 が数値ではありません。"},
+        BadFile{"overflow", 3, "1e999", "  面データのファイルの MEN003 が数値ではありません。"}));
+
+const char *const kBadSuffixMessage = "  面データのファイル名に使えない文字があります。\n"
+                                      "  \\ / : * ? \" < > | 、\"..\" と制御文字は使えません。";
 
 class RefusedSuffix : public SurfaceFiles, public ::testing::WithParamInterface<const char *> {};
 
@@ -211,12 +217,14 @@ TEST_P(RefusedSuffix, NeitherSaveNorLoadLeavesTheDataFolder) {
   ws.main.setText(Main::Text24, suffix);
   ws.main.click(Main::Command33);
   ws.main.click(Main::Command34);
-  EXPECT_EQ(ui.messages.size(), 2u);
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0], kBadSuffixMessage);
+  EXPECT_EQ(ui.messages[1], kBadSuffixMessage);
   EXPECT_EQ(filesIn(dir), before);
   EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / "evil.ini"));
   EXPECT_EQ(ws.profile.baseSurface[101], 0.5);
   EXPECT_TRUE(texts.empty());
-  EXPECT_TRUE(surfaceSuffixProblem(suffix).has_value());
+  EXPECT_EQ(surfaceSuffixProblem(suffix), kBadSuffixMessage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Suffixes, RefusedSuffix,

@@ -66,6 +66,7 @@ TEST(ParseArguments, UsageErrors) {
       {{}, "--out"},
       {{"--run", "all"}, "--out"},
       {{"--out"}, "needs a value"},
+      {{"--out", ""}, "--out needs a folder"},
       {{"--out", "o", "--run", "polsh"}, "unknown step: polsh"},
       {{"--out", "o", "--run", ""}, "unknown step"},
       {{"--out", "o", "--run", "map:0.2"}, "map:X,Y"},
@@ -77,6 +78,9 @@ TEST(ParseArguments, UsageErrors) {
       {{"--out", "o", "--set", "XL"}, "KEY=VALUE"},
       {{"--out", "o", "--set", "XLL=1"}, "unknown settings key: XLL"},
       {{"--out", "o", "--set", "STX351=1"}, "unknown settings key"},
+      // A line break would add a line of its own to the settings file.
+      {{"--out", "o", "--set", "XL=0.1\nTL=0.2"}, "a settings value must be one line: XL"},
+      {{"--out", "o", "--set", "msv=a\r"}, "a settings value must be one line: msv"},
       {{"--out", "o", "--yes", "--no"}, "exclude"},
       {{"--out", "o", "--verbose"}, "unknown argument"},
   };

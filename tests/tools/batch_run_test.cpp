@@ -273,19 +273,29 @@ TEST_F(BatchRun, OutOfRangePolishAmountIsRefused) {
 }
 
 TEST_F(BatchRun, UsageErrorsExit64WithTheUsageText) {
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"--run", "all"},
-      {"--out", (root() / "o").string(), "--run", "polish,bogus"},
-      {"--out", (root() / "o").string(), "--set", "NOPE=1"},
-      {"--out", (root() / "o").string(), "--settings", (root() / "missing.ini").string()},
+  const std::string out = (root() / "o").string();
+  const std::string missing = (root() / "missing.ini").string();
+  const struct {
+    std::vector<std::string> args;
+    std::string firstLine;
+    bool usage; // the arguments themselves are wrong: the usage text follows
+  } cases[] = {
+      {{}, "polishsim-batch: --out DIR is required", true},
+      {{"--run", "all"}, "polishsim-batch: --out DIR is required", true},
+      {{"--out", out, "--run", "polish,bogus"}, "polishsim-batch: unknown step: bogus", true},
+      {{"--out", out, "--set", "NOPE=1"}, "polishsim-batch: unknown settings key: NOPE", true},
+      {{"--out", out, "--settings", missing},
+       "polishsim-batch: settings file not found: " + missing,
+       false},
   };
-  for (const auto &args : cases) {
-    const BatchResult r = runRaw(args);
+  for (const auto &c : cases) {
+    const BatchResult r = runRaw(c.args);
     EXPECT_EQ(r.status, 64) << r.err;
-    EXPECT_NE(r.err.find("polishsim-batch"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.firstLine) << r.err;
+    if (c.usage) {
+      EXPECT_NE(r.err.find("usage: polishsim-batch"), std::string::npos) << r.err;
+    }
   }
-  EXPECT_NE(runRaw({}).err.find("usage:"), std::string::npos);
   EXPECT_FALSE(fs::exists(root() / "o" / "summary.json"));
 }
 
