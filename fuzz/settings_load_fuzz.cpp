@@ -4,37 +4,22 @@
 // BL_END lies within -1..350 and the stroke's points are finite. A save and a second load of
 // what was saved then give the same stroke.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/session.h"
 #include "app/settings_file.h"
 #include "common/ui_services.h"
+#include "fuzz/fuzz_support.h"
 #include "tests/reliability/state_check.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void check(bool condition, const std::string &what) {
-  if (!condition) {
-    std::fprintf(stderr, "check failed: %s\n", what.c_str());
-    std::abort();
-  }
-}
-
-const fs::path &dataFolder() {
-  static const fs::path folder = [] {
-    std::string pattern = (fs::temp_directory_path() / "polishsim-fuzz-XXXXXX").string();
-    check(::mkdtemp(pattern.data()) != nullptr, "temporary folder");
-    return fs::path(pattern);
-  }();
-  return folder;
-}
+using polishsim::fuzz::check;
+using polishsim::fuzz::dataFolder;
 
 } // namespace
 

@@ -2,38 +2,21 @@
 // loaded with Command34; afterwards the state is sound, the base is finite and mirrored, and an
 // unusable base stays rejected: ticking re-polish shows the message and removes the tick.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/session.h"
 #include "common/ui_services.h"
+#include "fuzz/fuzz_support.h"
 #include "surface/curvature.h"
 #include "surface/surface_files.h"
 #include "tests/reliability/state_check.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-void check(bool condition, const std::string &what) {
-  if (!condition) {
-    std::fprintf(stderr, "check failed: %s\n", what.c_str());
-    std::abort();
-  }
-}
-
-const fs::path &dataFolder() {
-  static const fs::path folder = [] {
-    std::string pattern = (fs::temp_directory_path() / "polishsim-fuzz-XXXXXX").string();
-    check(::mkdtemp(pattern.data()) != nullptr, "temporary folder");
-    return fs::path(pattern);
-  }();
-  return folder;
-}
+using polishsim::fuzz::check;
+using polishsim::fuzz::dataFolder;
 
 int count(const std::vector<std::string> &texts, std::string_view text) {
   int n = 0;

@@ -8,26 +8,10 @@
 namespace polishsim {
 namespace {
 
-// Grid points up to this distance from the mirror's centre count as on the mirror, so the
-// outermost ring of the grid is touched.
-constexpr double kMirrorGate = 0.504;
-constexpr double kLowerRadiusSameSize = 0.5;
-
-// Direction of (u, v): atan(v / u), plus pi for u < 0; pi/2 straight up, 3 pi/2 straight down
-// and for the zero vector.
-double directionAngle(double u, double v) {
-  if (u != 0) {
-    double angle = std::atan(v / u);
-    if (u < 0) {
-      angle += kPi;
-    }
-    return angle;
-  }
-  if (v > 0) {
-    return kPi / 2;
-  }
-  return 3 * kPi / 2;
-}
+using pressure_geometry::directionAngle;
+using pressure_geometry::distance;
+using pressure_geometry::kLowerRadiusSameSize;
+using pressure_geometry::kMirrorGate;
 
 // Component of the point vector (wx, wy) along the stroke position (px, py).
 double projection(double px, double py, double wx, double wy) {
@@ -36,8 +20,6 @@ double projection(double px, double py, double wx, double wy) {
   const double length = std::sqrt(wx * wx + wy * wy);
   return length * (std::sin(phiS) * std::sin(phiW) + std::cos(phiS) * std::cos(phiW));
 }
-
-double distance(double x, double y) { return std::sqrt(x * x + y * y); }
 
 } // namespace
 

@@ -30,26 +30,10 @@ namespace {
 // The pressure routines' own figures. Every decision taken here (the gates, the table row,
 // the tool lying wholly on the mirror) repeats the routine's expression exactly, so it falls
 // the same way.
-constexpr double kMirrorGate = 0.504;
-constexpr double kLowerRadiusSameSize = 0.5;
-
-double distance(double x, double y) { return std::sqrt(x * x + y * y); }
-
-// Direction of (u, v) as the routines take it: atan(v / u), plus pi for u < 0; pi/2 straight
-// up, 3 pi/2 straight down and for the zero vector.
-double directionAngle(double u, double v) {
-  if (u != 0) {
-    double angle = std::atan(v / u);
-    if (u < 0) {
-      angle += kPi;
-    }
-    return angle;
-  }
-  if (v > 0) {
-    return kPi / 2;
-  }
-  return 3 * kPi / 2;
-}
+using pressure_geometry::directionAngle;
+using pressure_geometry::distance;
+using pressure_geometry::kLowerRadiusSameSize;
+using pressure_geometry::kMirrorGate;
 
 // The routines add kPi, slightly less than a half turn, to the angle of a vector pointing left,
 // so such a vector reads as turned back by this angle; turning the unit vector of the stroke

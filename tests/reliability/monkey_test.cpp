@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/reliability/monkey.h"
-#include "tests/reliability/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace polishsim::reliability {
 namespace {
@@ -30,8 +30,8 @@ TEST(SessionMonkey, RandomEventsKeepTheStateSoundAndEveryEventEnds) {
   long total = 0;
   double seconds = 0;
   for (long seed = firstSeed; seed < firstSeed + seeds; ++seed) {
-    TempFolder folder;
-    ASSERT_TRUE(folder.valid());
+    test_support::TempFolder folder("polishsim-rel");
+    ASSERT_FALSE(folder.path().empty());
     MonkeyOptions options;
     options.seed = static_cast<std::uint64_t>(seed);
     options.events = events;

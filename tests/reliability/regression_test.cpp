@@ -7,7 +7,7 @@
 #include "app/session.h"
 #include "common/ui_services.h"
 #include "tests/reliability/state_check.h"
-#include "tests/reliability/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "workbench/load_integrals.h"
 
 namespace polishsim::reliability {
@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Spans, LoadSpan,
 
 // The same cases as a user meets them, through the buttons of a session.
 TEST(LoadSpan, ButtonsWithAbsurdBoxesReturn) {
-  TempFolder folder;
-  ASSERT_TRUE(folder.valid());
+  test_support::TempFolder folder("polishsim-rel");
+  ASSERT_FALSE(folder.path().empty());
   RecordingUi ui;
   Session session(ui, folder.path());
   session.onWindowLoad();

@@ -24,7 +24,7 @@
 #include "common/ui_services.h"
 #include "pressure/pressure_export.h"
 #include "surface/surface_files.h"
-#include "tests/reliability/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace polishsim::reliability {
 namespace {
@@ -118,8 +118,8 @@ void killDuringSaves(const fs::path &folder, const fs::path &file, const Version
 }
 
 TEST(SaveFaults, SettingsKilledMidSaveAreOldOrNewNeverTorn) {
-  TempFolder folder;
-  ASSERT_TRUE(folder.valid());
+  test_support::TempFolder folder("polishsim-rel");
+  ASSERT_FALSE(folder.path().empty());
   RecordingUi ui;
   Workspace ws(ui, folder.path());
   const fs::path file = settingsPath(ws);
@@ -135,8 +135,8 @@ TEST(SaveFaults, SettingsKilledMidSaveAreOldOrNewNeverTorn) {
 }
 
 TEST(SaveFaults, SurfaceKilledMidSaveIsOldOrNewNeverTorn) {
-  TempFolder folder;
-  ASSERT_TRUE(folder.valid());
+  test_support::TempFolder folder("polishsim-rel");
+  ASSERT_FALSE(folder.path().empty());
   RecordingUi ui;
   Session session(ui, folder.path());
   Workspace &ws = session.ws();
@@ -193,8 +193,8 @@ class FailedSave : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(FailedSave, GivesTheMessageAndKeepsTheOldFile) {
   const FaultCase &c = GetParam();
-  TempFolder folder;
-  ASSERT_TRUE(folder.valid());
+  test_support::TempFolder folder("polishsim-rel");
+  ASSERT_FALSE(folder.path().empty());
   // The old file: a short stroke (settings) or a surface of version 0, plus a foreign line.
   RecordingUi ui;
   Workspace ws(ui, folder.path());

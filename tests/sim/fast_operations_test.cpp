@@ -21,6 +21,7 @@
 #include "sim/full_circle_average.h"
 #include "sim/polishing_pass.h"
 #include "tests/sim/reference_sweep.h"
+#include "tests/sim/sim_fixture.h"
 
 namespace polishsim {
 namespace {
@@ -33,20 +34,8 @@ bool plainKernel(GridArray &removal, const SweepSetup &setup, double X, double Y
 // A main window with the boxes at the settings defaults (pressure on, MOT, tool 0.50).
 struct Window {
   Window() : ws(ui, std::filesystem::temp_directory_path()) {
-    ws.main.setText(Main::Text11, "0.05");
-    ws.main.setText(Main::Text6, "0.30");
-    ws.main.setText(Main::Text8, "0.00");
-    ws.main.setText(Main::Text16, "0.00");
-    ws.main.setText(Main::Text12, "01");
-    ws.main.setText(Main::Text13, "000");
-    ws.main.setText(Main::Text17, "0.50");
-    ws.main.setText(Main::Text9, "036");
-    ws.main.setText(Main::Text10, "036");
+    testing::setDefaultBoxes(ws);
     ws.main.setChecked(Main::Check1, true);
-    ws.main.setChecked(Main::Check2, false);
-    ws.main.setChecked(Main::Check4, true);
-    ws.main.setChecked(Main::Option1, true);
-    ws.stroke.setText(StrokeCtl::Text1, "06");
   }
   RecordingUi ui;
   Workspace ws;
