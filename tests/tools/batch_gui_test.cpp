@@ -144,6 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
 } // namespace polishsim
 
 int main(int argc, char *argv[]) {
+  // Also when run without a display (the test listing before ctest runs): the offscreen platform.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
   QApplication app(argc, argv);
   polishsim::setDialogHook([](polishsim::DialogKind kind, const QString &text) {
     if (kind != polishsim::DialogKind::Notice) {
