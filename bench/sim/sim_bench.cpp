@@ -300,6 +300,33 @@ void BM_CoefficientRow(benchmark::State &state) {
   }
 }
 
+// A whole table from the buttons, as the window runs it: every iteration plots its load on the
+// canvas and writes its labels (the window itself repaints at most about 30 times a second, so
+// the screen adds little). "ＡＢ計算" for MOT 0.49 over rows 0..93 answering Yes, and
+// "Ａ，Ｂ　計算" over rows 0..96.
+void coefficientTable(benchmark::State &state, Main id, const char *lastRow) {
+  Bench b;
+  b.ui.defaultAnswer = true;
+  b.ws().main.setText(Main::Text17, "0.49");
+  b.ws().main.setChecked(Main::Option1, true);
+  b.ws().main.setText(Main::Text18, "0");
+  b.ws().main.setText(Main::Text5, lastRow);
+  for (auto _ : state) {
+    b.ws().main.click(id);
+  }
+  if (!b.ui.messages.empty()) {
+    state.SkipWithError(b.ui.messages.front().c_str());
+  }
+  state.counters["rows"] = std::atof(lastRow) + 1;
+}
+
+void BM_CoefficientTable_Command20(benchmark::State &s) {
+  coefficientTable(s, Main::Command20, "93");
+}
+void BM_CoefficientTable_Command5(benchmark::State &s) {
+  coefficientTable(s, Main::Command5, "96");
+}
+
 } // namespace
 
 BENCHMARK(BM_PassE1_MOT_050)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -316,6 +343,8 @@ BENCHMARK(BM_AllAtOnce_Defaults)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PressureMap_MOT_050)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PressureMap_TOT_035)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoefficientRow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CoefficientTable_Command20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CoefficientTable_Command5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace polishsim
 
