@@ -299,13 +299,39 @@ TEST_F(BatchRun, UsageErrorsExit64WithTheUsageText) {
   EXPECT_FALSE(fs::exists(root() / "o" / "summary.json"));
 }
 
-TEST_F(BatchRun, OutputFolderThatCannotBeMadeExitsOne) {
+// Folders and files that cannot be written end the run with status 1 and say which. A plain
+// file stands where a folder must be (or a folder where a result file must be), which stops
+// the write even for root.
+TEST_F(BatchRun, WhatCannotBeWrittenExitsOneAndSaysWhich) {
   const fs::path blocker = root() / "plain-file";
   std::ofstream(blocker) << "x";
-  const BatchResult r =
-      runRaw({"--settings", settings.string(), "--out", (blocker / "sub").string()});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("cannot create the output folder"), std::string::npos) << r.err;
+  const fs::path out = root() / "out-with-a-folder-in-the-way";
+  fs::create_directories(out / "removal.csv");
+  struct Case {
+    const char *name;
+    std::vector<std::string> args;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"output folder under a file",
+       {"--settings", settings.string(), "--out", (blocker / "sub").string()},
+       "polishsim-batch: cannot create the output folder " + (blocker / "sub").string()},
+      {"data folder is a file",
+       {"--data", blocker.string(), "--out", (root() / "out-data").string()},
+       "polishsim-batch: cannot use the data folder " + blocker.string()},
+      {"a result file is a folder",
+       {"--settings", settings.string(), "--run", "polish", "--out", out.string()},
+       "polishsim-batch: cannot write " + (out / "removal.csv").string()},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const BatchResult r = runRaw(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.expected + "\n"), std::string::npos) << r.err;
+  }
+  // The results that could be written are there.
+  EXPECT_TRUE(fs::is_regular_file(out / "averaged.csv"));
+  EXPECT_TRUE(fs::is_regular_file(out / "summary.json"));
 }
 
 TEST_F(BatchRun, MotRemovalIsThePointReflectionOfTot) {
