@@ -8,7 +8,8 @@ namespace {
 using K = ControlKind;
 constexpr int kFrame1 = static_cast<int>(Main::Frame1);
 
-// Sizes are those of the program's compact layout; the inventory fixes positions and captions.
+// Sizes are those of the program's compact layout where the inventory fixes only positions and
+// captions; the workbench buttons have their listed sizes.
 constexpr std::array<ControlSpec, static_cast<std::size_t>(Main::Count)> kSpecs{{
     {"Text11", K::TextBox, "Text11", 58, -2, 37, 19},
     {"Text6", K::TextBox, "Text6", 58, 20, 37, 19},
@@ -59,13 +60,14 @@ constexpr std::array<ControlSpec, static_cast<std::size_t>(Main::Count)> kSpecs{
     {"Text1", K::TextBox, "Text1", 693, 25, 60, 18, true},
     {"Text7", K::TextBox, "Text7", 694, 137, 60, 18, true},
     {"Command35", K::Button, "曲面変化１", 694, 64, 78, 21, true},
-    {"Command17", K::Button, "ｒ１、ｒ２クロス点の角度", 696, 161, 80, 19, true, -1, 0, 0, false, 8},
-    {"Command18", K::Button, "ｒ１ｒ２クロス点", 696, 180, 80, 16, true},
+    {"Command17", K::Button, "ｒ１、ｒ２クロス点の角度", 696, 161, 75, 19, true, -1, 0, 0, false,
+     8},
+    {"Command18", K::Button, "ｒ１ｒ２クロス点", 696, 180, 73, 20, true},
     {"Command28", K::Button, "SMOOTH", 697, 219, 70, 22, true},
     {"Command11", K::Button, "面圧確認", 700, 547, 80, 22, true},
     {"Command14", K::Button, "ｽﾄﾛｰｸ定義", 702, 522, 80, 22, true},
-    {"Command21", K::Button, "TOT クロス点", 719, 253, 90, 22, true},
-    {"Command19", K::Button, "r1r2面積", 720, 286, 80, 22, true},
+    {"Command21", K::Button, "TOT クロス点", 719, 253, 105, 33, true},
+    {"Command19", K::Button, "r1r2面積", 720, 286, 105, 33, true},
     {"Command16", K::Button, "Ａ，Ｂ クリア", 734, 415, 80, 22, true},
     {"Command20", K::Button, "ＡＢ計算", 734, 440, 80, 22, true},
     {"Command7", K::Button, "面圧Ｅｘｃｅｌ", 734, 466, 80, 22, true},
@@ -76,15 +78,15 @@ constexpr std::array<ControlSpec, static_cast<std::size_t>(Main::Count)> kSpecs{
     {"Command30", K::Button, "FIT2", 776, 158, 62, 22, true},
     {"Command29", K::Button, "ＦＩＴ1", 776, 219, 70, 22, true},
     {"Text14", K::TextBox, "Text14", 793, 551, 42, 18, true},
-    {"Command2", K::Button, "Command2", 796, 40, 29, 22, true},
+    {"Command2", K::Button, "Command2", 796, 40, 24, 21, true},
     {"Text3", K::TextBox, "Text3", 813, 118, 60, 18, true},
     {"Command27", K::Button, "EXCEL", 816, 521, 70, 22, true},
-    {"Command3", K::Button, "Command3", 825, 39, 70, 22, true},
+    {"Command3", K::Button, "Command3", 825, 39, 43, 23, true},
     {"Text2", K::TextBox, "Text2", 828, 136, 60, 18, true},
     {"Command6", K::Button, "Command6", 840, 155, 70, 22, true},
     {"Text15", K::TextBox, "Text15", 847, 551, 48, 18, true},
     {"Command4", K::Button, "Command4", 850, 196, 70, 22, true},
-    {"Command1", K::Button, "Command1", 861, 222, 70, 22, true},
+    {"Command1", K::Button, "Command1", 861, 222, 26, 32, true},
     {"Timer1", K::Timer, "", 0, 0, 0, 0, false, -1, 100},
     {"Label11", K::Label, "Ｘｽﾄﾛｰｸ", 4, 1, 54, 15},
     {"Label8", K::Label, "Ｙｽﾄﾛｰｸ", 4, 23, 54, 15},

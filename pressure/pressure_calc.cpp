@@ -183,7 +183,6 @@ void calculatePressureParameters(Workspace &ws) {
   CoefficientRun run;
   run.form = CoefficientForm::Overlap;
   run.toolRadius = ws.main.number(Main::Text17);
-  ws.toolr = run.toolRadius;
   run.kStart = readInt16(ws.main.text(Main::Text18));
   run.kEnd = readInt16(ws.main.text(Main::Text5));
   run.mot = ws.main.checked(Main::Option1);

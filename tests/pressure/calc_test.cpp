@@ -102,6 +102,18 @@ TEST_F(CalcButtons, EveryIterationWritesItsCountersOnTheCanvas) {
   EXPECT_EQ(ws.canvas.at(501, 0), kBlack);
 }
 
+// Both calculations read their radius from the box for themselves; the tool radius the last pass
+// or map used stays, as the profile export's heading shows it.
+TEST_F(CalcButtons, TheCalculationsLeaveTheLastUsedToolRadiusAlone) {
+  for (const Main button : {Main::Command20, Main::Command5}) {
+    ws.toolr = 0.25;
+    rows(0.35, 1, 1);
+    ws.main.click(button);
+    EXPECT_EQ(ws.toolr, 0.25) << static_cast<int>(button);
+    EXPECT_NE(ws.pressure.a[1], 0.0) << static_cast<int>(button);
+  }
+}
+
 TEST_F(CalcButtons, StartAfterEndComputesNothing) {
   rows(0.35, 5, 4);
   ws.pressure.a.fill(7.0);
