@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "common/constants.h"
-
 #include "common/pressure_table.h"
 
 // The contact pressure at a mirror point (rx, ry) for the stroke position (px, py), one routine
