@@ -74,8 +74,11 @@ template <typename Save> Versions completeVersions(const fs::path &file, Save sa
   return v;
 }
 
-// Forks a child that runs save(version) alternately for ever and kills it after a random delay of
-// up to three saves, many times; after each kill the file must be one of the two versions.
+// Forks a child that runs save(version) alternately for ever, waits until the child has finished
+// one save (round even: the file holds version 0) or two (round odd: version 1), and kills it
+// after a further random delay of up to three saves, many times; after each kill the file must be
+// one of the two versions. Waiting for the child's own saves keeps both versions in play however
+// slowly a loaded machine runs the child.
 template <typename Save>
 void killDuringSaves(const fs::path &folder, const fs::path &file, const Versions &versions,
                      Save save, int rounds, unsigned seed) {
@@ -89,15 +92,26 @@ void killDuringSaves(const fs::path &folder, const fs::path &file, const Version
   const auto maxDelay = static_cast<unsigned>(std::min<long long>(3 * saveMicros + 200, 200000));
   std::set<std::string> seen;
   for (int round = 0; round < rounds; ++round) {
+    int done[2];
+    ASSERT_EQ(::pipe(done), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      ::close(done[0]);
       for (unsigned n = 0;; ++n) {
         save(static_cast<int>(n % 2));
+        const char saved = 's';
+        (void)!::write(done[1], &saved, 1);
       }
+    }
+    ::close(done[1]);
+    char saved = 0;
+    for (int n = 0; n < 1 + round % 2; ++n) {
+      ASSERT_EQ(::read(done[0], &saved, 1), 1) << "the saving child ended by itself";
     }
     ::usleep(std::uniform_int_distribution<unsigned>(0, maxDelay)(rng));
     ::kill(child, SIGKILL);
+    ::close(done[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself";
