@@ -2,6 +2,7 @@
 
 #include "app/settings_file.h"
 #include "app/shortcuts.h"
+#include "measure/measured_import.h"
 #include "pressure/pressure_map.h"
 #include "sim/result_views.h"
 
@@ -44,6 +45,10 @@ void Session::onKeyDown(int keyCode, int shift) { shortcutKeyDown(m_ws, keyCode,
 
 void Session::onCanvasMouseDown(int button, int x, int y) {
   pressureMapMouseDown(m_ws, button, x, y);
+}
+
+bool Session::importMeasured(const std::filesystem::path &file) {
+  return importMeasuredMirror(m_ws, m_surface, file).has_value();
 }
 
 } // namespace polishsim

@@ -85,7 +85,9 @@ std::string usageText() {
          "  --run STEPS      steps in order (default: all):\n"
          "                   polish, average, curvature, all, fit2, smooth, fit1, clear,\n"
          "                   map:X,Y, save-surface:SUFFIX, load-surface:SUFFIX,\n"
-         "                   repolish-on, repolish-off, kenma:VALUE\n"
+         "                   repolish-on, repolish-off, kenma:VALUE,\n"
+         "                   import:FILE (a measured mirror: Foucault readings, profile\n"
+         "                   or Zernike terms; FILE without commas)\n"
          "  --yes, --no      answer to every Yes/No question (default: --no)\n"
          "  --out DIR        output folder (created when missing)\n"
          "\n"
@@ -127,6 +129,14 @@ std::optional<std::vector<BatchStep>> parseSteps(std::string_view list, std::str
       if (!isSafeSuffix(step.suffix)) {
         *error = "a surface file suffix may not contain '/', '\\' or control characters: " +
                  std::string(item);
+        return std::nullopt;
+      }
+      known = true;
+    } else if (!known && item.starts_with("import:")) {
+      step.kind = StepKind::Import;
+      step.file = std::string(item.substr(7));
+      if (step.file.empty()) {
+        *error = "import:FILE needs the measured mirror's file: " + std::string(item);
         return std::nullopt;
       }
       known = true;

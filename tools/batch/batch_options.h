@@ -32,6 +32,7 @@ enum class StepKind {
   RepolishOn,  // Check6 "再研磨" ticked
   RepolishOff, // Check6 unticked
   Kenma,       // the polish-amount scroll bar's value
+  Import,      // a measured mirror's file as the base surface
 };
 
 struct BatchStep {
@@ -44,6 +45,8 @@ struct BatchStep {
   std::string suffix;
   // Kenma: the scroll bar value.
   int value = 0;
+  // Import: the measured mirror's file, as given (relative to the working folder).
+  std::string file;
 };
 
 struct BatchOptions {

@@ -151,7 +151,8 @@ std::vector<std::string> lastCurvatureLabels(const std::vector<CanvasText> &log,
 }
 
 // Runs one step through the controls, as the window's buttons and boxes would.
-void runStep(Workspace &ws, BatchUi &ui, const BatchStep &step) {
+void runStep(Session &session, BatchUi &ui, const BatchStep &step) {
+  Workspace &ws = session.ws();
   auto press = [&](Main button) {
     if (!ws.main.hasHandler(Form::idx(button))) {
       ui.refuse("the operation of " + std::string(ws.main.spec(button).name) + " is not available");
@@ -211,6 +212,9 @@ void runStep(Workspace &ws, BatchUi &ui, const BatchStep &step) {
     ws.main.setValue(Main::kenma, step.value);
     break;
   }
+  case StepKind::Import:
+    session.importMeasured(std::filesystem::path(step.file));
+    break;
   }
 }
 
@@ -301,7 +305,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     ui.beginStep(step.name);
     ui.announceStart();
     const auto start = Clock::now();
-    runStep(ws, ui, step);
+    runStep(session, ui, step);
     const auto stop = Clock::now();
     ui.endStep();
     StepRecord record;
