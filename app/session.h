@@ -2,13 +2,13 @@
 
 #include <filesystem>
 
-#include "app/app_handlers.h"
 #include "common/workspace.h"
 #include "pressure/pressure_handlers.h"
 #include "sim/sim_handlers.h"
 #include "stroke/stroke_handlers.h"
 #include "surface/surface_handlers.h"
 #include "workbench/workbench_handlers.h"
+#include "app/app_handlers.h"
 
 // One run of the program without its window: the shared state, every subsystem's own state, and
 // the opening, closing and timer sequences. The window and the batch tool both drive a session.
@@ -16,14 +16,14 @@ namespace polishsim {
 
 class Session {
 public:
-  Session(UiServices &ui, std::filesystem::path dataFolder);
-  Session(const Session &) = delete;
-  Session &operator=(const Session &) = delete;
+  Session(UiServices& ui, std::filesystem::path dataFolder);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
-  Workspace &ws() { return m_ws; }
-  const Workspace &ws() const { return m_ws; }
-  StrokeState &strokeState() { return m_stroke; }
-  SurfaceState &surfaceState() { return m_surface; }
+  Workspace& ws() { return m_ws; }
+  const Workspace& ws() const { return m_ws; }
+  StrokeState& strokeState() { return m_stroke; }
+  SurfaceState& surfaceState() { return m_surface; }
 
   // The window is created: constants, settings, Timer1 on, "空" in Label20.
   void onWindowLoad();
@@ -38,7 +38,7 @@ public:
   // A measured mirror (Foucault readings, radial profile or Zernike terms) in a file as the base
   // surface, with its F-number and diameter, re-polishing on and the curvature change; the
   // file is only read. False after a message, with nothing changed.
-  bool importMeasured(const std::filesystem::path &file);
+  bool importMeasured(const std::filesystem::path& file);
 
 private:
   Workspace m_ws;
