@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QWindow>
 #include <sstream>
@@ -14,6 +16,7 @@
 #include "app/help_texts.h"
 #include "app/result_files.h"
 #include "ui/help_window.h"
+#include "ui/measured_import_dialog.h"
 #include "ui/scratch_window.h"
 #include "ui/stroke_window.h"
 
@@ -114,6 +117,21 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
   QAction *saveRz = m_canvasMenu->addAction(QStringLiteral("プロファイルを保存…"));
   saveRz->setObjectName(QStringLiteral("SaveProfile"));
   connect(saveRz, &QAction::triggered, this, [this] { saveProfileAs(); });
+  // A measured mirror as the base surface: beside 面ロード and in the canvas menu.
+  m_canvasMenu->addSeparator();
+  QAction *importMeasured = m_canvasMenu->addAction(tr("測定した鏡を読みこむ…"));
+  importMeasured->setObjectName(QStringLiteral("ImportMeasuredMirror"));
+  connect(importMeasured, &QAction::triggered, this, [this] { importMeasuredMirrorAs(); });
+  QAction *importHelp = m_canvasMenu->addAction(tr("測定データの書き方…"));
+  importHelp->setObjectName(QStringLiteral("MeasuredImportHelpAction"));
+  connect(importHelp, &QAction::triggered, this, [this] { showMeasuredImportHelp(this); });
+  auto *importButton = new QPushButton(tr("測定読込"), m_host);
+  importButton->setObjectName(QStringLiteral("ImportMeasured"));
+  importButton->setToolTip(
+      tr("フーコーテストの読み、測定プロファイル、ゼルニケ項を再研磨の元の面として読みこみます"
+         "（キャンバスの右クリックで書き方）"));
+  importButton->setGeometry(475, 104, 66, 20);
+  connect(importButton, &QPushButton::clicked, this, [this] { importMeasuredMirrorAs(); });
   m_canvas->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_canvas, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &pos) { m_canvasMenu->popup(m_canvas->mapToGlobal(pos)); });
@@ -287,6 +305,29 @@ void MainWindow::saveProfileAs() {
   if (!saveProfile(path)) {
     m_ui.message((QStringLiteral("プロファイルを保存できませんでした。 ") + path).toStdString());
   }
+}
+
+bool MainWindow::importMeasuredMirror(const QString &path) {
+  const QByteArray u8 = path.toUtf8();
+  const std::u8string name(reinterpret_cast<const char8_t *>(u8.constData()),
+                           static_cast<std::size_t>(u8.size()));
+  const bool imported = m_session->importMeasured(std::filesystem::path(name));
+  afterOperation();
+  // The F-number takes 9 digits, more than the box shows: its beginning stays in view.
+  if (auto *f = m_host->findChild<QLineEdit *>(QStringLiteral("Text22"))) {
+    f->setCursorPosition(0);
+  }
+  return imported;
+}
+
+void MainWindow::importMeasuredMirrorAs() {
+  const QString folder = m_measuredFolder.isEmpty() ? folderOf(m_session->ws()) : m_measuredFolder;
+  const QString path = askMeasuredMirrorFile(this, folder);
+  if (path.isEmpty()) {
+    return;
+  }
+  m_measuredFolder = QFileInfo(path).absolutePath();
+  importMeasuredMirror(path);
 }
 
 void MainWindow::showEvent(QShowEvent *event) {

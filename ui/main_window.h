@@ -50,6 +50,9 @@ public:
   bool saveProfile(const QString &path);
   // The canvas's context menu (built once; shown by a right click on the canvas).
   QMenu *canvasMenu() const { return m_canvasMenu; }
+  // A measured mirror's file as the base surface (Session::importMeasured), then the canvas
+  // repainted; false after the message.
+  bool importMeasuredMirror(const QString &path);
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -61,6 +64,7 @@ private:
   void followTimer();
   void saveCanvasImageAs();
   void saveProfileAs();
+  void importMeasuredMirrorAs();
 
   QtUiServices m_ui{*this};
   QtTextRenderer m_textRenderer;
@@ -70,6 +74,8 @@ private:
   CanvasWidget *m_canvas = nullptr;
   FormBinder *m_binder = nullptr;
   QMenu *m_canvasMenu = nullptr;
+  // The folder of the measured mirror's file imported last (the dialog starts there).
+  QString m_measuredFolder;
   QTimer *m_timer1 = nullptr;
   QPointer<StrokeWindow> m_stroke;
   QPointer<HelpWindow> m_help1;

@@ -115,5 +115,22 @@ int main(int argc, char *argv[]) {
     save(window.secondary(WindowId::Scratch), folder, QStringLiteral("scratch.png"));
   }
   window.close();
+
+  // A measured mirror imported from its Foucault readings, then polished with the default
+  // stroke: the red curve is the measured mirror, the green one the prediction.
+  QTemporaryDir measuredData;
+  polishsim::MainWindow measured(measuredData.path().toStdString());
+  measured.show();
+  settle(500);
+  const QString readings = QStringLiteral(POLISHSIM_EXAMPLES "/foucault-150-f4.txt");
+  if (measured.importMeasuredMirror(readings)) {
+    measured.session().ws().main.click(Main::Command24);
+    measured.refreshCanvases();
+    ok = save(&measured, folder, QStringLiteral("main-measured.png")) && ok;
+  } else {
+    std::fprintf(stderr, "cannot import %s\n", qPrintable(readings));
+    ok = false;
+  }
+  measured.close();
   return ok ? 0 : 1;
 }

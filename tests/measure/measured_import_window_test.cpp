@@ -1,0 +1,115 @@
+// The import in the window: the button beside 面ロード and the canvas menu's entry open the
+// file dialog and bring the measured mirror in through the session.
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "measure/measured_reduction.h"
+#include "tests/ui/ui_fixture.h"
+#include "ui/measured_import_dialog.h"
+
+namespace polishsim {
+namespace {
+
+using uitest::dialogLog;
+using uitest::MainWindowTest;
+
+class ImportWindow : public MainWindowTest {
+protected:
+  void TearDown() override {
+    setOpenFileHook({});
+    MainWindowTest::TearDown();
+  }
+  void answerWith(const QString &path) {
+    setOpenFileHook([this, path](const QString &, const QString &folder) {
+      startedIn = folder;
+      return path;
+    });
+  }
+  QPushButton *button() const {
+    return window->findChild<QPushButton *>(QStringLiteral("ImportMeasured"));
+  }
+  QAction *menuEntry() const {
+    for (QAction *a : window->canvasMenu()->actions()) {
+      if (a->objectName() == QStringLiteral("ImportMeasuredMirror")) {
+        return a;
+      }
+    }
+    return nullptr;
+  }
+  static QString sample(const char *name) {
+    return QString::fromUtf8(POLISHSIM_EXAMPLES) + QLatin1Char('/') + QString::fromUtf8(name);
+  }
+  QString startedIn;
+};
+
+TEST_F(ImportWindow, TheButtonBesideSurfaceLoadImportsReadingsWithRepolishingOn) {
+  waitForStartup();
+  QPushButton *b = button();
+  ASSERT_NE(b, nullptr);
+  auto *load = control<QAbstractButton>(Main::Command34);
+  ASSERT_NE(load, nullptr);
+  // In free space just left of 面ロード, overlapping no control of the window.
+  EXPECT_LT(b->geometry().right(), load->geometry().left());
+  EXPECT_LT(std::abs(b->geometry().center().y() - load->geometry().center().y()), 15);
+  for (QWidget *w : b->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    if (w != b && w->isVisible()) {
+      EXPECT_FALSE(w->geometry().intersects(b->geometry())) << w->objectName().toStdString();
+    }
+  }
+
+  const QString file = sample("foucault-150-f4.txt");
+  answerWith(file);
+  dialogLog().boxes.clear();
+  QTest::mouseClick(b, Qt::LeftButton);
+  EXPECT_EQ(dialogLog().boxes.size(), 0u);
+  EXPECT_EQ(startedIn, QString::fromStdString(ws().dataFolder.string()));
+  const SurfaceReduction expected = importMeasuredFile(file.toStdString());
+  ASSERT_TRUE(expected.surface);
+  for (int n = 0; n <= 101; ++n) {
+    EXPECT_EQ(ws().profile.baseSurface[n], expected.surface->heights[std::size_t(n)]) << n;
+  }
+  EXPECT_TRUE(control<QCheckBox>(Main::Check6)->isChecked());
+  EXPECT_EQ(control<QLineEdit>(Main::Text22)->text(), QStringLiteral("4.03030303"));
+
+  // The next dialog starts in the folder of the file.
+  answerWith(QString());
+  QTest::mouseClick(b, Qt::LeftButton);
+  EXPECT_EQ(startedIn, QString::fromUtf8(POLISHSIM_EXAMPLES));
+}
+
+TEST_F(ImportWindow, TheCanvasMenuEntryImportsAndABadFileChangesNothing) {
+  waitForStartup();
+  ASSERT_NE(menuEntry(), nullptr);
+  answerWith(sample("zernike-250-f4.5.txt"));
+  menuEntry()->trigger();
+  EXPECT_EQ(dialogLog().boxes.size(), 0u);
+  EXPECT_EQ(control<QLineEdit>(Main::Text22)->text(), QStringLiteral("4.5"));
+  const SurfaceProfile before = ws().profile;
+
+  const QString bad = data.filePath(QStringLiteral("bad.txt"));
+  QFile f(bad);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("format = foucault\ndiameter = 200\nradius = 2000\nsource = moving\n0 50 0.1\n");
+  f.close();
+  answerWith(bad);
+  menuEntry()->trigger();
+  ASSERT_EQ(dialogLog().count(DialogKind::Message), 1);
+  EXPECT_TRUE(dialogLog().boxes[0].second.contains(QStringLiteral("ゾーンが 1 つしかありません")));
+  for (int n = -101; n <= 101; ++n) {
+    EXPECT_EQ(ws().profile.baseSurface[n], before.baseSurface[n]) << n;
+  }
+  EXPECT_EQ(control<QLineEdit>(Main::Text22)->text(), QStringLiteral("4.5"));
+
+  // Cancelled: nothing at all.
+  dialogLog().boxes.clear();
+  answerWith(QString());
+  menuEntry()->trigger();
+  EXPECT_EQ(dialogLog().boxes.size(), 0u);
+}
+
+} // namespace
+} // namespace polishsim

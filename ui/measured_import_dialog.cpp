@@ -1,0 +1,57 @@
+#include "ui/measured_import_dialog.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFont>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "measure/measured_help.h"
+
+namespace polishsim {
+namespace {
+
+OpenFileHook &openFileHook() {
+  static OpenFileHook hook;
+  return hook;
+}
+
+QString tr(const char *text) { return QCoreApplication::translate("MeasuredImport", text); }
+
+} // namespace
+
+void setOpenFileHook(OpenFileHook hook) { openFileHook() = std::move(hook); }
+
+QString askMeasuredMirrorFile(QWidget *parent, const QString &folder) {
+  const QString caption = tr("測定した鏡を読みこむ");
+  if (openFileHook()) {
+    return openFileHook()(caption, folder);
+  }
+  return QFileDialog::getOpenFileName(parent, caption, folder,
+                                      tr("測定データ (*.txt *.csv *.dat)") + QStringLiteral(";;") +
+                                          tr("すべてのファイル (*)"));
+}
+
+void showMeasuredImportHelp(QWidget *parent) {
+  auto *dialog = new QDialog(parent);
+  dialog->setObjectName(QStringLiteral("MeasuredImportHelp"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(tr("測定データの書き方"));
+  auto *layout = new QVBoxLayout(dialog);
+  auto *text = new QPlainTextEdit(dialog);
+  text->setReadOnly(true);
+  const std::string_view help = measuredImportHelp();
+  // The help is Japanese in the core; its English form comes from the translation file.
+  const QByteArray source(help.data(), static_cast<qsizetype>(help.size()));
+  text->setPlainText(QCoreApplication::translate("MeasuredImport", source.constData()));
+  text->setMinimumSize(640, 520);
+  layout->addWidget(text);
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+  layout->addWidget(buttons);
+  dialog->show();
+}
+
+} // namespace polishsim
