@@ -1,12 +1,12 @@
 #include "measure/measured_import.h"
 
+#include "figure/figure_settings.h"
 #include "surface/curvature.h"
 
 namespace polishsim {
 
-std::optional<ImportedSurface>
-importMeasuredMirror(Workspace &ws, SurfaceState &state, const std::filesystem::path &file,
-                     const std::function<void(const ImportedSurface &)> &beforeCurvature) {
+std::optional<ImportedSurface> importMeasuredMirror(Workspace &ws, SurfaceState &state,
+                                                    const std::filesystem::path &file) {
   SurfaceReduction reduced = importMeasuredFile(file);
   if (!reduced.surface) {
     ws.ui.message(reduced.problem);
@@ -19,9 +19,8 @@ importMeasuredMirror(Workspace &ws, SurfaceState &state, const std::filesystem::
     base[-n] = s.heights[static_cast<std::size_t>(n)];
   }
   ws.main.setText(Main::Text22, s.fNumberText);
-  if (beforeCurvature) {
-    beforeCurvature(s);
-  }
+  // The figure analysis scales the model back to the mirror's own size.
+  ws.settingTexts[std::string(kFigDiameter.key)] = s.diameterText;
   if (ws.main.checked(Main::Check6)) {
     showCurvatureChange(ws, state);
   } else {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 
 #include "common/workspace.h"
@@ -12,12 +11,11 @@
 namespace polishsim {
 
 // Reads and reduces the file (it is only read); when that works: the base surface at
-// -101..101, F = R / (2 D) in the F-number box Text22, `beforeCurvature` (where the caller
-// puts D for the figure analysis), re-polishing Check6 on and the curvature change, so the red
-// curve and every later polish start from the measured mirror. When it does not, the problem
-// is shown and nothing changes. Returns the imported surface, nullopt after a message.
-std::optional<ImportedSurface>
-importMeasuredMirror(Workspace &ws, SurfaceState &state, const std::filesystem::path &file,
-                     const std::function<void(const ImportedSurface &)> &beforeCurvature = {});
+// -101..101, F = R / (2 D) in the F-number box Text22, D in the figure analysis's diameter
+// FIG_D, re-polishing Check6 on and the curvature change, so the red curve, the figure numbers
+// and every later polish start from the measured mirror. When it does not, the problem is
+// shown and nothing changes. Returns the imported surface, nullopt after a message.
+std::optional<ImportedSurface> importMeasuredMirror(Workspace &ws, SurfaceState &state,
+                                                    const std::filesystem::path &file);
 
 } // namespace polishsim

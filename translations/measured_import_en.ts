@@ -4,10 +4,6 @@
 <context>
     <name>polishsim::MainWindow</name>
     <message>
-        <source>測定した鏡を読みこむ…</source>
-        <translation>Import a measured mirror…</translation>
-    </message>
-    <message>
         <source>測定データの書き方…</source>
         <translation>How to write a measured mirror's file…</translation>
     </message>
@@ -16,8 +12,8 @@
         <translation>Import</translation>
     </message>
     <message>
-        <source>フーコーテストの読み、測定プロファイル、ゼルニケ項を再研磨の元の面として読みこみます（キャンバスの右クリックで書き方）</source>
-        <translation>Brings Foucault readings, a measured profile or Zernike terms in as the base surface for re-polishing (right-click the canvas for how to write the file)</translation>
+        <source>フーコーテストの読み、測定プロファイル、ゼルニケ項を再研磨の元の面として読みこみます（右クリックで書き方）</source>
+        <translation>Brings Foucault readings, a measured profile or Zernike terms in as the base surface for re-polishing (right-click for how to write the file)</translation>
     </message>
 </context>
 <context>

@@ -117,21 +117,25 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
   QAction *saveRz = m_canvasMenu->addAction(QStringLiteral("プロファイルを保存…"));
   saveRz->setObjectName(QStringLiteral("SaveProfile"));
   connect(saveRz, &QAction::triggered, this, [this] { saveProfileAs(); });
-  // A measured mirror as the base surface: beside 面ロード and in the canvas menu.
-  m_canvasMenu->addSeparator();
-  QAction *importMeasured = m_canvasMenu->addAction(tr("測定した鏡を読みこむ…"));
-  importMeasured->setObjectName(QStringLiteral("ImportMeasuredMirror"));
-  connect(importMeasured, &QAction::triggered, this, [this] { importMeasuredMirrorAs(); });
-  QAction *importHelp = m_canvasMenu->addAction(tr("測定データの書き方…"));
-  importHelp->setObjectName(QStringLiteral("MeasuredImportHelpAction"));
-  connect(importHelp, &QAction::triggered, this, [this] { showMeasuredImportHelp(this); });
+  // A measured mirror as the base surface, beside 面ロード.
   auto *importButton = new QPushButton(tr("測定読込"), m_host);
   importButton->setObjectName(QStringLiteral("ImportMeasured"));
   importButton->setToolTip(
       tr("フーコーテストの読み、測定プロファイル、ゼルニケ項を再研磨の元の面として読みこみます"
-         "（キャンバスの右クリックで書き方）"));
+         "（右クリックで書き方）"));
   importButton->setGeometry(475, 104, 66, 20);
   connect(importButton, &QPushButton::clicked, this, [this] { importMeasuredMirrorAs(); });
+  // Its right-click menu tells how to write the file.
+  auto *importMenu = new QMenu(importButton);
+  importMenu->setObjectName(QStringLiteral("ImportMeasuredMenu"));
+  QAction *importHelp = importMenu->addAction(tr("測定データの書き方…"));
+  importHelp->setObjectName(QStringLiteral("MeasuredImportHelpAction"));
+  connect(importHelp, &QAction::triggered, this, [this] { showMeasuredImportHelp(this); });
+  importButton->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(importButton, &QWidget::customContextMenuRequested, this,
+          [importButton, importMenu](const QPoint &pos) {
+            importMenu->popup(importButton->mapToGlobal(pos));
+          });
   m_canvas->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_canvas, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &pos) { m_canvasMenu->popup(m_canvas->mapToGlobal(pos)); });

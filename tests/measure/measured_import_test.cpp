@@ -26,6 +26,11 @@ const std::string kReadings = "# 200 mm f/6, 4-zone mask\n"
                               "70.7  86.6  2.589\n"
                               "86.6  100   3.662\n";
 
+std::string replaced(std::string text, const std::string &from, const std::string &to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
 // A workspace with a known state before every import: a base surface of a previous load,
 // re-polishing off, an F-number of its own.
 class MeasuredImport : public SurfaceFixture {
@@ -52,6 +57,7 @@ protected:
       ASSERT_EQ(ws.profile.baseNormalChange[n], before.baseNormalChange[n]) << n;
     }
     EXPECT_EQ(ws.main.text(Main::Text22), "4.5");
+    EXPECT_EQ(ws.settingTexts.count("FIG_D"), 0u);
     EXPECT_FALSE(ws.main.checked(Main::Check6));
     EXPECT_EQ(state.curvatureShown, 0);
   }
@@ -70,6 +76,7 @@ TEST_F(MeasuredImport, ReadingsBecomeTheBaseWithRepolishingOnAndTheCurvatureDraw
   }
   EXPECT_TRUE(hasUsableBase(ws.profile));
   EXPECT_EQ(ws.main.text(Main::Text22), "6");
+  EXPECT_EQ(ws.settingTexts["FIG_D"], "200");
   EXPECT_TRUE(ws.main.checked(Main::Check6));
   // The curvature change ran from the base: the surface before polishing is the measured one.
   EXPECT_EQ(state.curvatureShown, 1);
@@ -97,13 +104,16 @@ TEST_F(MeasuredImport, WithRepolishingAlreadyOnTheCurvatureChangeStillRuns) {
   EXPECT_EQ(ws.profile.baseSurface[101], s->heights[101]);
 }
 
-TEST_F(MeasuredImport, TheCallerPutsTheDiameterBeforeTheCurvatureChange) {
+TEST_F(MeasuredImport, TheFigureDiameterIsSetBeforeTheCurvatureChangeTellsItsListeners) {
+  ws.settingTexts["FIG_D"] = "200";
   std::vector<std::string> seen;
-  importMeasuredMirror(ws, state, file("mirror.txt", kReadings), [&](const ImportedSurface &s) {
-    seen.push_back(s.diameterText);
-    EXPECT_EQ(state.curvatureShown, 0);
-  });
-  EXPECT_EQ(seen, std::vector<std::string>{"200"});
+  state.curvatureListeners.emplace_back([&] { seen.push_back(ws.settingTexts["FIG_D"]); });
+  ASSERT_TRUE(importMeasuredMirror(
+      ws, state, file("mirror.txt", replaced(kReadings, "diameter = 200", "diameter = 203.2"))));
+  EXPECT_EQ(ws.settingTexts["FIG_D"], "203.2");
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), "203.2");
+  EXPECT_EQ(ws.main.text(Main::Text22), "5.90551181"); // 2400 / (2 · 203.2)
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -114,11 +124,6 @@ struct BadCase {
   std::string bytes;
   std::vector<std::string> expected; // parts of the message
 };
-
-std::string replaced(std::string text, const std::string &from, const std::string &to) {
-  text.replace(text.find(from), from.size(), to);
-  return text;
-}
 
 const std::string kProfile = "format = profile\ndiameter = 200\nradius = 2000\nunits = nm\n"
                              "kind = surface\nreference = paraboloid\n0 0\n50 10\n100 0\n";

@@ -1,10 +1,12 @@
-// The import in the window: the button beside 面ロード and the canvas menu's entry open the
-// file dialog and bring the measured mirror in through the session.
+// The import in the window: the button beside 面ロード opens the file dialog and brings the
+// measured mirror in through the session; its right-click menu shows how to write the file.
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "measure/measured_reduction.h"
@@ -32,13 +34,8 @@ protected:
   QPushButton *button() const {
     return window->findChild<QPushButton *>(QStringLiteral("ImportMeasured"));
   }
-  QAction *menuEntry() const {
-    for (QAction *a : window->canvasMenu()->actions()) {
-      if (a->objectName() == QStringLiteral("ImportMeasuredMirror")) {
-        return a;
-      }
-    }
-    return nullptr;
+  QAction *helpEntry() const {
+    return window->findChild<QAction *>(QStringLiteral("MeasuredImportHelpAction"));
   }
   static QString sample(const char *name) {
     return QString::fromUtf8(POLISHSIM_EXAMPLES) + QLatin1Char('/') + QString::fromUtf8(name);
@@ -81,11 +78,10 @@ TEST_F(ImportWindow, TheButtonBesideSurfaceLoadImportsReadingsWithRepolishingOn)
   EXPECT_EQ(startedIn, QString::fromUtf8(POLISHSIM_EXAMPLES));
 }
 
-TEST_F(ImportWindow, TheCanvasMenuEntryImportsAndABadFileChangesNothing) {
+TEST_F(ImportWindow, ZernikeTermsImportAndABadFileChangesNothing) {
   waitForStartup();
-  ASSERT_NE(menuEntry(), nullptr);
   answerWith(sample("zernike-250-f4.5.txt"));
-  menuEntry()->trigger();
+  QTest::mouseClick(button(), Qt::LeftButton);
   EXPECT_EQ(dialogLog().boxes.size(), 0u);
   EXPECT_EQ(control<QLineEdit>(Main::Text22)->text(), QStringLiteral("4.5"));
   const SurfaceProfile before = ws().profile;
@@ -96,7 +92,7 @@ TEST_F(ImportWindow, TheCanvasMenuEntryImportsAndABadFileChangesNothing) {
   f.write("format = foucault\ndiameter = 200\nradius = 2000\nsource = moving\n0 50 0.1\n");
   f.close();
   answerWith(bad);
-  menuEntry()->trigger();
+  QTest::mouseClick(button(), Qt::LeftButton);
   ASSERT_EQ(dialogLog().count(DialogKind::Message), 1);
   EXPECT_TRUE(dialogLog().boxes[0].second.contains(QStringLiteral("ゾーンが 1 つしかありません")));
   for (int n = -101; n <= 101; ++n) {
@@ -107,8 +103,22 @@ TEST_F(ImportWindow, TheCanvasMenuEntryImportsAndABadFileChangesNothing) {
   // Cancelled: nothing at all.
   dialogLog().boxes.clear();
   answerWith(QString());
-  menuEntry()->trigger();
+  QTest::mouseClick(button(), Qt::LeftButton);
   EXPECT_EQ(dialogLog().boxes.size(), 0u);
+}
+
+TEST_F(ImportWindow, TheButtonsMenuShowsHowToWriteTheFile) {
+  ASSERT_NE(helpEntry(), nullptr);
+  helpEntry()->trigger();
+  auto *help = window->findChild<QDialog *>(QStringLiteral("MeasuredImportHelp"));
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  auto *text = help->findChild<QPlainTextEdit *>();
+  ASSERT_NE(text, nullptr);
+  // What a mirror maker needs to know about the zone radius and the edge.
+  EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("わずかに補正不足")));
+  EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("ふちのダレを見ません")));
+  help->close();
 }
 
 } // namespace
