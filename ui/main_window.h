@@ -16,6 +16,7 @@ class QMenu;
 
 namespace polishsim {
 
+class FigureWindow;
 class HelpWindow;
 class ScratchWindow;
 class StrokeWindow;
@@ -50,6 +51,9 @@ public:
   bool saveProfile(const QString &path);
   // The canvas's context menu (built once; shown by a right click on the canvas).
   QMenu *canvasMenu() const { return m_canvasMenu; }
+  // Opens (or brings forward) the figure window 面精度; nullptr from figureWindow() while closed.
+  void showFigureWindow();
+  FigureWindow *figureWindow() const;
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -75,6 +79,7 @@ private:
   QPointer<HelpWindow> m_help1;
   QPointer<HelpWindow> m_help2;
   QPointer<ScratchWindow> m_scratch;
+  QPointer<FigureWindow> m_figure;
   bool m_keyFilterInstalled = false;
   bool m_unloaded = false;
 };
