@@ -4,6 +4,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -80,11 +81,10 @@ const QColor kTargetColour(0, 100, 255);
 FigureWindow::FigureWindow(Session &session, QWidget *parent)
     : QWidget(parent, Qt::Window), m_session(session) {
   setObjectName(QStringLiteral("FigureWindow"));
-  setWindowTitle(tr("面精度"));
   resize(980, 720);
 
-  auto *inputsBox = new QGroupBox(tr("条件"), this);
-  buildInputs(inputsBox);
+  m_inputsBox = new QGroupBox(this);
+  buildInputs(m_inputsBox);
 
   m_message = new QLabel(this);
   m_message->setObjectName(QStringLiteral("FigureMessage"));
@@ -94,50 +94,34 @@ FigureWindow::FigureWindow(Session &session, QWidget *parent)
 
   m_numbers = new QTableWidget(kRows, 2, this);
   m_numbers->setObjectName(QStringLiteral("FigureNumbers"));
-  m_numbers->setHorizontalHeaderLabels({tr("研磨前"), tr("研磨後")});
-  m_numbers->setVerticalHeaderLabels({tr("P-V 波面 (nm)"), tr("P-V 波面 (λ)"), tr("RMS 波面 (nm)"),
-                                      tr("RMS 波面 (λ)"), tr("ストレール比"), tr("修正率 (%)"),
-                                      tr("実効 ε")});
   m_numbers->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   m_numbers->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   m_numbers->setWordWrap(false);
   m_numbers->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_numbers->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_numbers->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_numbers->setToolTip(tr("最も近い目標の面（ピストンとフォーカスは自由）に対する波面誤差です。"
-                           "修正率は球面 0 %、目標 100 %。"));
   m_numbers->setMinimumWidth(330);
 
   m_zoneTable = new QTableWidget(0, 6, this);
   m_zoneTable->setObjectName(QStringLiteral("FigureZoneTable"));
-  m_zoneTable->setHorizontalHeaderLabels({tr("ゾーン (mm)"), tr("h (mm)"), tr("読み 研磨前"),
-                                          tr("読み 研磨後"), tr("読み 目標"), tr("研磨後−目標")});
   m_zoneTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   m_zoneTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   m_zoneTable->setWordWrap(false);
   m_zoneTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_zoneTable->setToolTip(tr("フーコーテストのナイフエッジ位置 (mm)。最も内側のゾーンを 0 と"
-                             "します。固定光源では移動光源の 2 倍になります。"));
 
   m_chart = new QChart();
-  m_chart->setTitle(tr("波面誤差（最も近い目標の面に対して）"));
   m_before = new QLineSeries(m_chart);
-  m_before->setName(tr("研磨前"));
   m_before->setPen(QPen(kBeforeColour, 2));
   m_after = new QLineSeries(m_chart);
-  m_after->setName(tr("研磨後"));
   m_after->setPen(QPen(kAfterColour, 2));
   m_target = new QLineSeries(m_chart);
-  m_target->setName(tr("目標"));
   m_target->setPen(QPen(kTargetColour, 1.5, Qt::DashLine));
   m_chart->addSeries(m_before);
   m_chart->addSeries(m_after);
   m_chart->addSeries(m_target);
   m_axisX = new QValueAxis(m_chart);
-  m_axisX->setTitleText(tr("半径 r (mm)"));
   m_axisX->setLabelFormat(QStringLiteral("%.0f"));
   m_axisY = new QValueAxis(m_chart);
-  m_axisY->setTitleText(tr("波面誤差 (nm)"));
   m_axisY->setLabelFormat(QStringLiteral("%.0f"));
   m_chart->addAxis(m_axisX, Qt::AlignBottom);
   m_chart->addAxis(m_axisY, Qt::AlignLeft);
@@ -151,30 +135,31 @@ FigureWindow::FigureWindow(Session &session, QWidget *parent)
   m_chartView->setRenderHint(QPainter::Antialiasing);
   m_chartView->setMinimumSize(420, 300);
 
-  auto *png = new QPushButton(tr("PNG 保存…"), this);
-  png->setObjectName(QStringLiteral("FigureSavePng"));
-  auto *pdf = new QPushButton(tr("PDF 保存…"), this);
-  pdf->setObjectName(QStringLiteral("FigureSavePdf"));
-  auto *csv = new QPushButton(tr("CSV 保存…"), this);
-  csv->setObjectName(QStringLiteral("FigureSaveCsv"));
-  auto *close = new QPushButton(tr("閉じる"), this);
-  close->setObjectName(QStringLiteral("FigureClose"));
-  connect(png, &QPushButton::clicked, this, [this] {
+  auto button = [this](const char *name) {
+    auto *b = new QPushButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+  };
+  m_savePng = button("FigureSavePng");
+  m_savePdf = button("FigureSavePdf");
+  m_saveCsv = button("FigureSaveCsv");
+  m_close = button("FigureClose");
+  connect(m_savePng, &QPushButton::clicked, this, [this] {
     saveAs(tr("グラフを PNG で保存"), QStringLiteral("figure.png"), tr("PNG 画像 (*.png)"),
            QStringLiteral("png"), &FigureWindow::exportPng);
   });
-  connect(pdf, &QPushButton::clicked, this, [this] {
+  connect(m_savePdf, &QPushButton::clicked, this, [this] {
     saveAs(tr("面精度を PDF で保存"), QStringLiteral("figure.pdf"), tr("PDF 文書 (*.pdf)"),
            QStringLiteral("pdf"), &FigureWindow::exportPdf);
   });
-  connect(csv, &QPushButton::clicked, this, [this] {
+  connect(m_saveCsv, &QPushButton::clicked, this, [this] {
     saveAs(tr("波面誤差を CSV で保存"), QStringLiteral("figure.csv"), tr("CSV ファイル (*.csv)"),
            QStringLiteral("csv"), &FigureWindow::exportCsv);
   });
-  connect(close, &QPushButton::clicked, this, &QWidget::close);
+  connect(m_close, &QPushButton::clicked, this, &QWidget::close);
 
   auto *left = new QVBoxLayout();
-  left->addWidget(inputsBox);
+  left->addWidget(m_inputsBox);
   left->addWidget(m_message);
   left->addWidget(m_numbers);
   left->addStretch(1);
@@ -183,52 +168,48 @@ FigureWindow::FigureWindow(Session &session, QWidget *parent)
   top->addWidget(m_chartView, 1);
   auto *buttons = new QHBoxLayout();
   buttons->addStretch(1);
-  buttons->addWidget(png);
-  buttons->addWidget(pdf);
-  buttons->addWidget(csv);
-  buttons->addWidget(close);
+  buttons->addWidget(m_savePng);
+  buttons->addWidget(m_savePdf);
+  buttons->addWidget(m_saveCsv);
+  buttons->addWidget(m_close);
+  m_zoneCaption = new QLabel(this);
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(top, 1);
-  layout->addWidget(new QLabel(tr("フーコーテストの読み (mm)"), this));
+  layout->addWidget(m_zoneCaption);
   layout->addWidget(m_zoneTable, 0);
   layout->addLayout(buttons);
 
+  showTexts();
   // The inputs as the settings hold them, then the first analysis.
   showInputs();
   refresh();
 }
 
 void FigureWindow::buildInputs(QWidget *box) {
-  auto edit = [this](const char *name, const FigureSettingKey &key, const QString &tip) {
+  auto edit = [this](const char *name, const FigureSettingKey &key) {
     auto *e = new QLineEdit(this);
     e->setObjectName(QString::fromLatin1(name));
-    e->setToolTip(tip);
     const char *settingKey = key.key.data();
     connect(e, &QLineEdit::textEdited, this,
             [this, settingKey](const QString &text) { inputEdited(settingKey, text); });
     return e;
   };
-  m_diameter = edit("FigureDiameter", kFigDiameter,
-                    tr("実際の鏡の直径 (mm)。計算は 200 mm の鏡を"
-                       "この大きさに拡大・縮小して行います。"));
-  m_wavelength = edit("FigureWavelength", kFigWavelength, tr("波長 (nm)。標準は 550 nm。"));
-  m_targetEpsilon =
-      edit("FigureTargetEpsilon", kFigTargetEpsilon, tr("目標の面の ε（0 放物面、1 球面）。"));
-  m_zones = edit("FigureZones", kFigZones,
-                 tr("クーダーマスクのゾーン境界 (mm)、中心から順にコンマ区切り。"
-                    "空欄なら等面積の 5 ゾーン。"));
-  m_zones->setPlaceholderText(tr("空欄: 等面積の 5 ゾーン"));
+  m_diameter = edit("FigureDiameter", kFigDiameter);
+  m_wavelength = edit("FigureWavelength", kFigWavelength);
+  m_targetEpsilon = edit("FigureTargetEpsilon", kFigTargetEpsilon);
+  m_zones = edit("FigureZones", kFigZones);
   m_zones->setMaxLength(119);
 
   m_zoneRadius = new QComboBox(this);
   m_zoneRadius->setObjectName(QStringLiteral("FigureZoneRadius"));
-  m_zoneRadius->addItem(tr("平均 (r1+r2)/2"), QStringLiteral("mean"));
-  m_zoneRadius->addItem(tr("二乗平均 √((r1²+r2²)/2)"), QStringLiteral("rms"));
-  m_zoneRadius->addItem(tr("両者の平均"), QStringLiteral("carlin"));
+  for (const char *value : {"mean", "rms", "carlin"}) {
+    m_zoneRadius->addItem(QString(), QString::fromLatin1(value));
+  }
   m_source = new QComboBox(this);
   m_source->setObjectName(QStringLiteral("FigureSource"));
-  m_source->addItem(tr("移動光源"), QStringLiteral("moving"));
-  m_source->addItem(tr("固定光源（読みは 2 倍）"), QStringLiteral("fixed"));
+  for (const char *value : {"moving", "fixed"}) {
+    m_source->addItem(QString(), QString::fromLatin1(value));
+  }
   connect(m_zoneRadius, &QComboBox::activated, this, [this](int index) {
     inputEdited(kFigZoneRadius.key.data(), m_zoneRadius->itemData(index).toString());
   });
@@ -239,14 +220,69 @@ void FigureWindow::buildInputs(QWidget *box) {
   m_conic = new QLabel(this);
   m_conic->setObjectName(QStringLiteral("FigureConic"));
 
-  auto *form = new QFormLayout(box);
-  form->addRow(tr("鏡の直径 D (mm)"), m_diameter);
-  form->addRow(tr("波長 λ (nm)"), m_wavelength);
-  form->addRow(tr("目標の ε"), m_targetEpsilon);
-  form->addRow(tr("ゾーン境界 (mm)"), m_zones);
-  form->addRow(tr("ゾーン半径"), m_zoneRadius);
-  form->addRow(tr("光源"), m_source);
-  form->addRow(m_conic);
+  m_inputsForm = new QFormLayout(box);
+  for (QWidget *field : std::initializer_list<QWidget *>{m_diameter, m_wavelength, m_targetEpsilon,
+                                                         m_zones, m_zoneRadius, m_source}) {
+    m_inputsForm->addRow(QStringLiteral("-"), field);
+  }
+  m_inputsForm->addRow(m_conic);
+}
+
+void FigureWindow::showTexts() {
+  setWindowTitle(tr("面精度"));
+  m_inputsBox->setTitle(tr("条件"));
+  const QString labels[] = {tr("鏡の直径 D (mm)"), tr("波長 λ (nm)"), tr("目標の ε"),
+                            tr("ゾーン境界 (mm)"), tr("ゾーン半径"),  tr("光源")};
+  for (int row = 0; row < 6; ++row) {
+    if (auto *label =
+            qobject_cast<QLabel *>(m_inputsForm->itemAt(row, QFormLayout::LabelRole)->widget())) {
+      label->setText(labels[row]);
+    }
+  }
+  m_diameter->setToolTip(
+      tr("実際の鏡の直径 (mm)。計算は 200 mm の鏡をこの大きさに拡大・縮小して行います。"));
+  m_wavelength->setToolTip(tr("波長 (nm)。標準は 550 nm。"));
+  m_targetEpsilon->setToolTip(tr("目標の面の ε（0 放物面、1 球面）。"));
+  m_zones->setToolTip(tr("クーダーマスクのゾーン境界 (mm)、中心から順にコンマ区切り。"
+                         "空欄なら等面積の 5 ゾーン。"));
+  m_zones->setPlaceholderText(tr("空欄: 等面積の 5 ゾーン"));
+  m_zoneRadius->setItemText(0, tr("平均 (r1+r2)/2"));
+  m_zoneRadius->setItemText(1, tr("二乗平均 √((r1²+r2²)/2)"));
+  m_zoneRadius->setItemText(2, tr("両者の平均"));
+  m_source->setItemText(0, tr("移動光源"));
+  m_source->setItemText(1, tr("固定光源（読みは 2 倍）"));
+
+  m_numbers->setHorizontalHeaderLabels({tr("研磨前"), tr("研磨後")});
+  m_numbers->setVerticalHeaderLabels({tr("P-V 波面 (nm)"), tr("P-V 波面 (λ)"), tr("RMS 波面 (nm)"),
+                                      tr("RMS 波面 (λ)"), tr("ストレール比"), tr("修正率 (%)"),
+                                      tr("実効 ε")});
+  m_numbers->setToolTip(tr("最も近い目標の面（ピストンとフォーカスは自由）に対する波面誤差です。"
+                           "修正率は球面 0 %、目標 100 %。"));
+  m_zoneTable->setHorizontalHeaderLabels({tr("ゾーン (mm)"), tr("h (mm)"), tr("読み 研磨前"),
+                                          tr("読み 研磨後"), tr("読み 目標"), tr("研磨後−目標")});
+  m_zoneTable->setToolTip(tr("フーコーテストのナイフエッジ位置 (mm)。最も内側のゾーンを 0 と"
+                             "します。固定光源では移動光源の 2 倍になります。"));
+  m_zoneCaption->setText(tr("フーコーテストの読み (mm)"));
+
+  m_chart->setTitle(tr("波面誤差（最も近い目標の面に対して）"));
+  m_before->setName(tr("研磨前"));
+  m_after->setName(tr("研磨後"));
+  m_target->setName(tr("目標"));
+  m_axisX->setTitleText(tr("半径 r (mm)"));
+  m_axisY->setTitleText(tr("波面誤差 (nm)"));
+
+  m_savePng->setText(tr("PNG 保存…"));
+  m_savePdf->setText(tr("PDF 保存…"));
+  m_saveCsv->setText(tr("CSV 保存…"));
+  m_close->setText(tr("閉じる"));
+}
+
+void FigureWindow::changeEvent(QEvent *event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange && m_close != nullptr) {
+    showTexts();
+    refresh();
+  }
 }
 
 void FigureWindow::inputEdited(const char *key, const QString &text) {
@@ -463,7 +499,7 @@ bool FigureWindow::exportPdf(const QString &path) {
       y += line / 2;
     };
     table(m_numbers, true);
-    painter.drawText(0, y, tr("フーコーテストの読み (mm)"));
+    painter.drawText(0, y, m_zoneCaption->text());
     y += line;
     table(m_zoneTable, false);
     const QRect plot(page.width() / 2, 0, page.width() / 2, page.height() * 2 / 3);

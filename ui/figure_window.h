@@ -12,6 +12,9 @@
 class QChart;
 class QChartView;
 class QComboBox;
+class QFormLayout;
+class QGroupBox;
+class QPushButton;
 class QLabel;
 class QLineEdit;
 class QLineSeries;
@@ -44,8 +47,13 @@ public:
   bool exportPdf(const QString &path);
   bool exportCsv(const QString &path);
 
+protected:
+  void changeEvent(QEvent *event) override;
+
 private:
   void buildInputs(QWidget *box);
+  // Every fixed text in the current language.
+  void showTexts();
   void inputEdited(const char *key, const QString &text);
   void showInputs();
   void showNumbers();
@@ -60,6 +68,13 @@ private:
   std::string m_shownInputs;
   int m_refreshes = 0;
 
+  QGroupBox *m_inputsBox = nullptr;
+  QFormLayout *m_inputsForm = nullptr;
+  QLabel *m_zoneCaption = nullptr;
+  QPushButton *m_savePng = nullptr;
+  QPushButton *m_savePdf = nullptr;
+  QPushButton *m_saveCsv = nullptr;
+  QPushButton *m_close = nullptr;
   QLineEdit *m_diameter = nullptr;
   QLineEdit *m_wavelength = nullptr;
   QLineEdit *m_targetEpsilon = nullptr;

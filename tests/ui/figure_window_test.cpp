@@ -154,6 +154,8 @@ TEST_F(FigureWindowTest, CanvasMenuOpensItAndItExportsPngPdfCsv) {
     }
   }
   ASSERT_NE(show, nullptr);
+  // translations/figure_window_en.ts holds its texts under this context.
+  EXPECT_STREQ(FigureWindow::staticMetaObject.className(), "polishsim::FigureWindow");
   show->trigger();
   auto *figure = qobject_cast<FigureWindow *>(topLevel(QStringLiteral("FigureWindow")));
   ASSERT_NE(figure, nullptr);
