@@ -68,6 +68,63 @@ QTableWidgetItem *cell(const QString &text, bool right = true) {
   return item;
 }
 
+// A range of whole steps of 1, 2 or 5 times a power of ten covering lo..hi, at most 8 steps.
+void setNiceRange(QValueAxis *axis, double lo, double hi) {
+  const double span = hi - lo;
+  double step = std::pow(10.0, std::floor(std::log10(span / 8)));
+  for (const double f : {1.0, 2.0, 5.0, 10.0}) {
+    if (span / (step * f) <= 8) {
+      step *= f;
+      break;
+    }
+  }
+  const double from = std::floor(lo / step) * step;
+  const double to = std::ceil(hi / step) * step;
+  axis->setRange(from, to);
+  axis->setTickCount(static_cast<int>(std::lround((to - from) / step)) + 1);
+}
+
+// A copy of a chart for export, laid out at `size` pixels: the same series, axes and titles.
+void renderChart(const QChart &chart, QPainter &painter, const QRectF &target, QSize size) {
+  auto *copy = new QChart();
+  copy->setTitle(chart.title());
+  copy->legend()->setAlignment(chart.legend()->alignment());
+  const auto axes = chart.axes();
+  QList<QValueAxis *> copiedAxes;
+  for (QAbstractAxis *a : axes) {
+    auto *from = qobject_cast<QValueAxis *>(a);
+    auto *to = new QValueAxis(copy);
+    if (from != nullptr) {
+      to->setRange(from->min(), from->max());
+      to->setTickCount(from->tickCount());
+      to->setLabelFormat(from->labelFormat());
+      to->setTitleText(from->titleText());
+    }
+    copy->addAxis(to, a->alignment());
+    copiedAxes.append(to);
+  }
+  for (QAbstractSeries *s : chart.series()) {
+    auto *from = qobject_cast<QLineSeries *>(s);
+    if (from == nullptr) {
+      continue;
+    }
+    auto *to = new QLineSeries(copy);
+    to->setName(from->name());
+    to->setPen(from->pen());
+    to->replace(from->points());
+    copy->addSeries(to);
+    for (QValueAxis *axis : copiedAxes) {
+      to->attachAxis(axis);
+    }
+  }
+  QChartView view(copy);
+  view.setRenderHint(QPainter::Antialiasing);
+  view.setAttribute(Qt::WA_DontShowOnScreen);
+  view.resize(size);
+  view.show();
+  view.render(&painter, target, QRect(QPoint(0, 0), size));
+}
+
 // Rows of the numbers table.
 enum NumberRow { PvNm, PvWaves, RmsNm, RmsWaves, Strehl, Correction, EpsilonEffective, kRows };
 
@@ -321,7 +378,7 @@ std::string FigureWindow::inputsKey() const {
   const Workspace &ws = m_session.ws();
   std::string key = ws.main.text(Main::Text22);
   for (const auto &[k, v] : ws.settingTexts) {
-    key += '\n' + k + '=' + v;
+    key.append(1, '\n').append(k).append(1, '=').append(v);
   }
   return key;
 }
@@ -438,8 +495,7 @@ void FigureWindow::showPlot() {
   if (!m_report.problem) {
     m_axisX->setRange(0, 100 * s);
     m_axisX->setTickCount(5);
-    m_axisY->setRange(std::min(lo, -1.0), std::max(hi, 1.0));
-    m_axisY->applyNiceNumbers();
+    setNiceRange(m_axisY, std::min(lo, -1.0), std::max(hi, 1.0));
   }
 }
 
@@ -449,7 +505,7 @@ bool FigureWindow::exportPng(const QString &path) {
   {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    m_chartView->render(&painter, QRectF(image.rect()), m_chartView->rect());
+    renderChart(*m_chart, painter, QRectF(image.rect()), image.size());
   }
   QSaveFile file(path);
   return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
@@ -503,7 +559,8 @@ bool FigureWindow::exportPdf(const QString &path) {
     y += line;
     table(m_zoneTable, false);
     const QRect plot(page.width() / 2, 0, page.width() / 2, page.height() * 2 / 3);
-    m_chartView->render(&painter, QRectF(plot), m_chartView->rect());
+    // Laid out at 120 dpi, then scaled to the page.
+    renderChart(*m_chart, painter, QRectF(plot), plot.size() * 120 / pdf.resolution());
     if (!painter.end()) {
       return false;
     }
