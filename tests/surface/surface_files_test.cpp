@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/numbers.h"
 #include "surface/curvature.h"
 #include "surface_fixture.h"
 #include "tests/support/text_files.h"
@@ -47,7 +48,10 @@ protected:
       if (k == badKey && badText == "<missing>") {
         continue;
       }
-      text += surfaceKey(k) + "=" + (k == badKey ? badText : std::string("0.250000000")) + "\r\n";
+      // A curved surface (a flat one gives no normals and is refused for re-polishing).
+      text += surfaceKey(k) + "=" +
+              (k == badKey ? badText : formatPattern(0.25 + 0.0001 * k * k, "0.000000000")) +
+              "\r\n";
     }
     return text;
   }
