@@ -188,8 +188,8 @@ TEST_P(WrittenFile, IsOldOrNewAndCompleteAndNeverWrittenThroughALink) {
         return 3;
       }
       saveVersion(c.kind, session.ws(), 2);
-      const bool told = ui.messages.size() == 1 &&
-                        ui.messages[0].find("File too large") != std::string::npos;
+      const bool told =
+          ui.messages.size() == 1 && ui.messages[0].find("File too large") != std::string::npos;
       return told ? 0 : 1;
     });
     EXPECT_EQ(result, 0) << "0 refused with the system's reason, 1 no such message";
