@@ -1,5 +1,6 @@
 #include "ui/figure_window.h"
 
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -28,6 +28,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "common/safe_write.h"
 #include "surface/surface_text.h"
 #include "ui/qt_ui_services.h"
 
@@ -507,13 +508,26 @@ bool FigureWindow::exportPng(const QString &path) {
     painter.setRenderHint(QPainter::Antialiasing);
     renderChart(*m_chart, painter, QRectF(image.rect()), image.size());
   }
-  QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+    m_lastSaveError = "the picture could not be encoded as PNG";
+    return false;
+  }
+  return writeBytes(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+}
+
+bool FigureWindow::writeBytes(const QString &path, std::string_view bytes) {
+  const FileResult result = writeFileSafely(std::filesystem::path(path.toStdString()), bytes);
+  m_lastSaveError = result.error;
+  return result.ok();
 }
 
 bool FigureWindow::exportPdf(const QString &path) {
-  QSaveFile file(path);
+  QByteArray bytes;
+  QBuffer file(&bytes);
   if (!file.open(QIODevice::WriteOnly)) {
+    m_lastSaveError = "the page could not be drawn";
     return false;
   }
   {
@@ -562,21 +576,18 @@ bool FigureWindow::exportPdf(const QString &path) {
     // Laid out at 120 dpi, then scaled to the page.
     renderChart(*m_chart, painter, QRectF(plot), plot.size() * 120 / pdf.resolution());
     if (!painter.end()) {
+      m_lastSaveError = "the page could not be drawn";
       return false;
     }
   }
-  return file.commit();
+  return writeBytes(path,
+                    std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 bool FigureWindow::exportCsv(const QString &path) {
   std::ostringstream out;
   writeFigureCsv(m_report, out);
-  const std::string text = out.str();
-  QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) &&
-         file.write(text.data(), static_cast<qint64>(text.size())) ==
-             static_cast<qint64>(text.size()) &&
-         file.commit();
+  return writeBytes(path, out.str());
 }
 
 void FigureWindow::saveAs(const QString &caption, const QString &name, const QString &filter,
@@ -588,7 +599,8 @@ void FigureWindow::saveAs(const QString &caption, const QString &name, const QSt
     return;
   }
   if (!(this->*write)(path)) {
-    m_session.ws().ui.message((tr("ファイルを保存できませんでした。 ") + path).toStdString());
+    m_session.ws().ui.message((tr("ファイルを保存できませんでした。 ") + path).toStdString() +
+                              "\n" + m_lastSaveError);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "app/session.h"
 #include "figure/figure_report.h"
@@ -42,10 +43,12 @@ public:
   int refreshCount() const { return m_refreshes; }
 
   // The plot as a PNG picture, the plot with the tables as a PDF page, the wavefront errors as
-  // CSV; false when the file could not be written.
+  // CSV, each written safely; false when the file could not be written (lastSaveError() says
+  // why).
   bool exportPng(const QString &path);
   bool exportPdf(const QString &path);
   bool exportCsv(const QString &path);
+  const std::string &lastSaveError() const { return m_lastSaveError; }
 
 protected:
   void changeEvent(QEvent *event) override;
@@ -62,11 +65,14 @@ private:
   void saveAs(const QString &caption, const QString &name, const QString &filter,
               const QString &suffix, bool (FigureWindow::*write)(const QString &));
   std::string inputsKey() const;
+  // Writes a whole export safely; the cause of a failure is kept for the message.
+  bool writeBytes(const QString &path, std::string_view bytes);
 
   Session &m_session;
   FigureReport m_report;
   std::string m_shownInputs;
   int m_refreshes = 0;
+  std::string m_lastSaveError;
 
   QGroupBox *m_inputsBox = nullptr;
   QFormLayout *m_inputsForm = nullptr;
