@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "stroke/stroke_handlers.h"
+#include "ui/figure_window.h"
 #include "ui/form_binder.h"
 #include "ui/main_window.h"
 #include "ui/stroke_window.h"
@@ -84,6 +85,10 @@ int main(int argc, char *argv[]) {
   ok = save(window.canvasMenu(), folder, QStringLiteral("canvas-menu.png")) && ok;
   window.canvasMenu()->hide();
 
+  // The figure window over the same surfaces.
+  window.showFigureWindow();
+  ok = save(window.figureWindow(), folder, QStringLiteral("figure.png")) && ok;
+
   window.showMaximized();
   settle(300);
   if (window.width() <= polishsim::kMainClientWidth) {
@@ -127,6 +132,9 @@ int main(int argc, char *argv[]) {
     measured.session().ws().main.click(Main::Command24);
     measured.refreshCanvases();
     ok = save(&measured, folder, QStringLiteral("main-measured.png")) && ok;
+    // The figure window: the measured mirror before polishing and the prediction after.
+    measured.showFigureWindow();
+    ok = save(measured.figureWindow(), folder, QStringLiteral("figure-measured.png")) && ok;
   } else {
     std::fprintf(stderr, "cannot import %s\n", qPrintable(readings));
     ok = false;

@@ -9,8 +9,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "figure/figure_analysis.h"
 #include "measure/measured_reduction.h"
 #include "tests/ui/ui_fixture.h"
+#include "ui/figure_window.h"
 #include "ui/measured_import_dialog.h"
 
 namespace polishsim {
@@ -119,6 +121,47 @@ TEST_F(ImportWindow, TheButtonsMenuShowsHowToWriteTheFile) {
   EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("わずかに補正不足")));
   EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("ふちのダレを見ません")));
   help->close();
+}
+
+// The figure window's own entry: its numbers before polishing become the measured mirror's,
+// in the mirror's own size, and a polish with the default stroke shows the prediction beside.
+TEST_F(ImportWindow, TheFigureWindowImportsAndShowsTheMeasuredBeforeAndThePredictedAfter) {
+  waitForStartup();
+  window->showFigureWindow();
+  FigureWindow *figure = window->figureWindow();
+  ASSERT_NE(figure, nullptr);
+  auto *import = figure->findChild<QPushButton *>(QStringLiteral("FigureImport"));
+  ASSERT_NE(import, nullptr);
+  ASSERT_TRUE(import->isEnabled());
+  const QString file = sample("foucault-150-f4.txt");
+  answerWith(file);
+  dialogLog().boxes.clear();
+  QTest::mouseClick(import, Qt::LeftButton);
+  EXPECT_EQ(dialogLog().boxes.size(), 0u);
+  const SurfaceReduction expected = importMeasuredFile(file.toStdString());
+  ASSERT_TRUE(expected.surface);
+  FigureHeights heights{};
+  for (std::size_t n = 0; n < heights.size(); ++n) {
+    heights[n] = expected.surface->heights[n];
+  }
+  FigureInputs in;
+  in.diameter = 150.876;
+  in.fNumber = 4.03030303;
+  const SurfaceFigure own = analyseFigure(heights, in);
+  const FigureReport &shown = figure->report();
+  ASSERT_FALSE(shown.problem) << *shown.problem;
+  EXPECT_DOUBLE_EQ(shown.inputs.diameter, 150.876);
+  ASSERT_TRUE(shown.before);
+  EXPECT_NEAR(shown.before->rmsNm, own.rmsNm, 1e-9);
+  EXPECT_NEAR(shown.before->pvNm, own.pvNm, 1e-9);
+  EXPECT_NEAR(shown.before->strehl, own.strehl, 1e-12);
+  EXPECT_GT(own.rmsNm, 10);
+
+  ws().main.click(Main::Command24);
+  ASSERT_TRUE(figure->report().after);
+  EXPECT_NEAR(figure->report().before->rmsNm, own.rmsNm, 1e-9);
+  EXPECT_NE(figure->report().after->rmsNm, own.rmsNm);
+  figure->close();
 }
 
 } // namespace
