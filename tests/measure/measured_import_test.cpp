@@ -45,7 +45,7 @@ protected:
   }
 
   std::filesystem::path file(const std::string &name, const std::string &bytes) {
-    const std::filesystem::path p = dir / name;
+    std::filesystem::path p = dir / name;
     writeBytes(p, bytes);
     return p;
   }
@@ -246,8 +246,12 @@ std::vector<BadCase> badCases() {
       {"Shift_JIS after the header",
        replaced(kReadings, "source = fixed", "; \x8B\xBE"),
        {"5 行目", "UTF-8 ではありません"}},
-      {"UTF-16", std::string("\xFF\xFE", 2) + "f\0o\0r\0", {"UTF-16"}},
-      {"NUL bytes", std::string("format = foucault\n\0\0", 20), {"2 行目", "UTF-8 ではありません"}},
+      {"UTF-16",
+       std::string("\xFF\xFE", 2) + std::string{'f', '\0', 'o', '\0', 'r', '\0'},
+       {"UTF-16"}},
+      {"NUL bytes",
+       "format = foucault\n" + std::string(2, '\0'),
+       {"2 行目", "UTF-8 ではありません"}},
   };
 }
 
