@@ -90,6 +90,21 @@ TEST_F(MeasuredImport, ReadingsBecomeTheBaseWithRepolishingOnAndTheCurvatureDraw
   EXPECT_EQ(readBytes(p), kReadings);
 }
 
+TEST_F(MeasuredImport, TheImportedMirrorSavesAndLoadsAsASurfaceFile) {
+  const auto s = importMeasuredMirror(ws, state, file("mirror.txt", kReadings));
+  ASSERT_TRUE(s);
+  ws.main.setText(Main::Text20, "M");
+  ws.main.click(Main::Command33);
+  ws.profile.baseSurface = ProfileArray{};
+  ws.main.setText(Main::Text24, "M");
+  ws.main.click(Main::Command34);
+  EXPECT_TRUE(ui.messages.empty());
+  // The file holds nine decimals of a millimetre.
+  for (int n = -101; n <= 101; ++n) {
+    EXPECT_NEAR(ws.profile.baseSurface[n], s->heights[std::size_t(std::abs(n))], 5.01e-10) << n;
+  }
+}
+
 TEST_F(MeasuredImport, WithRepolishingAlreadyOnTheCurvatureChangeStillRuns) {
   ws.main.setChecked(Main::Check6, true); // no usable base yet: the box unticks itself
   ws.profile.baseSurface[101] = 1;
