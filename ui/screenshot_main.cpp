@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
@@ -118,6 +119,13 @@ int main(int argc, char *argv[]) {
   ws.main.click(Main::Command18);
   if (window.secondary(WindowId::Scratch) != nullptr) {
     save(window.secondary(WindowId::Scratch), folder, QStringLiteral("scratch.png"));
+  }
+  // The figure window refusing a zone edge beyond the rim.
+  window.showFigureWindow();
+  if (auto *zones = window.figureWindow()->findChild<QLineEdit *>(QStringLiteral("FigureZones"))) {
+    zones->setText(QStringLiteral("0,50,80,120"));
+    emit zones->textEdited(zones->text());
+    ok = save(window.figureWindow(), folder, QStringLiteral("figure-bad-input.png")) && ok;
   }
   window.close();
   return ok ? 0 : 1;
