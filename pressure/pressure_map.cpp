@@ -154,6 +154,10 @@ void showPressureMap(Workspace &ws, double X, double Y) {
   ws.progressHide();
 }
 
+void pressureCheckButton(Workspace &ws) {
+  showPressureMap(ws, ws.main.number(Main::Text14), ws.main.number(Main::Text15));
+}
+
 void pressureMapMouseDown(Workspace &ws, int button, int x, int y) {
   if (button != 1 || !(x > 250 && x < 450 && y > 0 && y < 200)) {
     return;

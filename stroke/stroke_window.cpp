@@ -1,12 +1,14 @@
 #include "stroke/stroke_window.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 
 #include "common/main_controls.h"
 #include "common/numbers.h"
 #include "common/stroke_controls.h"
+#include "sim/result_views.h"
 #include "stroke/stroke_store.h"
 
 namespace polishsim {
@@ -39,6 +41,10 @@ bool appendPoint(Workspace &ws, int x, int y) {
 
 // The integer of a box of the stroke window, saturated to 16 bits.
 std::int16_t boxInteger(const Workspace &ws, StrokeCtl id) { return readInt16(ws.stroke.text(id)); }
+
+// The boxes of the harmonic stroke, hidden while the drawn stroke is in use.
+constexpr std::array<Main, 7> kHarmonicBoxes{Main::Text6,  Main::Text8,  Main::Text9, Main::Text11,
+                                             Main::Text12, Main::Text13, Main::Text16};
 
 } // namespace
 
@@ -159,5 +165,34 @@ void strokeCanvasMouseMove(Workspace &ws, StrokeState &state, int x, int y) {
   }
   updateStrokeCountLabel(ws);
 }
+
+void freeStrokeChanged(Workspace &ws, StrokeState &state) {
+  const bool on = ws.main.checked(Main::Check2);
+  for (Main box : kHarmonicBoxes) {
+    ws.main.setVisible(box, !on);
+  }
+  if (on) {
+    openStrokeWindow(ws, state);
+  } else {
+    closeStrokeWindow(ws, state);
+  }
+  drawStrokeTrack(ws);
+}
+
+void openStrokeWindow(Workspace &ws, StrokeState &state) {
+  if (!state.windowOpen) {
+    strokeWindowLoad(ws, state);
+    state.windowOpen = true;
+  }
+  ws.ui.showWindow(WindowId::Stroke);
+  strokeTrajectoryDisplay(ws);
+}
+
+void closeStrokeWindow(Workspace &ws, StrokeState &state) {
+  state.windowOpen = false;
+  ws.ui.closeWindow(WindowId::Stroke);
+}
+
+void strokeWindowClosedByUser(Workspace &, StrokeState &state) { state.windowOpen = false; }
 
 } // namespace polishsim

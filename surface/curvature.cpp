@@ -5,10 +5,8 @@
 #include <limits>
 
 #include "common/numbers.h"
-#include "sim/full_circle_average.h"
-#include "sim/polishing_pass.h"
 #include "sim/result_views.h"
-#include "surface/least_squares.h"
+#include "surface/fitting_commands.h"
 #include "surface/surface_text.h"
 
 namespace polishsim {
@@ -24,11 +22,6 @@ constexpr double kTextSize = 9.0;
 // The last point of the radius whose chord to the next point is used.
 constexpr int kRim = 98;
 
-struct ConicParameters {
-  double c = 0.0;   // vertex curvature, 1/mm
-  double eps = 0.0; // 1 - e^2
-};
-
 // Vertex curvature for a 200 mm aperture: radius of curvature 400 F mm.
 double vertexCurvature(double fNumber) { return 1 / (fNumber * 400); }
 
@@ -36,6 +29,8 @@ double paraboloidTerm(int n, double c) { return std::pow(n, 2) * (1.0 / 2) * c; 
 double quarticTerm(int n, double c, double eps) {
   return std::pow(n, 4) * (std::pow(c, 3) * (1.0 / 8) * eps);
 }
+
+} // namespace
 
 std::optional<ConicParameters> readConic(const Form &main, std::string *problem) {
   const std::optional<double> f = readFiniteNumber(main.text(Main::Text22));
@@ -60,6 +55,8 @@ std::optional<ConicParameters> readConic(const Form &main, std::string *problem)
   }
   return conic;
 }
+
+namespace {
 
 // Pixel value of a curve point, -100 times the change rounded to 16 bits (saturating);
 // nothing for a point without a finite value, which is then left out of the curve.
@@ -108,19 +105,12 @@ std::optional<std::string> conicParameterProblem(const Form &main) {
 
 bool hasUsableBase(const SurfaceProfile &profile) { return profile.baseSurface[101] > 0; }
 
-bool buildSurface(Workspace &ws, SurfaceState &state, SurfaceMode mode) {
-  std::string problem;
-  const std::optional<ConicParameters> conic = readConic(ws.main, &problem);
-  if (!conic) {
-    return false;
-  }
-  SurfaceProfile &pr = ws.profile;
-  const double scale =
-      polishScale(pr.peakAverageRemoval, ws.main.maximum(Main::kenma), ws.main.value(Main::kenma));
+void buildSurface(SurfaceProfile &pr, const ConicParameters &conic, double scale, SurfaceMode mode,
+                  bool absolute) {
   ProfileArray &height = pr.surfaceHeight;
   for (int n = 101; n >= 0; --n) {
-    const double p = paraboloidTerm(n, conic->c);
-    const double q = quarticTerm(n, conic->c, conic->eps);
+    const double p = paraboloidTerm(n, conic.c);
+    const double q = quarticTerm(n, conic.c, conic.eps);
     switch (mode) {
     case SurfaceMode::Paraboloid:
       height[n] = p;
@@ -170,20 +160,34 @@ bool buildSurface(Workspace &ws, SurfaceState &state, SurfaceMode mode) {
     height[-i] = height[i];
     pr.normalChange[-i] = pr.normalChange[i];
   }
-  if (ws.main.checked(Main::Check9)) {
+  if (absolute) {
     const double offset = pr.baseNormalLength[kRim] - pr.normalLength[kRim];
     for (int i = -101; i <= 101; ++i) {
       pr.normalChange[i] -= offset;
     }
   }
+}
+
+bool buildSurface(Workspace &ws, SurfaceState &state, SurfaceMode mode) {
+  std::string problem;
+  const std::optional<ConicParameters> conic = readConic(ws.main, &problem);
+  if (!conic) {
+    return false;
+  }
+  const double scale = polishScale(ws.profile.peakAverageRemoval, ws.main.maximum(Main::kenma),
+                                   ws.main.value(Main::kenma));
+  buildSurface(ws.profile, *conic, scale, mode, ws.main.checked(Main::Check9));
   state.lastBuilt = mode;
   return true;
 }
 
-void drawCurvatureGraph(Workspace &ws) {
-  Canvas &canvas = ws.canvas;
-  const SurfaceProfile &pr = ws.profile;
-  const bool absolute = ws.main.checked(Main::Check9);
+std::vector<std::string> drawCurvatureGraph(Canvas &canvas, const SurfaceProfile &pr,
+                                            bool absolute) {
+  std::vector<std::string> texts;
+  auto label = [&canvas, &texts](int x, int y, std::string text, Rgb colour) {
+    canvas.text(x, y, text, colour, kTextSize);
+    texts.push_back(std::move(text));
+  };
   canvas.fillRect(470, 230, 675, 480, kBlack);
   drawMesh(canvas, 470, 250, 20, 14, 140, 200, 11, 11, kGraphMesh);
 
@@ -229,7 +233,7 @@ void drawCurvatureGraph(Workspace &ws) {
     prevBlue = blue;
   }
 
-  canvas.text(490, 230, absolute ? "曲率（絶対）" : "曲率（相対）", kGreen, kTextSize);
+  label(490, 230, absolute ? "曲率（絶対）" : "曲率（相対）", kGreen);
   struct RLabel {
     const char *caption;
     int n;
@@ -237,16 +241,18 @@ void drawCurvatureGraph(Workspace &ws) {
   constexpr RLabel labels[] = {
       {"R(0.05)=", 10}, {"R(0.15)=", 30}, {"R(0.25)=", 50}, {"R(0.35)=", 70}, {"R(0.49)=", 98}};
   int y = 400;
-  for (const RLabel &label : labels) {
-    canvas.text(470, y,
-                std::string(label.caption) + labelNumber(pr.normalLength[label.n], "0000.00"),
-                kGreen, kTextSize);
+  for (const RLabel &r : labels) {
+    label(470, y, std::string(r.caption) + labelNumber(pr.normalLength[r.n], "0000.00"), kGreen);
     y += 12;
   }
-  canvas.text(559, 412, "  DIFF MIN  = " + labelNumber(diffMin, "00.00"), kGreen, kTextSize);
-  canvas.text(559, 400, "  DIFF MAX = " + labelNumber(diffMax, "00.00"), kGreen, kTextSize);
-  canvas.text(559, 448, "  BASE/0.49=" + labelNumber(pr.baseNormalLength[kRim], "0000.00"), kRed,
-              kTextSize);
+  label(559, 412, "  DIFF MIN  = " + labelNumber(diffMin, "00.00"), kGreen);
+  label(559, 400, "  DIFF MAX = " + labelNumber(diffMax, "00.00"), kGreen);
+  label(559, 448, "  BASE/0.49=" + labelNumber(pr.baseNormalLength[kRim], "0000.00"), kRed);
+  return texts;
+}
+
+void showCurvatureGraph(Workspace &ws, SurfaceState &state) {
+  state.curvatureLabels = drawCurvatureGraph(ws.canvas, ws.profile, ws.main.checked(Main::Check9));
 }
 
 namespace {
@@ -259,7 +265,7 @@ void buildAndDraw(Workspace &ws, SurfaceState &state, SurfaceMode before, Surfac
   buildSurface(ws, state, SurfaceMode::Paraboloid);
   buildSurface(ws, state, before);
   buildSurface(ws, state, after);
-  drawCurvatureGraph(ws);
+  showCurvatureGraph(ws, state);
   state.curvatureShown = 1;
 }
 
@@ -313,16 +319,6 @@ void onFineAdjustToggled(Workspace &ws) {
     }
     f.setMaximum(Main::kenma, 60);
     f.setValue(Main::kenma, next);
-  }
-}
-
-void runAllAtOnce(Workspace &ws, SurfaceState &state) {
-  const bool started = runPolishing(ws);
-  if (started && ws.tableLoaded > 0) {
-    averageFullCircle(ws);
-  }
-  if (ws.main.checked(Main::Check5)) {
-    showCurvatureChange(ws, state);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/numbers.h"
 #include "sim/polishing_pass.h"
+#include "surface/fitting_commands.h"
 #include "surface/least_squares.h"
 #include "surface_fixture.h"
 

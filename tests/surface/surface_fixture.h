@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "common/ui_services.h"
 #include "common/workspace.h"
-#include "surface/surface_handlers.h"
 #include "tests/support/temp_folder.h"
 
 namespace polishsim::testing {
@@ -17,7 +17,7 @@ namespace polishsim::testing {
 class SurfaceFixture : public ::testing::Test {
 protected:
   SurfaceFixture() : dir(folder.path()), ws(ui, dir) {
-    registerSurfaceHandlers(ws, state);
+    connectCommands(ws, states, {CommandArea::Surface});
     ws.canvas.setTextLog(&texts);
   }
   void SetUp() override { ASSERT_FALSE(dir.empty()); }
@@ -47,7 +47,8 @@ protected:
   std::filesystem::path dir;
   RecordingUi ui;
   Workspace ws;
-  SurfaceState state;
+  CommandStates states;
+  SurfaceState &state = states.surface;
   std::vector<CanvasText> texts;
 };
 
