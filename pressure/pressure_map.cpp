@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "pressure/pressure_at_point.h"
 #include "pressure/pressure_lookup.h"
+#include "pressure/pressure_selection.h"
 
 namespace polishsim {
 namespace {

@@ -10,6 +10,7 @@
 #include "common/stroke_controls.h"
 #include "pressure/pressure_at_point.h"
 #include "pressure/pressure_lookup.h"
+#include "pressure/pressure_selection.h"
 #include "sim/fast_pass.h"
 #include "sim/result_views.h"
 

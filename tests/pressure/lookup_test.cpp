@@ -8,6 +8,7 @@
 #include "common/ui_services.h"
 #include "common/workspace.h"
 #include "pressure/pressure_lookup.h"
+#include "pressure/pressure_selection.h"
 
 namespace polishsim {
 namespace {
