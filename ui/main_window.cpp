@@ -10,9 +10,11 @@
 #include <QSaveFile>
 #include <QWindow>
 #include <sstream>
+#include <utility>
 
 #include "app/help_texts.h"
 #include "app/result_files.h"
+#include "qtsupport/canvas_image.h"
 #include "ui/help_window.h"
 #include "ui/scratch_window.h"
 #include "ui/stroke_window.h"
@@ -234,8 +236,7 @@ void MainWindow::closeSecondary(WindowId id) {
 
 bool MainWindow::saveCanvasImage(const QString &path) {
   RasterCanvas &canvas = m_session->ws().canvas;
-  const QImage image(reinterpret_cast<const uchar *>(canvas.data()), canvas.width(),
-                     canvas.height(), canvas.bytesPerLine(), QImage::Format_RGB32);
+  const QImage image = canvasImage(std::as_const(canvas));
   // Written to a temporary file beside the target and renamed over it when complete.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG")) {

@@ -1,6 +1,5 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QImage>
 #include <QtGlobal>
 #include <cstdlib>
 #include <iostream>
@@ -8,10 +7,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "qtsupport/canvas_image.h"
+#include "qtsupport/data_folder.h"
+#include "qtsupport/qt_text_renderer.h"
 #include "tools/batch/batch_options.h"
 #include "tools/batch/batch_run.h"
-#include "ui/data_folder.h"
-#include "ui/qt_text_renderer.h"
 
 namespace {
 
@@ -24,12 +24,6 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext &, const QString 
   if (type != QtDebugMsg) {
     std::cerr << text.toStdString() << '\n';
   }
-}
-
-bool writeCanvasPng(const polishsim::RasterCanvas &canvas, const std::filesystem::path &path) {
-  const QImage image(reinterpret_cast<const uchar *>(canvas.data()), canvas.width(),
-                     canvas.height(), canvas.bytesPerLine(), QImage::Format_RGB32);
-  return image.save(QString::fromStdString(path.string()), "PNG");
 }
 
 } // namespace
@@ -64,6 +58,6 @@ int main(int argc, char *argv[]) {
       polishsim::chooseDataFolder(QCoreApplication::applicationDirPath().toStdString());
   env.err = &std::cerr;
   env.progressBar = ::isatty(STDERR_FILENO) == 1;
-  env.writePng = writeCanvasPng;
+  env.writePng = polishsim::writeCanvasPng;
   return runBatch(*parsed.options, env);
 }
