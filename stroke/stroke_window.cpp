@@ -14,17 +14,17 @@
 namespace polishsim {
 namespace {
 
-constexpr double kCentre = 250.0;
+using layout::kStrokeCentre;
 
 double canvasX(const Workspace &ws, int i) {
-  return kCentre + TGETX(ws, static_cast<std::int16_t>(i));
+  return kStrokeCentre + TGETX(ws, static_cast<std::int16_t>(i));
 }
 double canvasY(const Workspace &ws, int i) {
-  return kCentre + TGETY(ws, static_cast<std::int16_t>(i));
+  return kStrokeCentre + TGETY(ws, static_cast<std::int16_t>(i));
 }
 
 void startMarker(Workspace &ws, Rgb colour) {
-  ws.strokeCanvas.circle(canvasX(ws, 0), canvasY(ws, 0), 5, colour);
+  ws.strokeCanvas.circle(canvasX(ws, 0), canvasY(ws, 0), layout::kStrokeStartMarkerRadius, colour);
 }
 
 // Appends the canvas pixel (x, y) as the next point; false (with the message) when full.
@@ -34,8 +34,8 @@ bool appendPoint(Workspace &ws, int x, int y) {
     return false;
   }
   setBL_END(ws, static_cast<std::int16_t>(std::max<int>(BL_END(ws), -1) + 1));
-  TPUTX(ws, x - kCentre);
-  TPUTY(ws, y - kCentre);
+  TPUTX(ws, x - kStrokeCentre);
+  TPUTY(ws, y - kStrokeCentre);
   return true;
 }
 
@@ -56,14 +56,18 @@ void updateStrokeCountLabel(Workspace &ws) {
 void strokeBackgroundRedraw(Workspace &ws) {
   RasterCanvas &c = ws.strokeCanvas;
   c.fillRect(0, 0, c.width(), c.height(), kWhite);
-  for (int i = 0; i <= 11; ++i) {
-    c.line(50 * i, 0, 50 * i, 500, kStrokeBlue);
-    c.line(50 * i + 25, 0, 50 * i + 25, 500, kGreen);
-    c.line(0, 50 * i, 500, 50 * i, kStrokeBlue);
-    c.line(0, 50 * i + 25, 500, 50 * i + 25, kGreen);
+  constexpr int step = layout::kStrokeGridStep;
+  constexpr int half = layout::kStrokeGridStep / 2;
+  constexpr int extent = layout::kStrokeGridExtent;
+  for (int i = 0; i <= layout::kStrokeGridLines; ++i) {
+    c.line(step * i, 0, step * i, extent, kStrokeBlue);
+    c.line(step * i + half, 0, step * i + half, extent, kGreen);
+    c.line(0, step * i, extent, step * i, kStrokeBlue);
+    c.line(0, step * i + half, extent, step * i + half, kGreen);
   }
-  c.circle(kCentre, kCentre, ws.main.number(Main::Text17) * 500, kStrokeToolColour);
-  c.circle(kCentre, kCentre, 250, kStrokeBlue);
+  c.circle(kStrokeCentre, kStrokeCentre,
+           ws.main.number(Main::Text17) * layout::kStrokePixelsPerUnit, kStrokeToolColour);
+  c.circle(kStrokeCentre, kStrokeCentre, layout::kStrokeMirrorRadius, kStrokeBlue);
   updateStrokeCountLabel(ws);
 }
 
@@ -110,7 +114,7 @@ void strokeCanvasMouseDown(Workspace &ws, StrokeState &state, int button, int x,
     if (radius >= 0) {
       c.circle(x, y, radius, kStrokeRed);
     }
-    c.circle(x, y, 4, kStrokeRed);
+    c.circle(x, y, layout::kStrokeMarkerRadius, kStrokeRed);
   }
   if (state.drawMode == 2) {
     state.drawMode = 0;
@@ -156,7 +160,7 @@ void strokeCanvasMouseMove(Workspace &ws, StrokeState &state, int x, int y) {
         state.drawMode = 0;
         return;
       }
-      ws.strokeCanvas.circle(x, y, 2, kStrokeRed);
+      ws.strokeCanvas.circle(x, y, layout::kStrokeCurveDotRadius, kStrokeRed);
     }
     // The counter wraps after passing the interval; computed wide so it cannot overflow.
     const int next = state.moveCounter + 1;

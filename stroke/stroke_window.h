@@ -3,15 +3,13 @@
 #include <cstdint>
 
 #include "common/canvas.h"
+#include "common/canvas_layout.h"
 #include "common/workspace.h"
 
 // The stroke-definition window's operations on its canvas (506 x 506 pixels, origin top left,
 // y downward; the mirror is the circle of radius 250 about (250, 250)) and its controls.
 namespace polishsim {
 
-inline constexpr Rgb kStrokeRed{255, 0, 0};
-inline constexpr Rgb kStrokeBlue{0, 0, 255};
-inline constexpr Rgb kStrokeToolColour{0, 0, 5};
 inline constexpr const char *kStrokeLimitMessage = " 制限を越えました。";
 
 // The stroke-definition window's own state; reset each time the window is loaded.

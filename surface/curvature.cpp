@@ -15,10 +15,6 @@ const char *const kNoUsableBaseMessage = "  面データが読みこまれてい
 
 namespace {
 
-constexpr Rgb kGraphMesh{100, 100, 100};
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kBlue{0, 100, 255};
-constexpr double kTextSize = 9.0;
 // The last point of the radius whose chord to the next point is used.
 constexpr int kRim = 98;
 
@@ -68,7 +64,7 @@ std::optional<std::int16_t> curveValue(double change) {
   return toInt16(v);
 }
 
-double curveY(std::int16_t v) { return v / 3.52 + 306; }
+double curveY(std::int16_t v) { return v / layout::kCurveUnitsPerPixel + layout::kCurveZeroY; }
 
 // A label number; a point without a finite value shows dashes in place of the digits.
 std::string labelNumber(double value, std::string_view pattern) {
@@ -183,13 +179,14 @@ bool buildSurface(Workspace &ws, SurfaceState &state, SurfaceMode mode) {
 
 std::vector<std::string> drawCurvatureGraph(Canvas &canvas, const SurfaceProfile &pr,
                                             bool absolute) {
+  using namespace layout;
   std::vector<std::string> texts;
-  auto label = [&canvas, &texts](int x, int y, std::string text, Rgb colour) {
-    canvas.text(x, y, text, colour, kTextSize);
+  auto label = [&canvas, &texts](CanvasPoint at, std::string text, Rgb colour) {
+    drawText(canvas, at, text, colour);
     texts.push_back(std::move(text));
   };
-  canvas.fillRect(470, 230, 675, 480, kBlack);
-  drawMesh(canvas, 470, 250, 20, 14, 140, 200, 11, 11, kGraphMesh);
+  fillRect(canvas, kCurvatureArea, kBlack);
+  drawMesh(canvas, kCurvatureMesh, kViewMeshColour);
 
   double diffMin = 9999999.0;
   double diffMax = 0.0;
@@ -212,7 +209,7 @@ std::vector<std::string> drawCurvatureGraph(Canvas &canvas, const SurfaceProfile
   auto segment = [&canvas](int i, std::optional<std::int16_t> from, std::optional<std::int16_t> to,
                            Rgb colour) {
     if (from && to) {
-      canvas.line(i + 569, curveY(*from), i + 570, curveY(*to), colour);
+      canvas.line(i + (kCurveCentreX - 1), curveY(*from), i + kCurveCentreX, curveY(*to), colour);
     }
   };
   for (int i = -kRim; i <= kRim; ++i) {
@@ -223,31 +220,32 @@ std::vector<std::string> drawCurvatureGraph(Canvas &canvas, const SurfaceProfile
     const bool rememberOnly = i == -kRim || (i >= -1 && i <= 2);
     if (!rememberOnly) {
       if (!absolute) {
-        segment(i, prevBlue, blue, kBlue);
+        segment(i, prevBlue, blue, kParaboloidCurveColour);
       }
       segment(i, prevGreen, green, kGreen);
-      segment(i, prevRed, red, kRed);
+      segment(i, prevRed, red, kBaseCurveColour);
     }
     prevRed = red;
     prevGreen = green;
     prevBlue = blue;
   }
 
-  label(490, 230, absolute ? "曲率（絶対）" : "曲率（相対）", kGreen);
+  label(kCurvatureTitle, absolute ? "曲率（絶対）" : "曲率（相対）", kGreen);
   struct RLabel {
     const char *caption;
     int n;
   };
   constexpr RLabel labels[] = {
       {"R(0.05)=", 10}, {"R(0.15)=", 30}, {"R(0.25)=", 50}, {"R(0.35)=", 70}, {"R(0.49)=", 98}};
-  int y = 400;
+  CanvasPoint at = kRadiusLabels;
   for (const RLabel &r : labels) {
-    label(470, y, std::string(r.caption) + labelNumber(pr.normalLength[r.n], "0000.00"), kGreen);
-    y += 12;
+    label(at, std::string(r.caption) + labelNumber(pr.normalLength[r.n], "0000.00"), kGreen);
+    at.y += kRadiusLabelStep;
   }
-  label(559, 412, "  DIFF MIN  = " + labelNumber(diffMin, "00.00"), kGreen);
-  label(559, 400, "  DIFF MAX = " + labelNumber(diffMax, "00.00"), kGreen);
-  label(559, 448, "  BASE/0.49=" + labelNumber(pr.baseNormalLength[kRim], "0000.00"), kRed);
+  label(kDiffMinLabel, "  DIFF MIN  = " + labelNumber(diffMin, "00.00"), kGreen);
+  label(kDiffMaxLabel, "  DIFF MAX = " + labelNumber(diffMax, "00.00"), kGreen);
+  label(kBaseRimLabel, "  BASE/0.49=" + labelNumber(pr.baseNormalLength[kRim], "0000.00"),
+        kBaseCurveColour);
   return texts;
 }
 

@@ -17,8 +17,6 @@ const char *const kFitOverflowMessage =
 
 namespace {
 
-constexpr Rgb kProfileMesh{100, 100, 100};
-constexpr Rgb kBrown{225, 125, 0};
 // windowSamples holds a window at indices 1..N, so N cannot exceed the record's last index.
 constexpr int kWindowSamplesLast = kProfileHalf;
 
@@ -82,7 +80,7 @@ FitSettings readFitSettings(const Form &main) {
 }
 
 void drawSmoothedRemoval(Workspace &ws) {
-  drawMesh(ws.canvas, 250, 250, 20, 14, 140, 200, 11, 11, kProfileMesh);
+  drawMesh(ws.canvas, layout::kProfileMesh, kViewMeshColour);
   SurfaceProfile &p = ws.profile;
   if (p.peakAverageRemoval == 0.0) {
     p.peakAverageRemoval = 1.0;
@@ -91,7 +89,7 @@ void drawSmoothedRemoval(Workspace &ws) {
   for (int i = -99; i <= 99; ++i) {
     const std::int16_t v = toInt16(p.smoothedRemoval[i] / p.peakAverageRemoval * 255);
     if (i > -99) {
-      ws.canvas.line(i + 349, previous / 1.82 + 250, i + 350, v / 1.82 + 250, kBrown);
+      drawProfileSegment(ws.canvas, i, previous, v, kSmoothedRemovalColour);
     }
     previous = v;
   }
