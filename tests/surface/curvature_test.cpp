@@ -40,8 +40,10 @@ protected:
   int graphPixels(Rgb colour) const {
     return countPixels(colour, kGraphLeft, kGraphTop, kGraphRight, kGraphBottom);
   }
+  // A text of the last curvature graph, as the surface state keeps it.
   std::string label(std::size_t index) const {
-    return index < texts.size() ? texts[index].text : std::string();
+    const std::vector<std::string> &labels = state.curvatureLabels;
+    return index < labels.size() ? labels[index] : std::string();
   }
   std::vector<std::uint32_t> graphRegion() const {
     std::vector<std::uint32_t> out;
@@ -121,6 +123,19 @@ TEST_F(Curvature, TheLabelsAreDrawnInOrderAtTheirPlaces) {
   // Patterns "0000.00" and "00.00".
   EXPECT_EQ(texts[1].text.size(), std::string("R(0.05)=0000.00").size());
   EXPECT_EQ(texts[7].text.size(), std::string("  DIFF MAX = 00.00").size());
+}
+
+TEST_F(Curvature, TheStateKeepsTheTextsOfTheLastGraphDrawn) {
+  setRemoval();
+  ws.main.click(Main::Command25);
+  ws.main.setChecked(Main::Check9, true); // redrawn as the absolute graph
+  ASSERT_EQ(texts.size(), 18u);
+  ASSERT_EQ(state.curvatureLabels.size(), 9u);
+  for (std::size_t k = 0; k < 9; ++k) {
+    EXPECT_EQ(state.curvatureLabels[k], texts[9 + k].text) << k;
+  }
+  EXPECT_EQ(label(0), "曲率（絶対）");
+  EXPECT_NE(texts[0].text, texts[9].text);
 }
 
 TEST_F(Curvature, ThePolishAmountAtMaxLeavesGreenUnderRed) {
