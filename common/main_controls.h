@@ -7,6 +7,8 @@
 // The main window's controls, by their own names, in inventory order.
 namespace polishsim {
 
+// The inventory order, several names a line.
+// clang-format off
 enum class Main : int {
   // Parameter boxes, buttons and switches of the normal window area.
   Text11, Text6, Text8, Text16, Text12, Text13, Text17,
@@ -28,6 +30,7 @@ enum class Main : int {
   Label1, Label2, Label3, Label4, Label5, Label6, Label7,
   Count
 };
+// clang-format on
 
 // The inventory: kind, caption or design-time text, place and size of every control.
 std::span<const ControlSpec> mainControlSpecs();

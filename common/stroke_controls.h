@@ -7,11 +7,14 @@
 // The stroke-definition window's controls, by their own names.
 namespace polishsim {
 
+// The inventory order, several names a line.
+// clang-format off
 enum class StrokeCtl : int {
   Command4, Label3, Text2, Label2, Label1, Text1, Command2, Command3, Picture1, Command1, Text3,
   HScroll1, Command5,
   Count
 };
+// clang-format on
 
 std::span<const ControlSpec> strokeControlSpecs();
 
