@@ -30,6 +30,11 @@ struct CanvasMesh {
   int nHorizontal;
 };
 
+// The main canvas (Picture1) and the square stroke-definition canvas.
+inline constexpr int kCanvasWidth = 680;
+inline constexpr int kCanvasHeight = 466;
+inline constexpr int kStrokeCanvasSize = 506;
+
 // Point size of every canvas text.
 inline constexpr double kCanvasTextSize = 9.0;
 

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "common/canvas_layout.h"
 #include "common/form.h"
 
 // The main window's controls, by their own names, in inventory order.
@@ -35,10 +36,8 @@ enum class Main : int {
 // The inventory: kind, caption or design-time text, place and size of every control.
 std::span<const ControlSpec> mainControlSpecs();
 
-// The client size of the main window at its normal size, and the canvas size.
+// The client size of the main window at its normal size (the canvas size is in canvas_layout.h).
 inline constexpr int kMainClientWidth = 683;
 inline constexpr int kMainClientHeight = 610;
-inline constexpr int kCanvasWidth = 680;
-inline constexpr int kCanvasHeight = 466;
 
 } // namespace polishsim

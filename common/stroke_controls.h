@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "common/canvas_layout.h"
 #include "common/form.h"
 
 // The stroke-definition window's controls, by their own names.
@@ -18,9 +19,8 @@ enum class StrokeCtl : int {
 
 std::span<const ControlSpec> strokeControlSpecs();
 
-// Outer size of the window (frame included) and its drawing canvas.
+// Outer size of the window (frame included); its canvas size is in canvas_layout.h.
 inline constexpr int kStrokeWindowWidth = 512;
 inline constexpr int kStrokeWindowHeight = 542;
-inline constexpr int kStrokeCanvasSize = 506;
 
 } // namespace polishsim

@@ -13,7 +13,8 @@
 
 namespace polishsim::testing {
 
-// A workspace with the surface handlers connected, a private data folder and a text log.
+// A workspace with the surface rows of the command table connected, a private data folder and a
+// text log.
 class SurfaceFixture : public ::testing::Test {
 protected:
   SurfaceFixture() : dir(folder.path()), ws(ui, dir) {
