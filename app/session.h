@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/commands.h"
+#include "common/ini_file.h"
 #include "common/workspace.h"
 
 // One run of the program without its window: the shared state, the operations' own states, and
@@ -23,7 +24,10 @@ public:
 
   // The window is created: constants, settings, Timer1 on, "空" in Label20.
   void onWindowLoad();
-  // The window closes: settings saved, the stroke window and help window 1 closed.
+  // The same with the settings taken from a document instead of the data folder's file.
+  void onWindowLoad(const IniDocument &settings);
+  // The window closes: settings saved (unless the file could not be read at the start), the
+  // stroke window and help window 1 closed.
   void onWindowUnload();
   // A tick of Timer1 (every 100 ms while it is enabled).
   void onStartupTimer();
@@ -41,6 +45,9 @@ public:
   void onStrokeWindowClosed();
 
 private:
+  // Timer1 on and "空" in Label20, after the settings are in.
+  void startTimer();
+
   Workspace m_ws;
   CommandStates m_states;
 };

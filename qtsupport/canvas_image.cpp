@@ -1,6 +1,7 @@
 #include "qtsupport/canvas_image.h"
 
-#include <QString>
+#include <QBuffer>
+#include <QByteArray>
 
 namespace polishsim {
 
@@ -14,8 +15,13 @@ QImage canvasImage(RasterCanvas &canvas) {
                 canvas.bytesPerLine(), QImage::Format_RGB32);
 }
 
-bool writeCanvasPng(const RasterCanvas &canvas, const std::filesystem::path &path) {
-  return canvasImage(canvas).save(QString::fromStdString(path.string()), "PNG");
+std::string encodeCanvasPng(const RasterCanvas &canvas) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !canvasImage(canvas).save(&buffer, "PNG")) {
+    return {};
+  }
+  return bytes.toStdString();
 }
 
 } // namespace polishsim

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QImage>
-#include <filesystem>
+#include <string>
 
 #include "app/shell_types.h"
 
@@ -13,7 +13,7 @@ QImage canvasImage(const RasterCanvas &canvas);
 // An image that draws into the canvas's own pixels (QPainter on it changes the canvas).
 QImage canvasImage(RasterCanvas &canvas);
 
-// The canvas as a PNG file at its own size; false when it could not be written.
-bool writeCanvasPng(const RasterCanvas &canvas, const std::filesystem::path &path);
+// The canvas as the bytes of a PNG file at its own size; empty when it could not be encoded.
+std::string encodeCanvasPng(const RasterCanvas &canvas);
 
 } // namespace polishsim

@@ -4,13 +4,10 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QSaveFile>
 #include <QWindow>
 #include <sstream>
-#include <utility>
 
 #include "app/help_texts.h"
 #include "app/result_files.h"
@@ -236,28 +233,22 @@ void MainWindow::closeSecondary(WindowId id) {
 
 bool MainWindow::saveCanvasImage(const QString &path) {
   RasterCanvas &canvas = m_session->ws().canvas;
-  const QImage image = canvasImage(std::as_const(canvas));
-  // Written to a temporary file beside the target and renamed over it when complete.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG")) {
-    file.cancelWriting();
+  const std::string png = encodeCanvasPng(canvas);
+  if (png.empty()) {
+    m_lastSaveError = "the picture could not be encoded as PNG";
     return false;
   }
-  return file.commit();
+  const FileResult result = writeFileSafely(std::filesystem::path(path.toStdString()), png);
+  m_lastSaveError = result.error;
+  return result.ok();
 }
 
 bool MainWindow::saveProfile(const QString &path) {
   std::ostringstream text;
   writeSurfaceRz(m_session->ws(), text);
-  const std::string bytes = text.str();
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-          static_cast<qint64>(bytes.size())) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  const FileResult result = writeFileSafely(std::filesystem::path(path.toStdString()), text.str());
+  m_lastSaveError = result.error;
+  return result.ok();
 }
 
 void MainWindow::saveCanvasImageAs() {
@@ -271,7 +262,8 @@ void MainWindow::saveCanvasImageAs() {
     return;
   }
   if (!saveCanvasImage(path)) {
-    m_ui.message((QStringLiteral("画像を保存できませんでした。 ") + path).toStdString());
+    m_ui.message((QStringLiteral("画像を保存できませんでした。 ") + path).toStdString() + "\n" +
+                 m_lastSaveError);
   }
 }
 
@@ -286,7 +278,8 @@ void MainWindow::saveProfileAs() {
     return;
   }
   if (!saveProfile(path)) {
-    m_ui.message((QStringLiteral("プロファイルを保存できませんでした。 ") + path).toStdString());
+    m_ui.message((QStringLiteral("プロファイルを保存できませんでした。 ") + path).toStdString() +
+                 "\n" + m_lastSaveError);
   }
 }
 

@@ -58,6 +58,6 @@ int main(int argc, char *argv[]) {
       polishsim::chooseDataFolder(QCoreApplication::applicationDirPath().toStdString());
   env.err = &std::cerr;
   env.progressBar = ::isatty(STDERR_FILENO) == 1;
-  env.writePng = polishsim::writeCanvasPng;
+  env.encodePng = polishsim::encodeCanvasPng;
   return runBatch(*parsed.options, env);
 }
