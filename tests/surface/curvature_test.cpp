@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -573,6 +574,29 @@ TEST_F(AllAtOnce, WithoutCheck5NoGraphIsDrawn) {
   EXPECT_GT(ws.profile.peakAverageRemoval, 1.0);
   for (const auto &t : texts) {
     EXPECT_EQ(t.text.rfind("R(0.05)=", 0), std::string::npos) << t.text;
+  }
+}
+
+// The build from plain figures, without a window: what figure and plan code call.
+TEST(SurfaceBuild, ASphereOfF5HasNormalsOf2000mmAndAUniformLoweringChangesNothing) {
+  auto profile = std::make_unique<SurfaceProfile>();
+  const ConicParameters sphere{1.0 / 2000, 1.0}; // R = 400 F = 2000 mm, epsilon 1
+  buildSurface(*profile, sphere, 0.0, SurfaceMode::Conic, false);
+  for (int n = 1; n <= 98; ++n) {
+    EXPECT_NEAR(profile->normalLength[n], 2000.0, 0.005) << n;
+    EXPECT_DOUBLE_EQ(profile->baseNormalLength[n], profile->normalLength[n]) << n;
+  }
+  const SurfaceProfile before = *profile;
+  // Removal the same everywhere lowers the whole surface: its normals stay as they were.
+  for (int i = -101; i <= 101; ++i) {
+    profile->smoothedRemoval[i] = 40.0;
+  }
+  buildSurface(*profile, sphere, 0.0025 / 40, SurfaceMode::ConicPolished, false);
+  for (int n = 0; n <= 101; ++n) {
+    EXPECT_NEAR(profile->surfaceHeight[n], before.surfaceHeight[n] - 0.0025, 1e-12) << n;
+  }
+  for (int n = 1; n <= 98; ++n) {
+    EXPECT_NEAR(profile->normalLength[n], before.normalLength[n], 1e-6) << n;
   }
 }
 
