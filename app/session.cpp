@@ -10,12 +10,7 @@ namespace polishsim {
 
 Session::Session(UiServices &ui, std::filesystem::path dataFolder)
     : m_ws(ui, std::move(dataFolder)) {
-  registerWorkbenchHandlers(m_ws, m_workbench);
-  registerPressureHandlers(m_ws, m_pressure);
-  registerSimHandlers(m_ws, m_sim);
-  registerStrokeHandlers(m_ws, m_stroke);
-  registerSurfaceHandlers(m_ws, m_surface);
-  registerAppHandlers(m_ws, m_app);
+  connectCommands(m_ws, m_states);
 }
 
 void Session::onWindowLoad() {
@@ -40,7 +35,7 @@ void Session::onWindowUnload() {
   if (m_ws.settingsReadError.empty()) {
     saveSettings(m_ws);
   }
-  closeStrokeWindow(m_ws, m_stroke);
+  closeStrokeWindow(m_ws, m_states.stroke);
   m_ws.ui.closeWindow(WindowId::Help1);
 }
 
@@ -59,8 +54,20 @@ void Session::onCanvasMouseDown(int button, int x, int y) {
   pressureMapMouseDown(m_ws, button, x, y);
 }
 
+void Session::openStrokeWindow() { polishsim::openStrokeWindow(m_ws, m_states.stroke); }
+
+void Session::onStrokeCanvasMouseDown(int button, int x, int y) {
+  strokeCanvasMouseDown(m_ws, m_states.stroke, button, x, y);
+}
+
+void Session::onStrokeCanvasMouseMove(int x, int y) {
+  strokeCanvasMouseMove(m_ws, m_states.stroke, x, y);
+}
+
+void Session::onStrokeWindowClosed() { strokeWindowClosedByUser(m_ws, m_states.stroke); }
+
 bool Session::importMeasured(const std::filesystem::path &file) {
-  return importMeasuredMirror(m_ws, m_surface, file).has_value();
+  return importMeasuredMirror(m_ws, m_states.surface, file).has_value();
 }
 
 } // namespace polishsim

@@ -5,7 +5,7 @@
 
 #include "common/workspace.h"
 #include "measure/measured_reduction.h"
-#include "surface/surface_handlers.h"
+#include "surface/surface_state.h"
 
 // A measured mirror brought in as the base surface for re-polishing.
 namespace polishsim {

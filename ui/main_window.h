@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/session.h"
+#include "qtsupport/qt_text_renderer.h"
 #include "ui/canvas_widget.h"
 #include "ui/form_binder.h"
-#include "ui/qt_text_renderer.h"
 #include "ui/qt_ui_services.h"
 
 class QMenu;

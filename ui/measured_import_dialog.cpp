@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "measure/measured_help.h"
+#include "app/measured_help.h"
 
 namespace polishsim {
 namespace {

@@ -1,4 +1,4 @@
-#include "measure/measured_help.h"
+#include "app/measured_help.h"
 
 namespace polishsim {
 
