@@ -347,6 +347,10 @@ bool MainWindow::importMeasuredMirror(const QString &path) {
                            static_cast<std::size_t>(u8.size()));
   const bool imported = m_session->importMeasured(std::filesystem::path(name));
   afterOperation();
+  // The measured mirror's own figure at once: P-V, RMS, Strehl and the plot before polishing.
+  if (imported) {
+    showFigureWindow();
+  }
   // The F-number takes 9 digits, more than the box shows: its beginning stays in view.
   if (auto *f = m_host->findChild<QLineEdit *>(QStringLiteral("Text22"))) {
     f->setCursorPosition(0);

@@ -55,7 +55,7 @@ public:
   // The canvas's context menu (built once; shown by a right click on the canvas).
   QMenu *canvasMenu() const { return m_canvasMenu; }
   // A measured mirror's file as the base surface (Session::importMeasured), then the canvas
-  // repainted; false after the message.
+  // repainted and the figure window shown; false after the message (the window stays as it is).
   bool importMeasuredMirror(const QString &path);
   // Opens (or brings forward) the figure window 面精度; nullptr from figureWindow() while closed.
   void showFigureWindow();

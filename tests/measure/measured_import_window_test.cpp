@@ -73,6 +73,11 @@ TEST_F(ImportWindow, TheButtonBesideSurfaceLoadImportsReadingsWithRepolishingOn)
   }
   EXPECT_TRUE(control<QCheckBox>(Main::Check6)->isChecked());
   EXPECT_EQ(control<QLineEdit>(Main::Text22)->text(), QStringLiteral("4.03030303"));
+  // The figure window opens on the measured mirror.
+  ASSERT_NE(window->figureWindow(), nullptr);
+  EXPECT_TRUE(window->figureWindow()->isVisible());
+  ASSERT_TRUE(window->figureWindow()->report().before);
+  EXPECT_DOUBLE_EQ(window->figureWindow()->report().inputs.diameter, 150.876);
 
   // The next dialog starts in the folder of the file.
   answerWith(QString());
@@ -93,6 +98,7 @@ TEST_F(ImportWindow, ZernikeTermsImportAndABadFileChangesNothing) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("format = foucault\ndiameter = 200\nradius = 2000\nsource = moving\n0 50 0.1\n");
   f.close();
+  window->figureWindow()->close();
   answerWith(bad);
   QTest::mouseClick(button(), Qt::LeftButton);
   ASSERT_EQ(dialogLog().count(DialogKind::Message), 1);
@@ -101,6 +107,8 @@ TEST_F(ImportWindow, ZernikeTermsImportAndABadFileChangesNothing) {
     EXPECT_EQ(ws().profile.baseSurface[n], before.baseSurface[n]) << n;
   }
   EXPECT_EQ(control<QLineEdit>(Main::Text22)->text(), QStringLiteral("4.5"));
+  // A refused file does not bring the figure window back.
+  EXPECT_TRUE(window->figureWindow() == nullptr || !window->figureWindow()->isVisible());
 
   // Cancelled: nothing at all.
   dialogLog().boxes.clear();
