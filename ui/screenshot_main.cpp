@@ -16,6 +16,7 @@
 #include "ui/figure_window.h"
 #include "ui/form_binder.h"
 #include "ui/main_window.h"
+#include "ui/measured_import_dialog.h"
 #include "ui/stroke_window.h"
 
 namespace {
@@ -142,6 +143,11 @@ int main(int argc, char *argv[]) {
     // The figure window: the measured mirror before polishing and the prediction after.
     measured.showFigureWindow();
     ok = save(measured.figureWindow(), folder, QStringLiteral("figure-measured.png")) && ok;
+    // How to write the file (the import button's right-click menu).
+    polishsim::showMeasuredImportHelp(&measured);
+    ok = save(measured.findChild<QWidget *>(QStringLiteral("MeasuredImportHelp")), folder,
+              QStringLiteral("measured-import-help.png")) &&
+         ok;
   } else {
     std::fprintf(stderr, "cannot import %s\n", qPrintable(readings));
     ok = false;
