@@ -11,8 +11,6 @@
 namespace polishsim {
 namespace {
 
-using PressureRoutine = double (*)(const PressureInputs &, double, double, double, double);
-
 constexpr Rgb kToolColour{200, 230, 5};
 constexpr Rgb kMapMeshColour{40, 100, 100};
 constexpr Rgb kGraphMeshColour{100, 100, 100};
@@ -23,13 +21,6 @@ constexpr double kTextSize = 9.0;
 constexpr int kMapCentreX = 350;
 constexpr int kMapCentreY = 100;
 constexpr double kPixelsPerUnit = 200.0;
-
-PressureRoutine chooseRoutine(bool mot, double toolr) {
-  if (mot) {
-    return toolr == 0.5 ? pressureMotSameSize : pressureMotSmallTool;
-  }
-  return toolr == 0.5 ? pressureTotSameSize : pressureTotSmallTool;
-}
 
 void clearMapSquare(Canvas &c) { c.fillRect(201, 0, 655, 249, kBlack); }
 
@@ -101,7 +92,7 @@ void showPressureMap(Workspace &ws, double X, double Y) {
   const bool mot = ws.main.checked(Main::Option1);
   const double px = mot ? -X : X;
   const double py = mot ? -Y : Y;
-  const PressureRoutine routine = chooseRoutine(mot, ws.toolr);
+  const PressureRoutine routine = pressureRoutineFor(mot, ws.toolr);
   const PressureInputs in{ws.pressure, ws.toolr, ws.outOfRange};
   // Only a lookup of this map may stop it: a gate-rejected first point must not read a flag
   // left over from elsewhere.

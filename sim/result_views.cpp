@@ -32,6 +32,42 @@ std::uint8_t greyLevel(double value, double peak) {
   return g >= 255.0 ? std::uint8_t{255} : static_cast<std::uint8_t>(g);
 }
 
+// The same grey level for finite and infinite values: adding and taking away 2^52 rounds a
+// non-negative number below 2^52 to a whole one, half to even, in the default rounding.
+std::uint8_t greyLevelDirect(double value, double peak) {
+  const double t = value * 255.0 / peak;
+  if (!(t > 0.0)) {
+    return 0; // also NaN
+  }
+  if (t >= 255.0) {
+    return 255;
+  }
+  constexpr double kRoundingShift = 4503599627370496.0; // 2^52
+  return static_cast<std::uint8_t>((t + kRoundingShift) - kRoundingShift);
+}
+
+// The picture written straight into the pixel buffer when the whole square lies on it; false
+// when it does not (the pixels are then set one by one, clipped).
+bool paintDirect(Canvas &canvas, const GridArray &values, double peak, int cx, int cy) {
+  auto *raster = dynamic_cast<RasterCanvas *>(&canvas);
+  if (raster == nullptr || cx - kGridHalf < 0 || cy - kGridHalf < 0 ||
+      cx + kGridHalf >= raster->width() || cy + kGridHalf >= raster->height()) {
+    return false;
+  }
+  const auto width = static_cast<std::size_t>(raster->width());
+  for (int j = -kGridHalf; j <= kGridHalf; ++j) {
+    std::uint32_t *row = raster->data() + static_cast<std::size_t>(cy + j) * width +
+                         static_cast<std::size_t>(cx - kGridHalf);
+    const double *line = values.values.data() + gridIndex(-kGridHalf, j);
+    for (int k = 0; k < kGridSize; ++k) {
+      const std::uint8_t g = greyLevelDirect(line[k], peak);
+      row[k] = packRgb(Rgb{g, g, g});
+    }
+  }
+  raster->markChanged();
+  return true;
+}
+
 } // namespace
 
 void drawMesh(Canvas &canvas, int x0, int y0, int dx, int dy, int height, int width, int nVertical,
@@ -94,6 +130,9 @@ void drawStrokeTrack(Workspace &ws) {
 
 double paintResultPicture(Canvas &canvas, const GridArray &values, int cx, int cy) {
   const double peak = peakOf(values);
+  if (paintDirect(canvas, values, peak, cx, cy)) {
+    return peak;
+  }
   for (int i = -kGridHalf; i <= kGridHalf; ++i) {
     for (int j = -kGridHalf; j <= kGridHalf; ++j) {
       const std::uint8_t g = greyLevel(values.at(i, j), peak);
