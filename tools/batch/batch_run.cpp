@@ -256,14 +256,22 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     err << "polishsim-batch: cannot use the data folder " << dataFolder.string() << '\n';
     return kExitFailure;
   }
-  std::filesystem::create_directories(options.outFolder, ec);
-  if (!std::filesystem::is_directory(options.outFolder, ec)) {
+  const auto wanted = [&env](const char *name) {
+    return env.files == nullptr ||
+           std::find(env.files->begin(), env.files->end(), name) != env.files->end();
+  };
+  if (env.files == nullptr || !env.files->empty()) {
+    std::filesystem::create_directories(options.outFolder, ec);
+  }
+  if ((env.files == nullptr || !env.files->empty()) &&
+      !std::filesystem::is_directory(options.outFolder, ec)) {
     err << "polishsim-batch: cannot create the output folder " << options.outFolder.string()
         << '\n';
     return kExitFailure;
   }
 
-  IniDocument doc = IniDocument::read(settingsPath);
+  IniDocument doc =
+      env.startingSettings != nullptr ? *env.startingSettings : IniDocument::read(settingsPath);
   for (const auto &[key, value] : options.overrides) {
     doc.set(kSettingsSection, key, value);
   }
@@ -317,22 +325,25 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   summary.curvatureLabels = lastCurvatureLabels(textLog, firstStepText);
   summary.messages = ui.allMessages();
   ws.canvas.setTextLog(nullptr);
+  if (env.summary != nullptr) {
+    *env.summary = summary;
+  }
 
   const std::filesystem::path &out = options.outFolder;
   bool written = true;
-  if (env.writePng && !env.writePng(ws.canvas, out / "canvas.png")) {
+  if (wanted("canvas.png") && env.writePng && !env.writePng(ws.canvas, out / "canvas.png")) {
     err << "polishsim-batch: cannot write " << (out / "canvas.png").string() << '\n';
     written = false;
   }
-  written &= writeFile(out / "removal.csv", err,
+  written &= !wanted("removal.csv") || writeFile(out / "removal.csv", err,
                        [&](std::ostream &o) { writeGridCsv(ws.grid.removal, o); });
-  written &= writeFile(out / "averaged.csv", err,
+  written &= !wanted("averaged.csv") || writeFile(out / "averaged.csv", err,
                        [&](std::ostream &o) { writeGridCsv(ws.grid.averagedRemoval, o); });
-  written &=
+  written &= !wanted("profile.csv") ||
       writeFile(out / "profile.csv", err, [&](std::ostream &o) { writeProfileCsv(ws.profile, o); });
-  written &=
+  written &= !wanted("surface-rz.txt") ||
       writeFile(out / "surface-rz.txt", err, [&](std::ostream &o) { writeSurfaceRz(ws, o); });
-  written &=
+  written &= !wanted("summary.json") ||
       writeFile(out / "summary.json", err, [&](std::ostream &o) { writeSummaryJson(summary, o); });
   if (!written) {
     return kExitFailure;

@@ -4,7 +4,12 @@
 #include <functional>
 #include <ostream>
 
+#include <string>
+#include <vector>
+
+#include "app/result_files.h"
 #include "common/canvas.h"
+#include "common/ini_file.h"
 #include "tools/batch/batch_options.h"
 
 // One batch run: a session without a window, loaded from the settings with the overrides, the
@@ -21,6 +26,13 @@ struct BatchEnvironment {
   bool progressBar = false;
   // Writes the canvas 1:1 as a PNG file; false when it failed.
   std::function<bool(const RasterCanvas &, const std::filesystem::path &)> writePng;
+  // The settings document to start from instead of reading the settings file (a sweep reads it
+  // once for all its rows).
+  const IniDocument *startingSettings = nullptr;
+  // Only these result files are written (canvas.png, ...); every one when null.
+  const std::vector<std::string> *files = nullptr;
+  // Receives what the run reports when set.
+  RunSummary *summary = nullptr;
 };
 
 // Runs the steps and writes the result files; returns the exit status (kExitOk, kExitRefused

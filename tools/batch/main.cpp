@@ -2,6 +2,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QtGlobal>
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "tools/batch/batch_options.h"
 #include "tools/batch/batch_run.h"
+#include "tools/batch/batch_sweep.h"
 #include "ui/data_folder.h"
 #include "ui/qt_text_renderer.h"
 
@@ -30,6 +33,14 @@ bool writeCanvasPng(const polishsim::RasterCanvas &canvas, const std::filesystem
   const QImage image(reinterpret_cast<const uchar *>(canvas.data()), canvas.width(),
                      canvas.height(), canvas.bytesPerLine(), QImage::Format_RGB32);
   return image.save(QString::fromStdString(path.string()), "PNG");
+}
+
+// Set by the first Ctrl-C of a sweep; a second one ends the program at once.
+std::atomic<bool> g_stopSweep{false};
+
+extern "C" void stopSweep(int) {
+  g_stopSweep.store(true);
+  std::signal(SIGINT, SIG_DFL);
 }
 
 } // namespace
@@ -65,5 +76,9 @@ int main(int argc, char *argv[]) {
   env.err = &std::cerr;
   env.progressBar = ::isatty(STDERR_FILENO) == 1;
   env.writePng = writeCanvasPng;
+  if (parsed.options->sweepFile) {
+    std::signal(SIGINT, stopSweep);
+    return runSweep(*parsed.options, env, g_stopSweep);
+  }
   return runBatch(*parsed.options, env);
 }
