@@ -74,7 +74,8 @@ std::vector<std::string_view> splitCommas(std::string_view list) {
 std::string usageText() {
   return "usage: polishsim-batch [--settings FILE] [--data DIR] [--set KEY=VALUE]...\n"
          "                       [--run STEP[,STEP...]]... [--yes | --no] --out DIR\n"
-         "       polishsim-batch [options as above] --sweep FILE [--keep FILE[,FILE...]] --out DIR\n"
+         "       polishsim-batch [options as above] --sweep FILE [--keep FILE[,FILE...]] --out "
+         "DIR\n"
          "\n"
          "Runs the simulator without a window and writes canvas.png, removal.csv,\n"
          "averaged.csv, profile.csv, surface-rz.txt and summary.json into DIR.\n"

@@ -335,16 +335,21 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     err << "polishsim-batch: cannot write " << (out / "canvas.png").string() << '\n';
     written = false;
   }
-  written &= !wanted("removal.csv") || writeFile(out / "removal.csv", err,
-                       [&](std::ostream &o) { writeGridCsv(ws.grid.removal, o); });
-  written &= !wanted("averaged.csv") || writeFile(out / "averaged.csv", err,
-                       [&](std::ostream &o) { writeGridCsv(ws.grid.averagedRemoval, o); });
-  written &= !wanted("profile.csv") ||
-      writeFile(out / "profile.csv", err, [&](std::ostream &o) { writeProfileCsv(ws.profile, o); });
-  written &= !wanted("surface-rz.txt") ||
+  written &= !wanted("removal.csv") || writeFile(out / "removal.csv", err, [&](std::ostream &o) {
+    writeGridCsv(ws.grid.removal, o);
+  });
+  written &= !wanted("averaged.csv") || writeFile(out / "averaged.csv", err, [&](std::ostream &o) {
+    writeGridCsv(ws.grid.averagedRemoval, o);
+  });
+  written &= !wanted("profile.csv") || writeFile(out / "profile.csv", err, [&](std::ostream &o) {
+    writeProfileCsv(ws.profile, o);
+  });
+  written &=
+      !wanted("surface-rz.txt") ||
       writeFile(out / "surface-rz.txt", err, [&](std::ostream &o) { writeSurfaceRz(ws, o); });
-  written &= !wanted("summary.json") ||
-      writeFile(out / "summary.json", err, [&](std::ostream &o) { writeSummaryJson(summary, o); });
+  written &= !wanted("summary.json") || writeFile(out / "summary.json", err, [&](std::ostream &o) {
+    writeSummaryJson(summary, o);
+  });
   if (!written) {
     return kExitFailure;
   }

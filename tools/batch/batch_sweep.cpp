@@ -167,8 +167,8 @@ bool readLine(std::istream &in, std::string &line) {
 } // namespace
 
 std::vector<std::string_view> resultFileNames() {
-  return {"canvas.png",     "removal.csv",  "averaged.csv", "profile.csv",
-          "surface-rz.txt", "summary.json"};
+  return {"canvas.png",  "removal.csv",    "averaged.csv",
+          "profile.csv", "surface-rz.txt", "summary.json"};
 }
 
 std::optional<std::vector<std::string>> splitCsvLine(std::string_view line) {
@@ -306,8 +306,7 @@ int runSweep(const BatchOptions &options, const BatchEnvironment &env,
   if (options.settingsFile) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(*options.settingsFile, ec)) {
-      err << "polishsim-batch: settings file not found: " << options.settingsFile->string()
-          << '\n';
+      err << "polishsim-batch: settings file not found: " << options.settingsFile->string() << '\n';
       return kExitUsage;
     }
     dataFolder = options.settingsFile->parent_path().empty() ? std::filesystem::path(".")
@@ -337,30 +336,30 @@ int runSweep(const BatchOptions &options, const BatchEnvironment &env,
   const auto tokens = static_cast<std::size_t>(2 * tbb::this_task_arena::max_concurrency());
   tbb::parallel_pipeline(
       tokens,
-      tbb::make_filter<void, Row *>(
-          tbb::filter_mode::serial_in_order,
-          [&](tbb::flow_control &fc) -> Row * {
-            std::string line;
-            while (true) {
-              if (stop.load() || !readLine(in, line)) {
-                fc.stop();
-                return nullptr;
-              }
-              if (!line.empty()) {
-                break; // blank lines (a last line end) are no rows
-              }
-            }
-            auto row = std::make_unique<Row>();
-            row->number = ++number;
-            std::optional<std::vector<std::string>> fields = splitCsvLine(line);
-            if (fields) {
-              row->fields = std::move(*fields);
-            } else {
-              row->fields = {line};
-              row->error = "the row is not CSV";
-            }
-            return row.release();
-          }) &
+      tbb::make_filter<void, Row *>(tbb::filter_mode::serial_in_order,
+                                    [&](tbb::flow_control &fc) -> Row * {
+                                      std::string line;
+                                      while (true) {
+                                        if (stop.load() || !readLine(in, line)) {
+                                          fc.stop();
+                                          return nullptr;
+                                        }
+                                        if (!line.empty()) {
+                                          break; // blank lines (a last line end) are no rows
+                                        }
+                                      }
+                                      auto row = std::make_unique<Row>();
+                                      row->number = ++number;
+                                      std::optional<std::vector<std::string>> fields =
+                                          splitCsvLine(line);
+                                      if (fields) {
+                                        row->fields = std::move(*fields);
+                                      } else {
+                                        row->fields = {line};
+                                        row->error = "the row is not CSV";
+                                      }
+                                      return row.release();
+                                    }) &
           tbb::make_filter<Row *, Row *>(
               tbb::filter_mode::parallel,
               [&](Row *row) -> Row * {
