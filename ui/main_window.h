@@ -77,6 +77,12 @@ private:
   QPointer<ScratchWindow> m_scratch;
   bool m_keyFilterInstalled = false;
   bool m_unloaded = false;
+  // Closing during an operation: the question is up, or the answer was to stop and close.
+  bool m_askingToStop = false;
+  bool m_closeWhenDone = false;
 };
+
+// Asked when the window is closed while an operation runs.
+inline constexpr const char *kStopAndCloseQuestion = " 計算中です。計算を中止して閉じますか？";
 
 } // namespace polishsim
