@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/session.h"
 #include "ui/canvas_widget.h"
@@ -44,10 +45,12 @@ public:
   QWidget *secondary(WindowId id) const;
   StrokeWindow *strokeWindow() const;
 
-  // The canvas buffer as a PNG, one canvas pixel per image pixel; false when it failed.
+  // The canvas buffer as a PNG, one canvas pixel per image pixel, written safely; false when it
+  // failed (lastSaveError() then says why).
   bool saveCanvasImage(const QString &path);
-  // The surface profile in its text form; false when it failed.
+  // The surface profile in its text form, written safely; false when it failed.
   bool saveProfile(const QString &path);
+  const std::string &lastSaveError() const { return m_lastSaveError; }
   // The canvas's context menu (built once; shown by a right click on the canvas).
   QMenu *canvasMenu() const { return m_canvasMenu; }
 
@@ -80,6 +83,7 @@ private:
   // Closing during an operation: the question is up, or the answer was to stop and close.
   bool m_askingToStop = false;
   bool m_closeWhenDone = false;
+  std::string m_lastSaveError;
 };
 
 // Asked when the window is closed while an operation runs.

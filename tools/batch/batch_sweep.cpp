@@ -315,8 +315,13 @@ int runSweep(const BatchOptions &options, const BatchEnvironment &env,
   if (options.dataFolder) {
     dataFolder = *options.dataFolder;
   }
-  const IniDocument starting = IniDocument::read(
-      options.settingsFile ? *options.settingsFile : dataFolder / kSettingsFileName);
+  IniRead read = IniDocument::load(options.settingsFile ? *options.settingsFile
+                                                        : dataFolder / kSettingsFileName);
+  if (read.status == IniRead::Status::Refused) {
+    err << "polishsim-batch: cannot read the settings file: " << read.error << '\n';
+    return kExitRefused;
+  }
+  const IniDocument starting = std::move(read.doc);
 
   std::error_code ec;
   std::filesystem::create_directories(options.outFolder, ec);
