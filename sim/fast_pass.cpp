@@ -553,7 +553,7 @@ void sweepBatch(Batch &batch, GridArray &removal) {
     const Step *stepData = steps.data();
     const Span *lineData = stepLines.data();
     const std::size_t count = steps.size();
-    tbb::static_partitioner partitioner;
+    tbb::auto_partitioner partitioner;
     tbb::parallel_for(
         tbb::blocked_range<int>(lines.lo, lines.hi + 1, kLinesPerTask),
         [&](const tbb::blocked_range<int> &range) {
