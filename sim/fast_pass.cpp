@@ -9,6 +9,7 @@
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
+#include <tbb/task_arena.h>
 
 #include "common/constants.h"
 #include "common/numbers.h"
@@ -553,19 +554,24 @@ void sweepBatch(Batch &batch, GridArray &removal) {
     const Step *stepData = steps.data();
     const Span *lineData = stepLines.data();
     const std::size_t count = steps.size();
-    tbb::auto_partitioner partitioner;
-    tbb::parallel_for(
-        tbb::blocked_range<int>(lines.lo, lines.hi + 1, kLinesPerTask),
-        [&](const tbb::blocked_range<int> &range) {
-          for (int j = range.begin(); j != range.end(); ++j) {
-            for (std::size_t k = 0; k < count; ++k) {
-              if (j >= lineData[k].lo && j <= lineData[k].hi) {
-                sweepLine(stepData[k], j, removal);
+    // The same lines go to the same cores from one batch to the next (their removal stays in
+    // that core's cache). The partitioner is this thread's own; isolation keeps this thread from
+    // taking up other work, such as another run's sweep, while it waits for the loop.
+    thread_local tbb::affinity_partitioner affinity;
+    tbb::this_task_arena::isolate([&] {
+      tbb::parallel_for(
+          tbb::blocked_range<int>(lines.lo, lines.hi + 1, kLinesPerTask),
+          [&](const tbb::blocked_range<int> &range) {
+            for (int j = range.begin(); j != range.end(); ++j) {
+              for (std::size_t k = 0; k < count; ++k) {
+                if (j >= lineData[k].lo && j <= lineData[k].hi) {
+                  sweepLine(stepData[k], j, removal);
+                }
               }
             }
-          }
-        },
-        partitioner);
+          },
+          affinity);
+    });
   }
   batch.steps.clear();
 }
