@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/constants.h"
+#include "common/layout_drawing.h"
 #include "common/numbers.h"
 
 namespace polishsim {
@@ -87,12 +88,13 @@ public:
     if (m_counters) {
       const Counters &c = *m_counters;
       RasterCanvas &canvas = m_ws.canvas;
-      canvas.fillRect(500, 0, canvas.width() - 1, canvas.height() - 1, kBlack);
-      canvas.text(544, 44, formatPattern(c.k, "0"), kGreen, 9);
-      canvas.text(584, 44, formatPattern(c.n, "0"), kGreen, 9);
-      canvas.text(624, 44, formatPattern(c.m, "0"), kGreen, 9);
-      canvas.text(544, 54, formatPattern(c.moment, "00.000000000"), kGreen, 9);
-      canvas.text(544, 64, formatPattern(c.force, "00.000000000"), kGreen, 9);
+      using namespace layout;
+      canvas.fillRect(kCoefficientAreaLeft, 0, canvas.width() - 1, canvas.height() - 1, kBlack);
+      drawText(canvas, kCoefficientIndexText, formatPattern(c.k, "0"), kGreen);
+      drawText(canvas, kCoefficientRowText, formatPattern(c.n, "0"), kGreen);
+      drawText(canvas, kCoefficientStepText, formatPattern(c.m, "0"), kGreen);
+      drawText(canvas, kCoefficientMomentText, formatPattern(c.moment, "00.000000000"), kGreen);
+      drawText(canvas, kCoefficientForceText, formatPattern(c.force, "00.000000000"), kGreen);
     }
     for (std::size_t l = 0; l < m_labels.size(); ++l) {
       if (m_labels[l]) {

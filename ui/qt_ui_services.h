@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/ui_services.h"
+#include "app/shell_types.h"
 
 class QAbstractButton;
 class QEvent;

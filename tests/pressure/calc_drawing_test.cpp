@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "common/ui_services.h"
 #include "common/workspace.h"
-#include "pressure/calc_handlers.h"
 #include "pressure/pressure_calc.h"
 
 namespace polishsim {
@@ -51,7 +51,7 @@ void PrintTo(const CalcCase &c, std::ostream *os) { *os << c.name; }
 
 struct Window {
   explicit Window(std::unique_ptr<RecordingUi> recording) : ui(std::move(recording)), ws(*ui, ".") {
-    registerPressureCalcHandlers(ws, state);
+    connectCommands(ws, states, {CommandArea::Pressure});
     ws.canvas.setTextRenderer(&text);
   }
   void click(const CalcCase &c) {
@@ -66,7 +66,7 @@ struct Window {
   }
   std::unique_ptr<RecordingUi> ui;
   Workspace ws;
-  PressureState state;
+  CommandStates states;
   PixelText text;
 };
 

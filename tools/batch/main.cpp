@@ -1,7 +1,5 @@
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QImage>
 #include <QtGlobal>
 #include <atomic>
 #include <csignal>
@@ -11,11 +9,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "qtsupport/canvas_image.h"
+#include "qtsupport/data_folder.h"
+#include "qtsupport/qt_text_renderer.h"
 #include "tools/batch/batch_options.h"
 #include "tools/batch/batch_run.h"
 #include "tools/batch/batch_sweep.h"
-#include "ui/data_folder.h"
-#include "ui/qt_text_renderer.h"
 
 namespace {
 
@@ -28,17 +27,6 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext &, const QString 
   if (type != QtDebugMsg) {
     std::cerr << text.toStdString() << '\n';
   }
-}
-
-std::string encodeCanvasPng(const polishsim::RasterCanvas &canvas) {
-  const QImage image(reinterpret_cast<const uchar *>(canvas.data()), canvas.width(),
-                     canvas.height(), canvas.bytesPerLine(), QImage::Format_RGB32);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-    return {};
-  }
-  return bytes.toStdString();
 }
 
 // Set by the first Ctrl-C of a sweep; a second one ends the program at once.
@@ -81,7 +69,7 @@ int main(int argc, char *argv[]) {
       polishsim::chooseDataFolder(QCoreApplication::applicationDirPath().toStdString());
   env.err = &std::cerr;
   env.progressBar = ::isatty(STDERR_FILENO) == 1;
-  env.encodePng = encodeCanvasPng;
+  env.encodePng = polishsim::encodeCanvasPng;
   if (parsed.options->sweepFile) {
     std::signal(SIGINT, stopSweep);
     return runSweep(*parsed.options, env, g_stopSweep);
