@@ -13,7 +13,6 @@
 namespace polishsim {
 namespace {
 
-
 // Centre pixel of the map square; 200 pixels per mirror unit, mirror y up.
 constexpr int kMapCentreX = layout::kAverageCentre.x;
 constexpr int kMapCentreY = layout::kAverageCentre.y;
