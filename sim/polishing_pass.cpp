@@ -140,10 +140,12 @@ bool runPass(Workspace &ws, SweepKernel perStep) {
     ws.ui.message(kNoPressureDataMessage);
     return false;
   }
+  // Clearing draws the stroke track itself; drawing it again at once would change no pixel.
   if (settings.clearEachTime) {
     clearPolishing(ws);
+  } else {
+    drawStrokeTrack(ws);
   }
-  drawStrokeTrack(ws);
   sweepPass(ws, settings, perStep);
   drawStrokeTrack(ws);
   // The counter stops at the largest 16-bit value instead of wrapping round.
