@@ -77,6 +77,8 @@ public:
 
   // Counts every change of the buffer; a view repaints when it moves.
   std::uint64_t revision() const { return m_revision; }
+  // To be called after writing into data() directly.
+  void markChanged() { ++m_revision; }
 
 private:
   void plot(int x, int y, std::uint32_t word);

@@ -171,7 +171,12 @@ void MainWindow::followTimer() {
 
 void MainWindow::afterOperation() {
   m_ui.operationDone();
+  m_ui.operationEnded();
   refreshCanvases();
+  if (m_closeWhenDone) {
+    m_closeWhenDone = false;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  }
 }
 
 void MainWindow::refreshCanvases() {
@@ -330,9 +335,18 @@ void MainWindow::showEvent(QShowEvent *event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
-  // Not in the middle of an operation that lets the window repaint.
+  // In the middle of an operation that lets the window repaint: it is asked to stop first, and
+  // the window closes once it has.
   if (m_ui.pumping()) {
     event->ignore();
+    if (!m_askingToStop && !m_closeWhenDone) {
+      m_askingToStop = true;
+      if (m_ui.askYesNo(kStopAndCloseQuestion)) {
+        m_ui.requestStop();
+        m_closeWhenDone = true;
+      }
+      m_askingToStop = false;
+    }
     return;
   }
   if (!m_unloaded) {

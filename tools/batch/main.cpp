@@ -1,6 +1,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QtGlobal>
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -12,6 +14,7 @@
 #include "qtsupport/qt_text_renderer.h"
 #include "tools/batch/batch_options.h"
 #include "tools/batch/batch_run.h"
+#include "tools/batch/batch_sweep.h"
 
 namespace {
 
@@ -24,6 +27,14 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext &, const QString 
   if (type != QtDebugMsg) {
     std::cerr << text.toStdString() << '\n';
   }
+}
+
+// Set by the first Ctrl-C of a sweep; a second one ends the program at once.
+std::atomic<bool> g_stopSweep{false};
+
+extern "C" void stopSweep(int) {
+  g_stopSweep.store(true);
+  std::signal(SIGINT, SIG_DFL);
 }
 
 } // namespace
@@ -59,5 +70,9 @@ int main(int argc, char *argv[]) {
   env.err = &std::cerr;
   env.progressBar = ::isatty(STDERR_FILENO) == 1;
   env.encodePng = polishsim::encodeCanvasPng;
+  if (parsed.options->sweepFile) {
+    std::signal(SIGINT, stopSweep);
+    return runSweep(*parsed.options, env, g_stopSweep);
+  }
   return runBatch(*parsed.options, env);
 }
