@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes pictures of the windows for review: the main window at its normal size and maximised,
 // the stroke-definition window, both help windows and the scratch window. Runs in a temporary
 // data folder, so no settings file of a real installation is touched.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs polishsim-batch as a user would, in a temporary folder, and reads what it wrote.
 #include <gtest/gtest.h>
 
