@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "common/numbers.h"
+#include "polishsim_version.h"
 
 namespace polishsim {
 namespace {
@@ -195,8 +196,15 @@ void writeStringList(const std::vector<std::string> &list, std::ostream &out) {
 
 } // namespace
 
+void writeJsonVersionMembers(int formatVersion, std::ostream &out) {
+  out << "  \"programVersion\": " << jsonString(kProgramVersion) << ",\n";
+  out << "  \"formatVersion\": " << formatInteger(formatVersion) << ",\n";
+}
+
 void writeSummaryJson(const RunSummary &summary, std::ostream &out) {
-  out << "{\n  \"parameters\": {";
+  out << "{\n";
+  writeJsonVersionMembers(kSummaryFormatVersion, out);
+  out << "  \"parameters\": {";
   for (std::size_t k = 0; k < summary.parameters.size(); ++k) {
     out << (k == 0 ? "\n    " : ",\n    ") << jsonString(summary.parameters[k].first) << ": "
         << jsonString(summary.parameters[k].second);

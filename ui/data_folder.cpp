@@ -7,7 +7,7 @@
 namespace polishsim {
 
 std::filesystem::path chooseDataFolder(const std::filesystem::path &programFolder) {
-  const bool writable = isFolderWritable(programFolder);
+  const bool writable = programFolderHoldsData(programFolder);
   const std::filesystem::path user =
       QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString();
   std::filesystem::path chosen = pickDataFolder(writable, programFolder, user);

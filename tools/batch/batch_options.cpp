@@ -90,6 +90,7 @@ std::string usageText() {
          "                   repolish-on, repolish-off, kenma:VALUE\n"
          "  --yes, --no      answer to every Yes/No question (default: --no)\n"
          "  --out DIR        output folder (created when missing)\n"
+         "  --help, -h       this text;  --version, -v  the program's name and version\n"
          "\n"
          "Exit status: 0 done; 1 a file could not be written; 2 a step was refused or\n"
          "showed a message (the files are still written); 64 bad usage.\n";
@@ -172,6 +173,8 @@ ParseResult parseArguments(std::span<const std::string> args) {
     std::string value;
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+    } else if (arg == "--version" || arg == "-v") {
+      options.version = true;
     } else if (arg == "--settings") {
       if (!next(arg, value)) {
         return result;
@@ -228,7 +231,7 @@ ParseResult parseArguments(std::span<const std::string> args) {
       return fail("unknown argument: " + arg);
     }
   }
-  if (options.help) {
+  if (options.help || options.version) {
     result.options = std::move(options);
     return result;
   }

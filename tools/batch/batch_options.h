@@ -58,6 +58,8 @@ struct BatchOptions {
   // The answer to every Yes/No question.
   bool answerYes = false;
   bool help = false;
+  // --version: print the name and version, run nothing.
+  bool version = false;
 };
 
 struct ParseResult {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "polishsim_version.h"
 #include "tools/batch/batch_options.h"
 #include "tools/batch/batch_run.h"
 #include "ui/data_folder.h"
@@ -46,6 +47,10 @@ int main(int argc, char *argv[]) {
   }
   if (parsed.options->help) {
     std::cout << usageText();
+    return kExitOk;
+  }
+  if (parsed.options->version) {
+    std::cout << "polishsim-batch " << polishsim::kProgramVersion << '\n';
     return kExitOk;
   }
 
