@@ -15,6 +15,7 @@
 
 #include "app/help_texts.h"
 #include "app/result_files.h"
+#include "ui/about_box.h"
 #include "ui/help_window.h"
 #include "ui/scratch_window.h"
 #include "ui/stroke_window.h"
@@ -119,6 +120,8 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
   m_canvas->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_canvas, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &pos) { m_canvasMenu->popup(m_canvas->mapToGlobal(pos)); });
+
+  addAboutAction(m_canvasMenu, this);
 
   resize(kMainClientWidth, kMainClientHeight);
   move(337, 154);

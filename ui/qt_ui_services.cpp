@@ -29,6 +29,7 @@ QString toQString(std::string_view text) {
 
 void setDialogHook(DialogHook hook) { dialogHook() = std::move(hook); }
 void setSaveFileHook(SaveFileHook hook) { saveFileHook() = std::move(hook); }
+const DialogHook &currentDialogHook() { return dialogHook(); }
 
 QString askSaveFileName(QWidget *parent, const QString &caption, const QString &folder,
                         const QString &filter) {

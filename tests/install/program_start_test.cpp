@@ -5,11 +5,13 @@
 // the JSON files the batch writes.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <filesystem>
@@ -18,8 +20,10 @@
 #include <vector>
 
 #include "tests/support/temp_folder.h"
+#include "ui/about_box.h"
 #include "ui/application_icon.h"
 #include "ui/command_line.h"
+#include "ui/qt_ui_services.h"
 
 namespace polishsim {
 namespace {
@@ -167,6 +171,32 @@ TEST(ApplicationIcon, EverySizeIsBuiltIntoTheProgram) {
     EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255);
     EXPECT_EQ(icon.pixmap(QSize(size, size)).size(), QSize(size, size));
   }
+}
+
+TEST(AboutBox, NamesVersionLicenceAndQt) {
+  const QString text = aboutText();
+  EXPECT_TRUE(text.contains(QStringLiteral("polishsim ") + kVersion)) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("GPL-3.0-or-later")));
+  EXPECT_TRUE(text.contains(QStringLiteral("GNU General Public License")));
+  EXPECT_TRUE(text.contains(QString::fromUtf8(qVersion())));
+
+  // The menu entry opens it; with a dialog hook the text goes there instead of a box.
+  QWidget parent;
+  QMenu menu(&parent);
+  addAboutAction(&menu, &parent);
+  QAction *action = menu.findChild<QAction *>(QStringLiteral("ShowAbout"));
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->text(), QStringLiteral("このプログラムについて…"));
+  std::vector<std::pair<DialogKind, QString>> shown;
+  setDialogHook([&shown](DialogKind kind, const QString &t) {
+    shown.emplace_back(kind, t);
+    return false;
+  });
+  action->trigger();
+  setDialogHook({});
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].first, DialogKind::Notice);
+  EXPECT_EQ(shown[0].second, text);
 }
 
 // One run of an installed or built program, as a user starts it.
