@@ -4,6 +4,7 @@
 // the stroke-definition window, both help windows and the scratch window. Runs in a temporary
 // data folder, so no settings file of a real installation is touched.
 // Usage: polishsim-screenshot [OUTPUT_FOLDER]   (default out/screenshots)
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -115,6 +116,17 @@ int main(int argc, char *argv[]) {
   ws.main.click(Main::Command18);
   if (window.secondary(WindowId::Scratch) != nullptr) {
     save(window.secondary(WindowId::Scratch), folder, QStringLiteral("scratch.png"));
+  }
+  // The About box from the canvas menu, shown for real (no hook).
+  polishsim::setDialogHook({});
+  if (QAction *about = window.canvasMenu()->findChild<QAction *>(QStringLiteral("ShowAbout"))) {
+    about->trigger();
+    settle(150);
+    QWidget *box = window.findChild<QWidget *>(QStringLiteral("AboutBox"));
+    ok = save(box, folder, QStringLiteral("about.png")) && ok;
+    if (box != nullptr) {
+      box->close();
+    }
   }
   window.close();
   return ok ? 0 : 1;
