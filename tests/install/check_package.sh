@@ -21,7 +21,7 @@ fail() {
 }
 ok() { echo "ok: $*"; }
 
-for tool in dpkg dpkg-deb desktop-file-validate appstreamcli man identify readelf; do
+for tool in dpkg dpkg-deb desktop-file-validate appstreamcli man identify readelf fc-match; do
   command -v "$tool" >/dev/null || {
     echo "FAIL: $tool is missing (scripts/packages.txt lists its package)" >&2
     exit 1
@@ -146,6 +146,17 @@ for page in polishsim polishsim-batch; do
   grep -q -F '~/.config/polishsim' "$scratch/$page.txt" || fail "$page(1) does not name the per-user folder"
 done
 ok "manual pages"
+
+# --- The font the package depends on ----------------------------------------------------------
+# The windows and the canvas name IPA Gothic (ui/form_binder.cpp, the help windows); with the
+# dependency installed, fontconfig must give those families themselves, not a stand-in.
+for family in IPAGothic IPAPGothic; do
+  got=$(fc-match -f '%{family}' "$family" 2>/dev/null || true)
+  case ",$got," in
+  *",$family,"*) ;;
+  *) fail "fontconfig gives \"$got\" for $family: is fonts-ipafont-gothic installed?" ;;
+  esac
+done
 
 # --- The installed programs, from elsewhere ----------------------------------------------------
 home=$scratch/home
