@@ -56,6 +56,11 @@ WindowCommandLine parseWindowCommandLine(const QStringList &arguments, CommandLi
                      "created when missing."),
       QStringLiteral("DIR"));
   parser.addOption(data);
+  const QCommandLineOption lang(QStringList{QStringLiteral("lang")},
+                                QStringLiteral("Show the window in CODE: ja (Japanese) or en "
+                                               "(English)."),
+                                QStringLiteral("CODE"));
+  parser.addOption(lang);
 
   WindowCommandLine line;
   const QString name = QStringLiteral("polishsim");
@@ -103,6 +108,9 @@ WindowCommandLine parseWindowCommandLine(const QStringList &arguments, CommandLi
       return line;
     }
     line.dataFolder = std::filesystem::path(folder.toStdString());
+  }
+  if (parser.isSet(lang)) {
+    line.language = parser.value(lang);
   }
   return line;
 }

@@ -9,7 +9,7 @@
 
 namespace polishsim {
 
-// What the window program's command line asks for: --help, --version, --data DIR.
+// What the window program's command line asks for: --help, --version, --data DIR, --lang CODE.
 struct WindowCommandLine {
   // AfterQt: the arguments hold Qt's own options (-platform, -style...), which only Qt can take
   // out; read them again once the application object exists.
@@ -20,6 +20,8 @@ struct WindowCommandLine {
   QString text;
   // --data DIR: the data folder to use instead of the default one.
   std::optional<std::filesystem::path> dataFolder;
+  // --lang CODE: the language of the window as written ("ja", "en"); the caller checks it.
+  std::optional<QString> language;
 };
 
 // When the arguments are read: before the application object exists (--help, --version and a

@@ -49,6 +49,7 @@ TEST(WindowCommandLine, TableOfCommandLines) {
       {{}, after, Action::Run, nullptr, nullptr, nullptr},
       {{"--data", "/srv/mirror"}, after, Action::Run, "/srv/mirror", nullptr, nullptr},
       {{"--data=rel/dir"}, after, Action::Run, "rel/dir", nullptr, nullptr},
+      {{"--lang", "en", "--data", "d"}, before, Action::Run, "d", nullptr, nullptr},
       {{"--version"}, after, Action::ShowVersion, nullptr, nullptr, nullptr},
       {{"-v"}, before, Action::ShowVersion, nullptr, nullptr, nullptr},
       {{"--help"}, before, Action::ShowHelp, nullptr, "--data <DIR>", nullptr},
@@ -99,6 +100,16 @@ TEST(WindowCommandLine, TableOfCommandLines) {
       EXPECT_TRUE(line.text.endsWith(QLatin1Char('\n')));
     }
   }
+}
+
+TEST(WindowCommandLine, LanguageIsPassedOnAsWritten) {
+  const auto line = parseWindowCommandLine(
+      {QStringLiteral("polishsim"), QStringLiteral("--lang=EN")}, CommandLineStage::BeforeQt);
+  EXPECT_EQ(line.action, Action::Run);
+  EXPECT_EQ(line.language, QStringLiteral("EN"));
+  EXPECT_FALSE(parseWindowCommandLine({QStringLiteral("polishsim")}).language.has_value());
+  EXPECT_EQ(parseWindowCommandLine({QStringLiteral("polishsim"), QStringLiteral("--lang")}).action,
+            Action::Fail);
 }
 
 TEST(WindowCommandLine, VersionAndHelpNameTheProgramWhateverItsFileName) {
