@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "polishsim_version.h"
-#include "ui/data_folder.h"
+#include "qtsupport/data_folder.h"
 
 namespace polishsim {
 namespace {

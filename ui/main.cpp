@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "polishsim_version.h"
+#include "qtsupport/data_folder.h"
 #include "ui/application_icon.h"
 #include "ui/command_line.h"
-#include "ui/data_folder.h"
 #include "ui/form_binder.h"
 #include "ui/main_window.h"
 

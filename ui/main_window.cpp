@@ -3,11 +3,9 @@
 #include "ui/main_window.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QWindow>
@@ -15,7 +13,7 @@
 
 #include "app/help_texts.h"
 #include "app/result_files.h"
-#include "common/safe_write.h"
+#include "qtsupport/canvas_image.h"
 #include "ui/about_box.h"
 #include "ui/help_window.h"
 #include "ui/scratch_window.h"
@@ -240,16 +238,12 @@ void MainWindow::closeSecondary(WindowId id) {
 
 bool MainWindow::saveCanvasImage(const QString &path) {
   RasterCanvas &canvas = m_session->ws().canvas;
-  const QImage image(reinterpret_cast<const uchar *>(canvas.data()), canvas.width(),
-                     canvas.height(), canvas.bytesPerLine(), QImage::Format_RGB32);
-  QByteArray png;
-  QBuffer buffer(&png);
-  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+  const std::string png = encodeCanvasPng(canvas);
+  if (png.empty()) {
     m_lastSaveError = "the picture could not be encoded as PNG";
     return false;
   }
-  const FileResult result = writeFileSafely(std::filesystem::path(path.toStdString()),
-                                            std::string_view(png.constData(), png.size()));
+  const FileResult result = writeFileSafely(std::filesystem::path(path.toStdString()), png);
   m_lastSaveError = result.error;
   return result.ok();
 }

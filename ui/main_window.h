@@ -12,7 +12,7 @@
 #include "app/session.h"
 #include "ui/canvas_widget.h"
 #include "ui/form_binder.h"
-#include "ui/qt_text_renderer.h"
+#include "qtsupport/qt_text_renderer.h"
 #include "ui/qt_ui_services.h"
 
 class QMenu;

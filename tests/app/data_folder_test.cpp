@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/data_folder.h"
+#include "qtsupport/data_folder.h"
 
 #include <gtest/gtest.h>
 
