@@ -211,6 +211,23 @@ run_installed polishsim-batch --set RP_FLG=0 --run polish --out result2 >/dev/nu
 [ "$(ls -A "$root/usr/bin")" = "$before" ] || fail "files appeared beside the installed programs"
 ok "installed batch runs"
 
+# The installed window starts (offscreen) and is still running after three seconds; it keeps its
+# data in the per-user folder of a home of its own.
+window_home=$scratch/window-home
+mkdir -p "$window_home"
+set +e
+(cd "$work" && env -i PATH="$root/usr/bin:/usr/bin:/bin" HOME="$window_home" LANG=C.UTF-8 \
+  QT_QPA_PLATFORM=offscreen timeout 3 polishsim >"$scratch/window.out" 2>&1)
+status=$?
+set -e
+if [ "$status" -ne 124 ]; then
+  cat "$scratch/window.out" >&2
+  fail "the installed window ended after start with status $status"
+fi
+[ -d "$window_home/.config/polishsim" ] || fail "the installed window made no per-user data folder"
+[ "$(ls -A "$root/usr/bin")" = "$before" ] || fail "the window wrote beside the installed programs"
+ok "installed window starts"
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed" >&2
   exit 1
