@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzz target of the measured-mirror reader and reduction: any bytes are either refused with a
 // message, or read into a mirror whose reduction is refused with a message or gives a surface
 // of finite heights that rises strictly from each grid step to the next, with the F-number and

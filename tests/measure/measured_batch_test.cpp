@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The batch step import:FILE runs the same reader and reduction as the window: polishsim-batch
 // as a subprocess on the sample files of the repository.
 #include <gtest/gtest.h>

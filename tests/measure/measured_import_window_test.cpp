@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The import in the window: the button beside 面ロード opens the file dialog and brings the
 // measured mirror in through the session; its right-click menu shows how to write the file.
 #include <QAbstractButton>
