@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,8 @@ protected:
     }
     ws.main.setText(Main::Text22, "4.5");
     before = ws.profile;
+    const std::uint32_t *pixels = ws.canvas.data();
+    canvasBefore.assign(pixels, pixels + ws.canvas.width() * ws.canvas.height());
   }
 
   std::filesystem::path file(const std::string &name, const std::string &bytes) {
@@ -62,9 +66,13 @@ protected:
     EXPECT_EQ(ws.settingTexts.count("FIG_D"), 0u);
     EXPECT_FALSE(ws.main.checked(Main::Check6));
     EXPECT_EQ(state.curvatureShown, 0);
+    // Nothing was drawn either.
+    const std::uint32_t *pixels = ws.canvas.data();
+    EXPECT_TRUE(std::equal(canvasBefore.begin(), canvasBefore.end(), pixels));
   }
 
   SurfaceProfile before;
+  std::vector<std::uint32_t> canvasBefore;
 };
 
 TEST_F(MeasuredImport, ReadingsBecomeTheBaseWithRepolishingOnAndTheCurvatureDrawn) {
