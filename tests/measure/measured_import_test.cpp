@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,7 +48,8 @@ protected:
     ws.main.setText(Main::Text22, "4.5");
     before = ws.profile;
     const std::uint32_t *pixels = ws.canvas.data();
-    canvasBefore.assign(pixels, pixels + ws.canvas.width() * ws.canvas.height());
+    canvasBefore.assign(pixels, pixels + static_cast<std::ptrdiff_t>(ws.canvas.width()) *
+                                             ws.canvas.height());
   }
 
   std::filesystem::path file(const std::string &name, const std::string &bytes) {
