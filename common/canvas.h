@@ -13,7 +13,7 @@ struct Rgb {
   std::uint8_t r = 0;
   std::uint8_t g = 0;
   std::uint8_t b = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
+  friend bool operator==(const Rgb &, const Rgb &) = default;
 };
 
 inline constexpr Rgb kBlack{0, 0, 0};
@@ -35,7 +35,7 @@ class RasterCanvas;
 class TextRenderer {
 public:
   virtual ~TextRenderer() = default;
-  virtual void drawText(RasterCanvas& canvas, const CanvasText& text) = 0;
+  virtual void drawText(RasterCanvas &canvas, const CanvasText &text) = 0;
 };
 
 // The six drawing operations every view is drawn with.
@@ -76,13 +76,17 @@ public:
   void setPixel(int x, int y, Rgb colour);
   Rgb at(int x, int y) const;
 
-  std::uint32_t* data() { return m_pixels.data(); }
-  const std::uint32_t* data() const { return m_pixels.data(); }
+  std::uint32_t *data() { return m_pixels.data(); }
+  const std::uint32_t *data() const { return m_pixels.data(); }
   int bytesPerLine() const { return m_width * 4; }
 
-  void setTextRenderer(TextRenderer* renderer) { m_renderer = renderer; }
+  void setTextRenderer(TextRenderer *renderer) { m_renderer = renderer; }
   // Every text drawn is appended here when a log is set (used by tests and batch summaries).
-  void setTextLog(std::vector<CanvasText>* log) { m_textLog = log; }
+  void setTextLog(std::vector<CanvasText> *log) { m_textLog = log; }
+  // A second canvas told every drawing operation after this one did it, with the pixel
+  // positions this canvas rounded and clipped to (the window's sharper copy for a screen of
+  // high pixel density); nullptr for none.
+  void setMirror(Canvas *mirror) { m_mirror = mirror; }
 
   // Counts every change of the buffer; a view repaints when it moves.
   std::uint64_t revision() const { return m_revision; }
@@ -93,8 +97,9 @@ private:
   int m_width;
   int m_height;
   std::vector<std::uint32_t> m_pixels;
-  TextRenderer* m_renderer = nullptr;
-  std::vector<CanvasText>* m_textLog = nullptr;
+  TextRenderer *m_renderer = nullptr;
+  std::vector<CanvasText> *m_textLog = nullptr;
+  Canvas *m_mirror = nullptr;
   std::uint64_t m_revision = 0;
 };
 

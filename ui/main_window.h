@@ -11,7 +11,9 @@
 #include "ui/form_binder.h"
 #include "ui/qt_text_renderer.h"
 #include "ui/qt_ui_services.h"
+#include "ui/translation.h"
 
+class QAction;
 class QMenu;
 
 namespace polishsim {
@@ -48,12 +50,17 @@ public:
   bool saveCanvasImage(const QString &path);
   // The surface profile in its text form; false when it failed.
   bool saveProfile(const QString &path);
-  // The canvas's context menu (built once; shown by a right click on the canvas).
+  // The canvas's context menu (built once; shown by a right click on the canvas, or by the
+  // Menu key or Shift+F10 on the focused canvas).
   QMenu *canvasMenu() const { return m_canvasMenu; }
+  // The language chosen in the canvas menu: shown at once in every window and remembered in
+  // the user's preferences for the next start.
+  void chooseLanguage(Language language);
 
 protected:
   void closeEvent(QCloseEvent *event) override;
   void showEvent(QShowEvent *event) override;
+  void changeEvent(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -61,6 +68,8 @@ private:
   void followTimer();
   void saveCanvasImageAs();
   void saveProfileAs();
+  // The title and the menu's texts in the current language.
+  void showTexts();
 
   QtUiServices m_ui{*this};
   QtTextRenderer m_textRenderer;
@@ -70,6 +79,9 @@ private:
   CanvasWidget *m_canvas = nullptr;
   FormBinder *m_binder = nullptr;
   QMenu *m_canvasMenu = nullptr;
+  QAction *m_saveImage = nullptr;
+  QAction *m_saveProfile = nullptr;
+  QMenu *m_languageMenu = nullptr;
   QTimer *m_timer1 = nullptr;
   QPointer<StrokeWindow> m_stroke;
   QPointer<HelpWindow> m_help1;

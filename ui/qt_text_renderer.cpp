@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "ui/translation.h"
+
 namespace polishsim {
 
 QtTextRenderer::QtTextRenderer(QString family) : m_family(std::move(family)) {}
@@ -13,13 +15,29 @@ void QtTextRenderer::drawText(RasterCanvas &canvas, const CanvasText &text) {
   QImage image(reinterpret_cast<uchar *>(canvas.data()), canvas.width(), canvas.height(),
                canvas.bytesPerLine(), QImage::Format_RGB32);
   QPainter painter(&image);
-  QFont font(m_family);
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(text.pointSize * 96.0 / 72.0))));
+  drawCanvasText(painter, m_family, text, 1.0);
+}
+
+void drawCanvasText(QPainter &painter, const QString &family, const CanvasText &text,
+                    double ratio) {
+  QFont font(family);
+  const int pixels = std::max(1, static_cast<int>(std::lround(text.pointSize * 96.0 / 72.0)));
+  font.setPixelSize(pixels);
   font.setStyleStrategy(QFont::NoAntialias);
+  // The baseline where the canvas has it, at the canvas's own font size.
+  const int ascent = QFontMetrics(font).ascent();
+  if (ratio != 1.0) {
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels * ratio))));
+    font.setStyleStrategy(QFont::PreferAntialias);
+  }
   painter.setFont(font);
   painter.setPen(QColor(text.colour.r, text.colour.g, text.colour.b));
-  const QFontMetrics metrics(font);
-  painter.drawText(text.x, text.y + metrics.ascent(), QString::fromStdString(text.text));
+  const QString shown = shownText(kCanvasTextContext, text.text);
+  if (ratio == 1.0) {
+    painter.drawText(text.x, text.y + ascent, shown);
+  } else {
+    painter.drawText(QPointF(text.x * ratio, (text.y + ascent) * ratio), shown);
+  }
 }
 
 } // namespace polishsim

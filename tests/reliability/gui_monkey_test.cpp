@@ -300,7 +300,8 @@ TEST(GuiMonkey, CanvasMenuSavesThatFailAreReported) {
     const QList<QAction *> actions = window.canvasMenu()->actions();
     int saving = 0;
     for (QAction *action : actions) {
-      if (!action->isSeparator()) {
+      // The saving entries (not the language submenu).
+      if (!action->isSeparator() && action->menu() == nullptr) {
         action->trigger();
         ++saving;
       }

@@ -1,0 +1,248 @@
+#include "ui/translation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTranslator>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "ui/message_texts.h"
+
+namespace polishsim {
+namespace {
+
+constexpr const char *kLanguageKey = "language";
+
+// The English translators of every translations/*_en.ts file, compiled into the resources.
+struct EnglishTranslators {
+  std::vector<std::unique_ptr<QTranslator>> list;
+  EnglishTranslators() {
+    const QDir folder(QStringLiteral(":/i18n"));
+    for (const QString &name : folder.entryList({QStringLiteral("*_en.qm")}, QDir::Files)) {
+      auto translator = std::make_unique<QTranslator>();
+      if (translator->load(folder.filePath(name))) {
+        list.push_back(std::move(translator));
+      }
+    }
+  }
+};
+
+EnglishTranslators &english() {
+  static EnglishTranslators translators;
+  return translators;
+}
+
+Language &installed() {
+  static Language language = Language::Japanese;
+  return language;
+}
+
+// A template with values: its fixed parts as a pattern, the number of each value in order.
+struct CompiledTemplate {
+  const char *context;
+  QString source;
+  QRegularExpression pattern;
+  std::vector<int> numbers;
+  qsizetype fixedLength = 0;
+};
+
+const std::vector<CompiledTemplate> &compiledTemplates() {
+  static const std::vector<CompiledTemplate> compiled = [] {
+    std::vector<CompiledTemplate> list;
+    static const QRegularExpression marker(QStringLiteral("%([1-9])"));
+    for (const TextTemplate &t : textTemplates()) {
+      CompiledTemplate c{t.context, QString::fromUtf8(t.source), {}, {}, 0};
+      QString pattern = QStringLiteral("^");
+      qsizetype from = 0;
+      for (auto it = marker.globalMatch(c.source); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString fixed = c.source.mid(from, m.capturedStart() - from);
+        pattern += QRegularExpression::escape(fixed) + QStringLiteral("(.*?)");
+        c.fixedLength += fixed.size();
+        c.numbers.push_back(m.captured(1).toInt());
+        from = m.capturedEnd();
+      }
+      if (c.numbers.empty()) {
+        continue;
+      }
+      const QString rest = c.source.mid(from);
+      pattern += QRegularExpression::escape(rest) + QStringLiteral("$");
+      c.fixedLength += rest.size();
+      c.pattern = QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption);
+      list.push_back(std::move(c));
+    }
+    // The most specific template first: "...\n  %1\n  %2" before "...\n  %1".
+    std::stable_sort(list.begin(), list.end(),
+                     [](const CompiledTemplate &a, const CompiledTemplate &b) {
+                       return a.fixedLength > b.fixedLength;
+                     });
+    return list;
+  }();
+  return compiled;
+}
+
+// %1..%9 of a text replaced by the values in one pass (a value holding "%2" stays as it is).
+QString fillIn(const QString &text, const std::vector<QString> &values) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype k = 0; k < text.size(); ++k) {
+    if (text[k] == QLatin1Char('%') && k + 1 < text.size() && text[k + 1] >= QLatin1Char('1') &&
+        text[k + 1] <= QLatin1Char('9')) {
+      const auto n = static_cast<std::size_t>(text[k + 1].unicode() - '1');
+      if (n < values.size()) {
+        out += values[n];
+        ++k;
+        continue;
+      }
+    }
+    out += text[k];
+  }
+  return out;
+}
+
+} // namespace
+
+std::optional<Language> parseLanguage(const QString &code) {
+  const QString c = code.trimmed().toLower();
+  if (c == QLatin1String("ja")) {
+    return Language::Japanese;
+  }
+  if (c == QLatin1String("en")) {
+    return Language::English;
+  }
+  return std::nullopt;
+}
+
+QString languageCode(Language language) {
+  return language == Language::Japanese ? QStringLiteral("ja") : QStringLiteral("en");
+}
+
+std::optional<QString> languageArgument(const QStringList &arguments) {
+  std::optional<QString> value;
+  for (qsizetype k = 1; k < arguments.size(); ++k) {
+    const QString &a = arguments[k];
+    if (a == QLatin1String("--lang")) {
+      value = k + 1 < arguments.size() ? arguments[++k] : QString();
+    } else if (a.startsWith(QLatin1String("--lang="))) {
+      value = a.mid(7);
+    }
+  }
+  return value;
+}
+
+Language systemLanguage() {
+  return QLocale::system().language() == QLocale::Japanese ? Language::Japanese : Language::English;
+}
+
+Language startupLanguage(const std::optional<Language> &commandLine,
+                         const std::optional<Language> &remembered) {
+  if (commandLine) {
+    return *commandLine;
+  }
+  if (remembered) {
+    return *remembered;
+  }
+  return systemLanguage();
+}
+
+std::unique_ptr<QSettings> preferences() {
+  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                     QStringLiteral("polishsim"), QStringLiteral("preferences"));
+}
+
+std::optional<Language> rememberedLanguage(QSettings &settings) {
+  return parseLanguage(settings.value(QLatin1String(kLanguageKey)).toString());
+}
+
+void rememberLanguage(QSettings &settings, Language language) {
+  settings.setValue(QLatin1String(kLanguageKey), languageCode(language));
+  settings.sync();
+}
+
+void installLanguage(Language language) {
+  if (language == installed()) {
+    return;
+  }
+  // Set first: the windows that are told of the change ask for the new language.
+  installed() = language;
+  for (const auto &t : english().list) {
+    if (language == Language::English) {
+      QCoreApplication::installTranslator(t.get());
+    } else {
+      QCoreApplication::removeTranslator(t.get());
+    }
+  }
+}
+
+Language currentLanguage() { return installed(); }
+
+QString englishText(const char *context, const QString &source) {
+  const QByteArray utf8 = source.toUtf8();
+  for (const auto &t : english().list) {
+    const QString text = t->translate(context, utf8.constData());
+    if (!text.isEmpty()) {
+      return text;
+    }
+  }
+  return {};
+}
+
+bool hasEnglish(const char *context, const QString &source) {
+  return !englishText(context, source).isEmpty();
+}
+
+QString shownText(const char *context, const QString &source) {
+  if (installed() == Language::Japanese || source.isEmpty()) {
+    return source;
+  }
+  const QString text = englishText(context, source);
+  return text.isEmpty() ? source : text;
+}
+
+QString shownText(const char *context, std::string_view utf8) {
+  return shownText(context, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+QString englishMessage(std::string_view utf8, const char *context) {
+  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  if (const QString whole = englishText(context, text); !whole.isEmpty()) {
+    return whole;
+  }
+  for (const CompiledTemplate &t : compiledTemplates()) {
+    if (qstrcmp(t.context, context) != 0) {
+      continue;
+    }
+    const QRegularExpressionMatch m = t.pattern.match(text);
+    if (!m.hasMatch()) {
+      continue;
+    }
+    const QString form = englishText(context, t.source);
+    if (form.isEmpty()) {
+      continue;
+    }
+    std::vector<QString> values(9);
+    for (std::size_t k = 0; k < t.numbers.size(); ++k) {
+      QString value = m.captured(static_cast<int>(k) + 1);
+      // A value that is itself a fixed text ("面圧データ") is translated too.
+      if (const QString word = englishText(context, value); !word.isEmpty()) {
+        value = word;
+      }
+      values[static_cast<std::size_t>(t.numbers[k] - 1)] = value;
+    }
+    return fillIn(form, values);
+  }
+  return text;
+}
+
+QString shownMessage(std::string_view utf8, const char *context) {
+  if (installed() == Language::Japanese) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  }
+  return englishMessage(utf8, context);
+}
+
+} // namespace polishsim
