@@ -66,10 +66,16 @@ struct RunSummary {
   std::vector<std::string> curvatureLabels;
   // Every message shown, in order (settings load included).
   std::vector<std::string> messages;
+  // English messages were asked for: messagesEnglish is written beside messages, for the run
+  // and for each step (stepMessagesEnglish[k] belongs to steps[k]).
+  bool english = false;
+  std::vector<std::string> messagesEnglish;
+  std::vector<std::vector<std::string>> stepMessagesEnglish;
 };
 
 // The summary as one JSON object with the members parameters, steps, passCount,
-// peakAverageRemoval, curvatureLabels and messages.
+// peakAverageRemoval, curvatureLabels and messages (and messagesEnglish beside each messages
+// when English was asked for).
 void writeSummaryJson(const RunSummary &summary, std::ostream &out);
 
 } // namespace polishsim

@@ -71,7 +71,8 @@ std::vector<std::string_view> splitCommas(std::string_view list) {
 
 std::string usageText() {
   return "usage: polishsim-batch [--settings FILE] [--data DIR] [--set KEY=VALUE]...\n"
-         "                       [--run STEP[,STEP...]]... [--yes | --no] --out DIR\n"
+         "                       [--run STEP[,STEP...]]... [--yes | --no] [--lang ja|en]\n"
+         "                       --out DIR\n"
          "\n"
          "Runs the simulator without a window and writes canvas.png, removal.csv,\n"
          "averaged.csv, profile.csv, surface-rz.txt and summary.json into DIR.\n"
@@ -87,6 +88,8 @@ std::string usageText() {
          "                   map:X,Y, save-surface:SUFFIX, load-surface:SUFFIX,\n"
          "                   repolish-on, repolish-off, kenma:VALUE\n"
          "  --yes, --no      answer to every Yes/No question (default: --no)\n"
+         "  --lang ja|en     language of the messages (default: ja); with en, summary.json\n"
+         "                   keeps the Japanese messages and adds messagesEnglish\n"
          "  --out DIR        output folder (created when missing)\n"
          "\n"
          "Exit status: 0 done; 1 a file could not be written; 2 a step was refused or\n"
@@ -215,6 +218,14 @@ ParseResult parseArguments(std::span<const std::string> args) {
       }
       options.steps.insert(options.steps.end(), steps->begin(), steps->end());
       haveRun = true;
+    } else if (arg == "--lang") {
+      if (!next(arg, value)) {
+        return result;
+      }
+      if (value != "ja" && value != "en") {
+        return fail("--lang takes ja or en: " + value);
+      }
+      options.english = value == "en";
     } else if (arg == "--yes" || arg == "--no") {
       const bool yes = arg == "--yes";
       if (haveAnswer && options.answerYes != yes) {

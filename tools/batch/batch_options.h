@@ -55,6 +55,9 @@ struct BatchOptions {
   std::filesystem::path outFolder;
   // The answer to every Yes/No question.
   bool answerYes = false;
+  // --lang en: messages in English on standard error and as messagesEnglish in summary.json
+  // (the Japanese messages stay in messages).
+  bool english = false;
   bool help = false;
 };
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "common/canvas.h"
 #include "tools/batch/batch_options.h"
@@ -19,6 +21,8 @@ struct BatchEnvironment {
   std::ostream *err = nullptr;
   // Draw a progress bar on err (a terminal).
   bool progressBar = false;
+  // The English form of a message (with --lang en); unset, messages stay Japanese only.
+  std::function<std::string(std::string_view)> english;
   // Writes the canvas 1:1 as a PNG file; false when it failed.
   std::function<bool(const RasterCanvas &, const std::filesystem::path &)> writePng;
 };

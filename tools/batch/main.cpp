@@ -12,6 +12,7 @@
 #include "tools/batch/batch_run.h"
 #include "ui/data_folder.h"
 #include "ui/qt_text_renderer.h"
+#include "ui/translation.h"
 
 namespace {
 
@@ -57,6 +58,11 @@ int main(int argc, char *argv[]) {
   QGuiApplication app(qtArgc, qtArgv);
   QGuiApplication::setApplicationName(QStringLiteral("polishsim"));
 
+  // Japanese unless --lang en: then the canvas texts and the messages on standard error are
+  // English, and summary.json has both.
+  if (parsed.options->english) {
+    polishsim::installLanguage(polishsim::Language::English);
+  }
   polishsim::QtTextRenderer renderer;
   BatchEnvironment env;
   env.textRenderer = &renderer;
@@ -65,5 +71,6 @@ int main(int argc, char *argv[]) {
   env.err = &std::cerr;
   env.progressBar = ::isatty(STDERR_FILENO) == 1;
   env.writePng = writeCanvasPng;
+  env.english = [](std::string_view text) { return polishsim::englishMessage(text).toStdString(); };
   return runBatch(*parsed.options, env);
 }
