@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>任意ｽﾄﾛｰｸ</source>
-        <translation>Free stroke</translation>
+        <translation>Freehand</translation>
     </message>
     <message>
         <source>位相角度</source>
@@ -53,7 +53,7 @@
     </message>
     <message>
         <source>全周平均</source>
-        <translation>Average 360°</translation>
+        <translation>Avg 360°</translation>
     </message>
     <message>
         <source>再研磨</source>
@@ -101,7 +101,7 @@
     </message>
     <message>
         <source>磨きクリア</source>
-        <translation>Clear polish</translation>
+        <translation>Clear</translation>
     </message>
     <message>
         <source>移動ｽﾃｯﾌﾟ(ドット）</source>

@@ -133,7 +133,7 @@
  
  ___________________________________________________________________________________________________
  
- S-KEY         Switches the keyboard shortcuts on (not with &quot;Free stroke&quot;):
+ S-KEY         Switches the keyboard shortcuts on (not with &quot;Freehand&quot;):
  
      Arrow keys          move the centre of the stroke
      W (Shift+W)         widen (narrow) the stroke in X by 0.01
@@ -150,11 +150,11 @@
  Erase              Clears the pictures.
  Polish             Adds the wear of one stroke cycle with the mirror not turning (top-left picture).
                     Whether it adds to the earlier passes depends on &quot;Clr each&quot; (clear each
-                    time); the number of passes is shown right of &quot;Clear polish&quot;.
+                    time); the number of passes is shown right of &quot;Clear&quot;.
                     Step: the tool advances by step/360 of the cycle; choose a step that divides 360.
                     For a drawn stroke the step is the movement step of the stroke window.
                     The white parts of the picture are the most polished zones.
- Average 360°       Turns the polish result through 360 degrees and adds it up, as the mirror turns
+ Avg 360°           Turns the polish result through 360 degrees and adds it up, as the mirror turns
                     on the stand; it advances by the step/360 at its right. Usually a step that
                     divides 360; for a circular or elliptical stroke the same step as the pass does
                     not average well: a finer step, or one that does not divide 360, is better.
@@ -170,11 +170,11 @@
  Pressure           Weights the wear by the contact pressure. Tool radii with pressure data:
                     MOT:  0.50 0.49 0.48 0.45 0.40 0.35 0.30 0.25 0.20 0.15 0.10
                     TOT:  0.50      0.48 0.45 0.40 0.35 0.30 0.25 0.20 0.15 0.10
- Free stroke        Uses the stroke drawn in the stroke-definition window.
+ Freehand           Uses the stroke drawn in the stroke-definition window.
  Mesh               Draws mesh lines over the top-left and top-centre pictures.
  MOT, TOT           MOT: mirror on top (mirror over tool).  TOT: tool on top.
  Clr each           Clears the polish data before every pass, so passes do not add up.
-                    Unticked, passes add up until &quot;Clear polish&quot; is pressed.
+                    Unticked, passes add up until &quot;Clear&quot; is pressed.
  Absolute           Draws the curvature graph in absolute values; unticked, relative to the edge.
  Save               Writes the values to olku.ini now (as on closing), to hand them to another copy.
  Load               Reads olku.ini again (as on starting), to take values saved by another copy.
