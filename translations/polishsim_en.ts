@@ -186,6 +186,78 @@
         <source>プロファイルを保存できませんでした。 %1</source>
         <translation>The profile could not be saved: %1</translation>
     </message>
+    <message>
+        <source>  読み込んだ面データの %1 が有限の数ではありません。面データを確かめてください。</source>
+        <translation>  In the loaded surface, %1 is not a finite number. Check the surface data.</translation>
+    </message>
+    <message>
+        <source>  読み込んだ面データの MEN%1 と MEN%2 の高さが等しく（平らな部分があり）、
+  面の法線が光軸と交わりません。面データを確かめてください。</source>
+        <translation>  In the loaded surface, MEN%1 and MEN%2 have the same height (a flat part):
+  the normals there never meet the optical axis. Check the surface data.</translation>
+    </message>
+    <message>
+        <source>  読み込んだ面データの高さが極端すぎて、面の法線が有限の値になりません。面データを確かめてください。</source>
+        <translation>  The heights of the loaded surface are too extreme: its normals are not finite. Check the surface data.</translation>
+    </message>
+    <message>
+        <source>  F値（%1）が極端すぎて、面の法線が有限の値になりません。
+  F値を確かめてください。</source>
+        <translation>  The F-number (%1) is too extreme: the normals of the surface are not finite.
+  Check the F-number.</translation>
+    </message>
+    <message>
+        <source>  F値（%1）またはε（%2）が極端すぎて、
+  面の法線が有限の値になりません。F値とεを確かめてください。</source>
+        <translation>  The F-number (%1) or ε (%2) is too extreme:
+  the normals of the surface are not finite. Check the F-number and ε.</translation>
+    </message>
+    <message>
+        <source>  F値（%1）が大きすぎて面がほとんど平らなため、
+  研磨後の面の法線が有限の値になりません。F値を確かめてください。</source>
+        <translation>  The F-number (%1) is so large that the surface is almost flat:
+  the normals after polishing are not finite. Check the F-number.</translation>
+    </message>
+    <message>
+        <source>  読み込んだ面データがほとんど平らなため、研磨後の面の法線が
+  有限の値になりません。面データを確かめてください。</source>
+        <translation>  The loaded surface is almost flat, so the normals after polishing
+  are not finite. Check the surface data.</translation>
+    </message>
+    <message>
+        <source>  研磨による除去量が有限の数になりません。
+  ストロークの点や移動量の値（極端な値）を確かめてください。</source>
+        <translation>  The removal by polishing is not a finite number.
+  Check the stroke points and the movement values (extreme values).</translation>
+    </message>
+    <message>
+        <source>  研磨後の面の法線が有限の値になりません（除去量が極端か、
+  隣り合う高さが等しくなりました）。研磨量とストロークの値を確かめてください。</source>
+        <translation>  The normals after polishing are not finite (the removal is extreme,
+  or neighbouring heights became equal). Check the polish amount and the stroke.</translation>
+    </message>
+    <message>
+        <source>  面データのファイルを読み込めませんでした。
+  %1</source>
+        <translation>  The surface file could not be read.
+  %1</translation>
+    </message>
+    <message>
+        <source>設定ファイル（olku.ini）を読み込めませんでした。既定の値で始めます。
+このファイルは上書きしません。
+%1</source>
+        <translation>The settings file (olku.ini) could not be read; the program starts with the defaults.
+The file will not be overwritten.
+%1</translation>
+    </message>
+    <message>
+        <source>設定ファイル（olku.ini）を保存できませんでした。
+読み込めなかったファイルは上書きしません。
+%1</source>
+        <translation>The settings file (olku.ini) could not be saved.
+The file that could not be read is not overwritten.
+%1</translation>
+    </message>
 </context>
 <context>
     <name>Question</name>

@@ -2,13 +2,13 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QSaveFile>
 #include <QSettings>
 #include <QWindow>
 #include <array>
@@ -17,6 +17,7 @@
 
 #include "app/help_texts.h"
 #include "app/result_files.h"
+#include "common/safe_write.h"
 #include "ui/help_window.h"
 #include "ui/scratch_window.h"
 #include "ui/stroke_window.h"
@@ -302,27 +303,24 @@ bool MainWindow::saveCanvasImage(const QString &path) {
   RasterCanvas &canvas = m_session->ws().canvas;
   const QImage image(reinterpret_cast<const uchar *>(canvas.data()), canvas.width(),
                      canvas.height(), canvas.bytesPerLine(), QImage::Format_RGB32);
-  // Written to a temporary file beside the target and renamed over it when complete.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG")) {
-    file.cancelWriting();
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+    m_lastSaveError = "the picture could not be encoded as PNG";
     return false;
   }
-  return file.commit();
+  const FileResult result = writeFileSafely(std::filesystem::path(path.toStdString()),
+                                            std::string_view(png.constData(), png.size()));
+  m_lastSaveError = result.error;
+  return result.ok();
 }
 
 bool MainWindow::saveProfile(const QString &path) {
   std::ostringstream text;
   writeSurfaceRz(m_session->ws(), text);
-  const std::string bytes = text.str();
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-          static_cast<qint64>(bytes.size())) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  const FileResult result = writeFileSafely(std::filesystem::path(path.toStdString()), text.str());
+  m_lastSaveError = result.error;
+  return result.ok();
 }
 
 void MainWindow::saveCanvasImageAs() {
@@ -336,7 +334,8 @@ void MainWindow::saveCanvasImageAs() {
     return;
   }
   if (!saveCanvasImage(path)) {
-    m_ui.message((QStringLiteral("画像を保存できませんでした。 ") + path).toStdString());
+    m_ui.message((QStringLiteral("画像を保存できませんでした。 ") + path).toStdString() + "\n" +
+                 m_lastSaveError);
   }
 }
 
@@ -351,7 +350,8 @@ void MainWindow::saveProfileAs() {
     return;
   }
   if (!saveProfile(path)) {
-    m_ui.message((QStringLiteral("プロファイルを保存できませんでした。 ") + path).toStdString());
+    m_ui.message((QStringLiteral("プロファイルを保存できませんでした。 ") + path).toStdString() +
+                 "\n" + m_lastSaveError);
   }
 }
 

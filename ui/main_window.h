@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/session.h"
 #include "ui/canvas_widget.h"
@@ -46,10 +47,12 @@ public:
   QWidget *secondary(WindowId id) const;
   StrokeWindow *strokeWindow() const;
 
-  // The canvas buffer as a PNG, one canvas pixel per image pixel; false when it failed.
+  // The canvas buffer as a PNG, one canvas pixel per image pixel, written safely; false when it
+  // failed (lastSaveError() then says why).
   bool saveCanvasImage(const QString &path);
-  // The surface profile in its text form; false when it failed.
+  // The surface profile in its text form, written safely; false when it failed.
   bool saveProfile(const QString &path);
+  const std::string &lastSaveError() const { return m_lastSaveError; }
   // The canvas's context menu (built once; shown by a right click on the canvas, or by the
   // Menu key or Shift+F10 on the focused canvas).
   QMenu *canvasMenu() const { return m_canvasMenu; }
@@ -89,6 +92,7 @@ private:
   QPointer<ScratchWindow> m_scratch;
   bool m_keyFilterInstalled = false;
   bool m_unloaded = false;
+  std::string m_lastSaveError;
 };
 
 } // namespace polishsim

@@ -49,6 +49,59 @@ constexpr std::array kTemplates{
                  QT_TRANSLATE_NOOP("Message", "  εが正しくありません。数値を入れてください。")},
     TextTemplate{"Message",
                  QT_TRANSLATE_NOOP("Message", "  F値またはεが極端すぎて面を計算できません。")},
+    // Surfaces whose normals are not finite.
+    TextTemplate{
+        "Message",
+        QT_TRANSLATE_NOOP(
+            "Message",
+            "  読み込んだ面データの %1 が有限の数ではありません。面データを確かめてください。")},
+    TextTemplate{"Message",
+                 QT_TRANSLATE_NOOP(
+                     "Message",
+                     "  読み込んだ面データの MEN%1 と MEN%2 の高さが等しく（平らな部分があり）、\n "
+                     " 面の法線が光軸と交わりません。面データを確かめてください。")},
+    TextTemplate{"Message",
+                 QT_TRANSLATE_NOOP("Message", "  "
+                                              "読み込んだ面データの高さが極端すぎて、面の法線が有限"
+                                              "の値になりません。面データを確かめてください。")},
+    TextTemplate{"Message",
+                 QT_TRANSLATE_NOOP("Message",
+                                   "  F値（%1）が極端すぎて、面の法線が有限の値になりません。\n  "
+                                   "F値を確かめてください。")},
+    TextTemplate{"Message",
+                 QT_TRANSLATE_NOOP("Message",
+                                   "  F値（%1）またはε（%2）が極端すぎて、\n  "
+                                   "面の法線が有限の値になりません。F値とεを確かめてください。")},
+    TextTemplate{"Message",
+                 QT_TRANSLATE_NOOP(
+                     "Message", "  F値（%1）が大きすぎて面がほとんど平らなため、\n  "
+                                "研磨後の面の法線が有限の値になりません。F値を確かめてください。")},
+    TextTemplate{"Message",
+                 QT_TRANSLATE_NOOP("Message",
+                                   "  読み込んだ面データがほとんど平らなため、研磨後の面の法線が\n "
+                                   " 有限の値になりません。面データを確かめてください。")},
+    TextTemplate{"Message",
+                 QT_TRANSLATE_NOOP("Message",
+                                   "  研磨による除去量が有限の数になりません。\n  "
+                                   "ストロークの点や移動量の値（極端な値）を確かめてください。")},
+    TextTemplate{
+        "Message",
+        QT_TRANSLATE_NOOP(
+            "Message",
+            "  研磨後の面の法線が有限の値になりません（除去量が極端か、\n  "
+            "隣り合う高さが等しくなりました）。研磨量とストロークの値を確かめてください。")},
+    TextTemplate{"Message", QT_TRANSLATE_NOOP(
+                                "Message", "  面データのファイルを読み込めませんでした。\n  %1")},
+    TextTemplate{"Message",
+                 QT_TRANSLATE_NOOP("Message", "設定ファイル（olku."
+                                              "ini）を読み込めませんでした。既定の値で始めます。\n"
+                                              "このファイルは上書きしません。\n%1")},
+    TextTemplate{
+        "Message",
+        QT_TRANSLATE_NOOP(
+            "Message",
+            "設定ファイル（olku."
+            "ini）を保存できませんでした。\n読み込めなかったファイルは上書きしません。\n%1")},
     // Surface files.
     TextTemplate{"Message",
                  QT_TRANSLATE_NOOP("Message",

@@ -144,7 +144,9 @@ TEST(TranslationFiles, EveryCaptionOfTheControlTablesHasEnglish) {
 // Every Japanese text written in the core (outside comments) is part of a translated text,
 // except the spreadsheet headings, which other tools read and which stay Japanese.
 TEST(TranslationFiles, EveryJapaneseTextOfTheCoreIsTranslated) {
+  // (And one printf pattern, "MEN%03d と MEN%03d", whose message has its own template.)
   const std::set<QString> exportHeadings = {
+      QStringLiteral("MEN%03d と MEN%03d"),
       QStringLiteral(" 面圧データ"),
       QStringLiteral(" ツールサイズ ＝　"),
       QStringLiteral(" ＭＯＴ"),
@@ -283,6 +285,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "  The surface could not be saved.\n  /d/MENDT%2.ini\n  disk full"},
         MessageCase{"Message", "  面データを保存できませんでした。\n  /d/MENDT.ini",
                     "  The surface could not be saved.\n  /d/MENDT.ini"},
+        MessageCase{"Message",
+                    "設定ファイル（olku.ini）を保存できませんでした。\n"
+                    "読み込めなかったファイルは上書きしません。\n/d/olku.ini: Permission denied",
+                    "The settings file (olku.ini) could not be saved.\nThe file that could not be "
+                    "read is not overwritten.\n/d/olku.ini: Permission denied"},
         // A value that is itself a fixed text is translated too.
         MessageCase{"Message", " 面圧データを書き出せませんでした。 /d/abc.xlsx\nno space",
                     " The pressure data could not be written: /d/abc.xlsx\nno space"},

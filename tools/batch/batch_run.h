@@ -23,8 +23,9 @@ struct BatchEnvironment {
   bool progressBar = false;
   // The English form of a message (with --lang en); unset, messages stay Japanese only.
   std::function<std::string(std::string_view)> english;
-  // Writes the canvas 1:1 as a PNG file; false when it failed.
-  std::function<bool(const RasterCanvas &, const std::filesystem::path &)> writePng;
+  // The canvas 1:1 as the bytes of a PNG file (written through the safe write); empty when the
+  // encoding failed.
+  std::function<std::string(const RasterCanvas &)> encodePng;
 };
 
 // Runs the steps and writes the result files; returns the exit status (kExitOk, kExitRefused
