@@ -13,7 +13,6 @@
 #include <QWindow>
 #include <array>
 #include <sstream>
-#include <tuple>
 
 #include "app/help_texts.h"
 #include "app/result_files.h"
@@ -143,13 +142,18 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
   m_languageMenu = m_canvasMenu->addMenu(QStringLiteral("表示言語 / Language"));
   m_languageMenu->setObjectName(QStringLiteral("LanguageMenu"));
   auto *languages = new QActionGroup(m_languageMenu);
-  for (const auto &[language, name, objectName] :
-       {std::tuple{Language::Japanese, QStringLiteral("日本語"), "LanguageJapanese"},
-        std::tuple{Language::English, QStringLiteral("English"), "LanguageEnglish"}}) {
-    QAction *choice = m_languageMenu->addAction(name);
-    choice->setObjectName(QLatin1String(objectName));
+  struct Choice {
+    Language language;
+    const char *name;
+    const char *objectName;
+  };
+  for (const Choice &c : {Choice{Language::Japanese, "日本語", "LanguageJapanese"},
+                          Choice{Language::English, "English", "LanguageEnglish"}}) {
+    QAction *choice = m_languageMenu->addAction(QString::fromUtf8(c.name));
+    choice->setObjectName(QLatin1String(c.objectName));
     choice->setCheckable(true);
     languages->addAction(choice);
+    const Language language = c.language;
     connect(choice, &QAction::triggered, this, [this, language] { chooseLanguage(language); });
   }
   showTexts();

@@ -183,7 +183,7 @@ Language currentLanguage() { return installed(); }
 QString englishText(const char *context, const QString &source) {
   const QByteArray utf8 = source.toUtf8();
   for (const auto &t : english().list) {
-    const QString text = t->translate(context, utf8.constData());
+    QString text = t->translate(context, utf8.constData());
     if (!text.isEmpty()) {
       return text;
     }
@@ -199,7 +199,7 @@ QString shownText(const char *context, const QString &source) {
   if (installed() == Language::Japanese || source.isEmpty()) {
     return source;
   }
-  const QString text = englishText(context, source);
+  QString text = englishText(context, source);
   return text.isEmpty() ? source : text;
 }
 
@@ -208,8 +208,8 @@ QString shownText(const char *context, std::string_view utf8) {
 }
 
 QString englishMessage(std::string_view utf8, const char *context) {
-  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-  if (const QString whole = englishText(context, text); !whole.isEmpty()) {
+  QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  if (QString whole = englishText(context, text); !whole.isEmpty()) {
     return whole;
   }
   for (const CompiledTemplate &t : compiledTemplates()) {
