@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QXmlStreamReader>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSettings>
@@ -10,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-#include "ui/message_texts.h"
 
 namespace polishsim {
 namespace {
@@ -43,19 +44,50 @@ Language &installed() {
 
 // A template with values: its fixed parts as a pattern, the number of each value in order.
 struct CompiledTemplate {
-  const char *context;
+  QByteArray context;
   QString source;
   QRegularExpression pattern;
   std::vector<int> numbers;
   qsizetype fixedLength = 0;
 };
 
+// The sources with values (%1, %2, ...) of every translation file, read from the copies of the
+// files built in beside the compiled ones: a message is matched against them to find the fixed
+// text it was built from.
+std::vector<std::pair<QByteArray, QString>> templateSources() {
+  std::vector<std::pair<QByteArray, QString>> list;
+  static const QRegularExpression marker(QStringLiteral("%[1-9]"));
+  const QDir folder(QStringLiteral(":/i18n-sources"));
+  for (const QString &name : folder.entryList({QStringLiteral("*_en.ts")}, QDir::Files)) {
+    QFile file(folder.filePath(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+      continue;
+    }
+    QXmlStreamReader xml(&file);
+    QByteArray context;
+    while (!xml.atEnd()) {
+      if (xml.readNext() != QXmlStreamReader::StartElement) {
+        continue;
+      }
+      if (xml.name() == QLatin1String("name")) {
+        context = xml.readElementText().toUtf8();
+      } else if (xml.name() == QLatin1String("source")) {
+        QString source = xml.readElementText();
+        if (source.contains(marker)) {
+          list.emplace_back(context, std::move(source));
+        }
+      }
+    }
+  }
+  return list;
+}
+
 const std::vector<CompiledTemplate> &compiledTemplates() {
   static const std::vector<CompiledTemplate> compiled = [] {
     std::vector<CompiledTemplate> list;
     static const QRegularExpression marker(QStringLiteral("%([1-9])"));
-    for (const TextTemplate &t : textTemplates()) {
-      CompiledTemplate c{t.context, QString::fromUtf8(t.source), {}, {}, 0};
+    for (auto &[context, source] : templateSources()) {
+      CompiledTemplate c{context, source, {}, {}, 0};
       QString pattern = QStringLiteral("^");
       qsizetype from = 0;
       for (auto it = marker.globalMatch(c.source); it.hasNext();) {
@@ -65,9 +97,6 @@ const std::vector<CompiledTemplate> &compiledTemplates() {
         c.fixedLength += fixed.size();
         c.numbers.push_back(m.captured(1).toInt());
         from = m.capturedEnd();
-      }
-      if (c.numbers.empty()) {
-        continue;
       }
       const QString rest = c.source.mid(from);
       pattern += QRegularExpression::escape(rest) + QStringLiteral("$");
@@ -213,7 +242,7 @@ QString englishMessage(std::string_view utf8, const char *context) {
     return whole;
   }
   for (const CompiledTemplate &t : compiledTemplates()) {
-    if (qstrcmp(t.context, context) != 0) {
+    if (t.context != context) {
       continue;
     }
     const QRegularExpressionMatch m = t.pattern.match(text);

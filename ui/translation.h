@@ -65,8 +65,8 @@ QString shownText(const char *context, const QString &source);
 QString shownText(const char *context, std::string_view utf8);
 
 // A message or question of the core in the current language. Messages are built from a fixed
-// text and values (numbers, paths, error texts); the templates of ui/message_texts.cpp find the
-// fixed parts, and the values are put into the English text unchanged. A message that matches
+// text and values (numbers, paths, error texts); the translation sources with %1, %2, ... find
+// the fixed parts, and the values are put into the English text unchanged. A message that matches
 // no template is shown as it is.
 QString shownMessage(std::string_view utf8, const char *context = kMessageContext);
 // The same in English whatever the current language (the batch tool's messagesEnglish).

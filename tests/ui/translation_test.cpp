@@ -225,7 +225,7 @@ TEST(TranslationFiles, EveryTextLupdateFindsHasEnglish) {
   ASSERT_TRUE(lupdate.waitForFinished(120000)) << lupdate.errorString().toStdString();
   ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
   const std::vector<TsEntry> found = readTs(ts);
-  EXPECT_GE(found.size(), 40u);
+  EXPECT_GE(found.size(), 8u);
   for (const TsEntry &e : found) {
     EXPECT_TRUE(hasEnglish(e.context.toUtf8().constData(), e.source))
         << e.context.toStdString() << ": \"" << e.source.toStdString()

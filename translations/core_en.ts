@@ -1,0 +1,253 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!-- The texts of the core as the window shows them: messages and the question (a source with
+     %1, %2, ... is the fixed text a message is built from, the values go into the English
+     text unchanged), canvas texts and the notes of the scratch tables. -->
+<TS version="2.1" language="en">
+<context>
+    <name>Message</name>
+    <message>
+        <source> 指定したツール半径の面圧データはありません。</source>
+        <translation> There are no contact-pressure data for this tool radius.</translation>
+    </message>
+    <message>
+        <source> 面圧テーブル範囲外。 最大%1</source>
+        <translation> Outside the contact-pressure table: the tool overhang may be at most %1.</translation>
+    </message>
+    <message>
+        <source> 磨きのステップは１以上の整数にしてください。</source>
+        <translation> The polishing step must be a whole number of 1 or more.</translation>
+    </message>
+    <message>
+        <source> 移動ステップは０以上の数にしてください。</source>
+        <translation> The movement step must be 0 or more.</translation>
+    </message>
+    <message>
+        <source> 移動ステップが小さすぎます。ストロークの歩数が多すぎて磨けません。</source>
+        <translation> The movement step is too small: the stroke would take too many steps to polish.</translation>
+    </message>
+    <message>
+        <source> 全周平均のステップは１以上の整数にしてください。</source>
+        <translation> The step of the full-circle average must be a whole number of 1 or more.</translation>
+    </message>
+    <message>
+        <source>  近似の計算で数値があふれました。近似次数を小さくしてください。</source>
+        <translation>  The smoothing fit overflowed. Use a lower degree.</translation>
+    </message>
+    <message>
+        <source>  近似次数が数値ではありません。0 以上の整数を入れてください。</source>
+        <translation>  The degree is not a number. Enter a whole number of 0 or more.</translation>
+    </message>
+    <message>
+        <source>  近似次数は 0 以上にしてください。</source>
+        <translation>  The degree must be 0 or more.</translation>
+    </message>
+    <message>
+        <source>  ｻﾝﾌﾟﾙ数が数値ではありません。1 以上の整数を入れてください。</source>
+        <translation>  The sample count is not a number. Enter a whole number of 1 or more.</translation>
+    </message>
+    <message>
+        <source>  ｻﾝﾌﾟﾙ数は 1 以上にしてください。</source>
+        <translation>  The sample count must be 1 or more.</translation>
+    </message>
+    <message>
+        <source>  ｻﾝﾌﾟﾙ数 %1 は大きすぎます。%2 以下にしてください。</source>
+        <translation>  The sample count %1 is too large. Use %2 or less.</translation>
+    </message>
+    <message>
+        <source>  ｻﾝﾌﾟﾙ数 %1 が近似次数＋１ = %2 より少ないため近似できません。</source>
+        <translation>  The sample count %1 is less than the degree + 1 = %2, so the amount cannot be fitted.</translation>
+    </message>
+    <message>
+        <source>  面データが読みこまれていないか、データが不正です。</source>
+        <translation>  No surface has been loaded, or the loaded surface is not valid.</translation>
+    </message>
+    <message>
+        <source>  F値が正しくありません。0 以外の数値を入れてください。</source>
+        <translation>  The F-number is not valid. Enter a number other than 0.</translation>
+    </message>
+    <message>
+        <source>  εが正しくありません。数値を入れてください。</source>
+        <translation>  ε is not valid. Enter a number.</translation>
+    </message>
+    <message>
+        <source>  F値またはεが極端すぎて面を計算できません。</source>
+        <translation>  The F-number or ε is too extreme for the surface to be computed.</translation>
+    </message>
+    <message>
+        <source>  面データのファイル名に使えない文字があります。
+  \ / : * ? &quot; &lt; &gt; | 、&quot;..&quot; と制御文字は使えません。</source>
+        <translation>  The surface file name has characters that cannot be used.
+  \ / : * ? &quot; &lt; &gt; |, &quot;..&quot; and control characters are not allowed.</translation>
+    </message>
+    <message>
+        <source>  面データを保存できませんでした。
+  %1
+  %2</source>
+        <translation>  The surface could not be saved.
+  %1
+  %2</translation>
+    </message>
+    <message>
+        <source>  面データを保存できませんでした。
+  %1</source>
+        <translation>  The surface could not be saved.
+  %1</translation>
+    </message>
+    <message>
+        <source>  面データのファイルがありません。
+  %1</source>
+        <translation>  The surface file does not exist.
+  %1</translation>
+    </message>
+    <message>
+        <source>  面データのファイルの %1 が数値ではありません。
+  %2</source>
+        <translation>  In the surface file, %1 is not a number.
+  %2</translation>
+    </message>
+    <message>
+        <source>  面データのファイルの %1 がありません。
+  %2</source>
+        <translation>  The surface file has no %1.
+  %2</translation>
+    </message>
+    <message>
+        <source>設定ファイル（olku.ini）を保存できませんでした。
+%1</source>
+        <translation>The settings file (olku.ini) could not be saved.
+%1</translation>
+    </message>
+    <message>
+        <source> 制限を越えました。</source>
+        <translation> The stroke is full: no more points can be added.</translation>
+    </message>
+    <message>
+        <source> %1を書き出せませんでした。 %2
+%3</source>
+        <translation> The %1 could not be written: %2
+%3</translation>
+    </message>
+    <message>
+        <source> %1を書き出しました。 %2</source>
+        <translation> The %1 was written: %2</translation>
+    </message>
+    <message>
+        <source>面圧データ</source>
+        <translation>pressure data</translation>
+    </message>
+    <message>
+        <source>プロファイルデータ</source>
+        <translation>profile data</translation>
+    </message>
+    <message>
+        <source> 全荷重が 0 になったため、B を求められません。計算を中止します。 行 %1</source>
+        <translation> The total load became 0, so B cannot be found. The calculation stops at row %1</translation>
+    </message>
+    <message>
+        <source>画像を保存できませんでした。 %1</source>
+        <translation>The image could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>プロファイルを保存できませんでした。 %1</source>
+        <translation>The profile could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>  読み込んだ面データの %1 が有限の数ではありません。面データを確かめてください。</source>
+        <translation>  In the loaded surface, %1 is not a finite number. Check the surface data.</translation>
+    </message>
+    <message>
+        <source>  読み込んだ面データの MEN%1 と MEN%2 の高さが等しく（平らな部分があり）、
+  面の法線が光軸と交わりません。面データを確かめてください。</source>
+        <translation>  In the loaded surface, MEN%1 and MEN%2 have the same height (a flat part):
+  the normals there never meet the optical axis. Check the surface data.</translation>
+    </message>
+    <message>
+        <source>  読み込んだ面データの高さが極端すぎて、面の法線が有限の値になりません。面データを確かめてください。</source>
+        <translation>  The heights of the loaded surface are too extreme: its normals are not finite. Check the surface data.</translation>
+    </message>
+    <message>
+        <source>  F値（%1）が極端すぎて、面の法線が有限の値になりません。
+  F値を確かめてください。</source>
+        <translation>  The F-number (%1) is too extreme: the normals of the surface are not finite.
+  Check the F-number.</translation>
+    </message>
+    <message>
+        <source>  F値（%1）またはε（%2）が極端すぎて、
+  面の法線が有限の値になりません。F値とεを確かめてください。</source>
+        <translation>  The F-number (%1) or ε (%2) is too extreme:
+  the normals of the surface are not finite. Check the F-number and ε.</translation>
+    </message>
+    <message>
+        <source>  F値（%1）が大きすぎて面がほとんど平らなため、
+  研磨後の面の法線が有限の値になりません。F値を確かめてください。</source>
+        <translation>  The F-number (%1) is so large that the surface is almost flat:
+  the normals after polishing are not finite. Check the F-number.</translation>
+    </message>
+    <message>
+        <source>  読み込んだ面データがほとんど平らなため、研磨後の面の法線が
+  有限の値になりません。面データを確かめてください。</source>
+        <translation>  The loaded surface is almost flat, so the normals after polishing
+  are not finite. Check the surface data.</translation>
+    </message>
+    <message>
+        <source>  研磨による除去量が有限の数になりません。
+  ストロークの点や移動量の値（極端な値）を確かめてください。</source>
+        <translation>  The removal by polishing is not a finite number.
+  Check the stroke points and the movement values (extreme values).</translation>
+    </message>
+    <message>
+        <source>  研磨後の面の法線が有限の値になりません（除去量が極端か、
+  隣り合う高さが等しくなりました）。研磨量とストロークの値を確かめてください。</source>
+        <translation>  The normals after polishing are not finite (the removal is extreme,
+  or neighbouring heights became equal). Check the polish amount and the stroke.</translation>
+    </message>
+    <message>
+        <source>  面データのファイルを読み込めませんでした。
+  %1</source>
+        <translation>  The surface file could not be read.
+  %1</translation>
+    </message>
+    <message>
+        <source>設定ファイル（olku.ini）を読み込めませんでした。既定の値で始めます。
+このファイルは上書きしません。
+%1</source>
+        <translation>The settings file (olku.ini) could not be read; the program starts with the defaults.
+The file will not be overwritten.
+%1</translation>
+    </message>
+    <message>
+        <source>設定ファイル（olku.ini）を保存できませんでした。
+読み込めなかったファイルは上書きしません。
+%1</source>
+        <translation>The settings file (olku.ini) could not be saved.
+The file that could not be read is not overwritten.
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>Question</name>
+    <message>
+        <source> 収束しないようです。エラーで終了するかもしれません。続行しますか？</source>
+        <translation> The calculation does not seem to converge and may end in an error. Continue?</translation>
+    </message>
+</context>
+<context>
+    <name>CanvasText</name>
+    <message>
+        <source>曲率（絶対）</source>
+        <translation>Curvature (absolute)</translation>
+    </message>
+    <message>
+        <source>曲率（相対）</source>
+        <translation>Curvature (relative)</translation>
+    </message>
+</context>
+<context>
+    <name>Table</name>
+    <message>
+        <source>%1 円内  </source>
+        <translation>%1 inside  </translation>
+    </message>
+</context>
+</TS>
