@@ -5,20 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/palette.h"
+
 // The drawing surface of the program's pictures. Pixel coordinates, origin top left, y downward.
 // Coordinates are doubles and are turned into pixels by rounding half to even.
 namespace polishsim {
-
-struct Rgb {
-  std::uint8_t r = 0;
-  std::uint8_t g = 0;
-  std::uint8_t b = 0;
-  friend bool operator==(const Rgb &, const Rgb &) = default;
-};
-
-inline constexpr Rgb kBlack{0, 0, 0};
-inline constexpr Rgb kWhite{255, 255, 255};
-inline constexpr Rgb kGreen{0, 255, 0};
 
 // One piece of text drawn on a canvas: position of its top-left corner, colour and size in points.
 struct CanvasText {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/constants.h"
+#include "common/layout_drawing.h"
 #include "common/numbers.h"
 
 namespace polishsim {
@@ -49,12 +50,13 @@ public:
     f.setText(Main::Label3, formatPattern(b, kLabelPattern));
     f.setText(Main::Label4, formatPattern(moment, kLabelPattern));
     RasterCanvas &c = m_ws.canvas;
-    c.fillRect(500, 0, c.width() - 1, c.height() - 1, kBlack);
-    c.text(544, 44, formatPattern(k, "0"), kGreen, 9);
-    c.text(584, 44, formatPattern(n, "0"), kGreen, 9);
-    c.text(624, 44, formatPattern(m, "0"), kGreen, 9);
-    c.text(544, 54, formatPattern(moment, "00.000000000"), kGreen, 9);
-    c.text(544, 64, formatPattern(force, "00.000000000"), kGreen, 9);
+    using namespace layout;
+    c.fillRect(kCoefficientAreaLeft, 0, c.width() - 1, c.height() - 1, kBlack);
+    drawText(c, kCoefficientIndexText, formatPattern(k, "0"), kGreen);
+    drawText(c, kCoefficientRowText, formatPattern(n, "0"), kGreen);
+    drawText(c, kCoefficientStepText, formatPattern(m, "0"), kGreen);
+    drawText(c, kCoefficientMomentText, formatPattern(moment, "00.000000000"), kGreen);
+    drawText(c, kCoefficientForceText, formatPattern(force, "00.000000000"), kGreen);
     m_ws.ui.pump();
   }
 

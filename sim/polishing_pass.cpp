@@ -10,6 +10,7 @@
 #include "common/stroke_controls.h"
 #include "pressure/pressure_at_point.h"
 #include "pressure/pressure_lookup.h"
+#include "pressure/pressure_selection.h"
 #include "sim/fast_pass.h"
 #include "sim/result_views.h"
 
@@ -156,9 +157,9 @@ bool polishingPass(Workspace &ws, const PassSettings &settings, SweepKernel kern
       if (walk.n > 0) {
         ws.progressMaximum(walk.n);
       }
-      ws.canvas.fillRect(5, 5, 45, 15, kBlack);
-      ws.canvas.text(5, 5, formatInteger(k) + "/" + formatInteger(ws.strokePath.BL_END), kGreen,
-                     9.0);
+      fillRect(ws.canvas, layout::kPassCounterArea, kBlack);
+      drawText(ws.canvas, layout::kPassCounterText,
+               formatInteger(k) + "/" + formatInteger(ws.strokePath.BL_END), kGreen);
       StrokePoint previous{};
       for (int s = 0; s <= walk.n && completed; ++s) {
         ws.progressValue(s);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/canvas_layout.h"
 #include "common/constants.h"
 #include "common/main_controls.h"
 #include "common/numbers.h"
@@ -34,18 +35,6 @@ std::uint8_t greyLevel(double value, double peak) {
 
 } // namespace
 
-void drawMesh(Canvas &canvas, int x0, int y0, int dx, int dy, int height, int width, int nVertical,
-              int nHorizontal, Rgb colour) {
-  for (int m = 1; m <= nVertical; ++m) {
-    const double x = static_cast<double>(x0) + static_cast<double>(dx) * (m - 1);
-    canvas.line(x, y0, x, static_cast<double>(y0) + height, colour);
-  }
-  for (int m = 1; m <= nHorizontal; ++m) {
-    const double y = static_cast<double>(y0) + static_cast<double>(dy) * (m - 1);
-    canvas.line(x0, y, static_cast<double>(x0) + width, y, colour);
-  }
-}
-
 void eraseCanvas(Workspace &ws) {
   ws.canvas.fillRect(0, 0, ws.canvas.width(), ws.canvas.height(), kBlack);
 }
@@ -54,13 +43,16 @@ void drawStrokeTrack(Workspace &ws) {
   const HarmonicStroke stroke = readHarmonicStroke(ws.main);
   ws.toolr = ws.main.number(Main::Text17);
   Canvas &c = ws.canvas;
+  using namespace layout;
+  constexpr CanvasPoint top = kRemovalCentre;
+  constexpr CanvasPoint view = kTrackCentre;
 
-  c.fillRect(0, 201, 200, 500, kBlack);
-  drawMesh(c, 0, 250, 20, 20, 200, 200, 11, 11, kViewMeshColour);
-  c.circle(100, 350, 100, kGreen);
-  c.circle(100, 350, 1, kGreen);
+  fillRect(c, kTrackArea, kBlack);
+  drawMesh(c, kTrackMesh, kViewMeshColour);
+  c.circle(view.x, view.y, kPictureRim, kGreen);
+  c.circle(view.x, view.y, 1, kGreen);
   if (ws.toolr != kMirrorRadius) {
-    c.circle(100, 350, ws.toolr * 200, kToolColour);
+    c.circle(view.x, view.y, ws.toolr * (2 * kPictureRim), kToolColour);
   }
 
   if (!ws.main.checked(Main::Check2)) {
@@ -72,8 +64,8 @@ void drawStrokeTrack(Workspace &ws) {
       const double px = p.x / kGridPitch;
       const double py = p.y / kGridPitch;
       if (t > 0) {
-        c.line(a + 100, b + 100, px + 100, py + 100, kTrackColour);
-        c.line(a + 100, b + 350, px + 100, py + 350, kTrackColour);
+        c.line(a + top.x, b + top.y, px + top.x, py + top.y, kTrackColour);
+        c.line(a + view.x, b + view.y, px + view.x, py + view.y, kTrackColour);
       }
       a = roundHalfEven(px);
       b = roundHalfEven(py);
@@ -84,10 +76,12 @@ void drawStrokeTrack(Workspace &ws) {
     for (int k = 1; k <= last; ++k) {
       const auto p = static_cast<std::size_t>(k - 1);
       const auto q = static_cast<std::size_t>(k);
-      const double x1 = path.STX[p] / kGridPitch + 100;
-      const double x2 = path.STX[q] / kGridPitch + 100;
-      c.line(x1, 100 - path.STY[p] / kGridPitch, x2, 100 - path.STY[q] / kGridPitch, kTrackColour);
-      c.line(x1, 350 - path.STY[p] / kGridPitch, x2, 350 - path.STY[q] / kGridPitch, kTrackColour);
+      const double x1 = path.STX[p] / kGridPitch + top.x;
+      const double x2 = path.STX[q] / kGridPitch + top.x;
+      c.line(x1, top.y - path.STY[p] / kGridPitch, x2, top.y - path.STY[q] / kGridPitch,
+             kTrackColour);
+      c.line(x1, view.y - path.STY[p] / kGridPitch, x2, view.y - path.STY[q] / kGridPitch,
+             kTrackColour);
     }
   }
 }
@@ -105,31 +99,34 @@ double paintResultPicture(Canvas &canvas, const GridArray &values, int cx, int c
 
 void paintRemovalPicture(Workspace &ws) {
   Canvas &c = ws.canvas;
-  c.fillRect(0, 0, 200, 200, kBlack);
-  paintResultPicture(c, ws.grid.removal, 100, 100);
+  using namespace layout;
+  fillRect(c, kRemovalArea, kBlack);
+  paintResultPicture(c, ws.grid.removal, kRemovalCentre.x, kRemovalCentre.y);
   if (ws.main.checked(Main::Check3)) {
-    drawMesh(c, 0, 0, 20, 20, 200, 200, 11, 11, kResultMeshColour);
+    drawMesh(c, kRemovalMesh, kResultMeshColour);
   }
-  c.circle(100, 100, 100, kGreen);
+  c.circle(kRemovalCentre.x, kRemovalCentre.y, kPictureRim, kGreen);
 }
 
 double paintAverageViews(Workspace &ws) {
   Canvas &c = ws.canvas;
-  c.fillRect(201, 0, 455, 249, kBlack);
-  const double peak = paintResultPicture(c, ws.grid.averagedRemoval, 350, 100);
-  c.fillRect(201, 250, 469, 450, kBlack);
-  drawMesh(c, 250, 250, 20, 14, 140, 200, 11, 11, kViewMeshColour);
+  using namespace layout;
+  constexpr CanvasPoint centre = kAverageCentre;
+  fillRect(c, kAverageArea, kBlack);
+  const double peak = paintResultPicture(c, ws.grid.averagedRemoval, centre.x, centre.y);
+  fillRect(c, kProfileArea, kBlack);
+  drawMesh(c, kProfileMesh, kViewMeshColour);
   // The profile along the X diameter, from the grey levels just painted: more removal lower.
-  double previous = c.pixelAt(350 - kGridHalf, 100).r;
+  double previous = c.pixelAt(centre.x - kGridHalf, centre.y).r;
   for (int i = -kGridHalf + 1; i <= kGridHalf; ++i) {
-    const double g = c.pixelAt(350 + i, 100).r;
-    c.line(349 + i, 250 + previous / 1.82, 350 + i, 250 + g / 1.82, kGreen);
+    const double g = c.pixelAt(centre.x + i, centre.y).r;
+    drawProfileSegment(c, i, previous, g, kGreen);
     previous = g;
   }
   if (ws.main.checked(Main::Check3)) {
-    drawMesh(c, 250, 0, 20, 20, 200, 200, 11, 11, kResultMeshColour);
+    drawMesh(c, kAverageMesh, kResultMeshColour);
   }
-  c.circle(350, 100, 100, kGreen);
+  c.circle(centre.x, centre.y, kPictureRim, kGreen);
   return peak;
 }
 

@@ -2,24 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "common/numbers.h"
-#include "sim/result_views.h"
-#include "surface/surface_text.h"
 
 namespace polishsim {
-
-const char *const kFitOverflowMessage =
-    "  近似の計算で数値があふれました。近似次数を小さくしてください。";
-
-namespace {
-
-constexpr Rgb kProfileMesh{100, 100, 100};
-constexpr Rgb kBrown{225, 125, 0};
-// windowSamples holds a window at indices 1..N, so N cannot exceed the record's last index.
-constexpr int kWindowSamplesLast = kProfileHalf;
-
-} // namespace
 
 NormalEquations buildNormalEquations(std::span<const double> x, std::span<const double> y, int n,
                                      int m) {
@@ -124,36 +111,6 @@ double fitPolynomial(std::span<const double> x, std::span<const double> y, int n
   return fitPolynomialCoefficients(x, y, n, m).at(at);
 }
 
-FitSettings readFitSettings(const Form &main) {
-  FitSettings s;
-  const std::string &order = main.text(Main::Text21);
-  const std::string &count = main.text(Main::Text23);
-  if (!hasLeadingNumber(order)) {
-    s.problem = "  近似次数が数値ではありません。0 以上の整数を入れてください。";
-    return s;
-  }
-  s.m = toInt16(readNumber(order) + 1);
-  if (s.m < 1) {
-    s.problem = "  近似次数は 0 以上にしてください。";
-    return s;
-  }
-  if (!hasLeadingNumber(count)) {
-    s.problem = "  ｻﾝﾌﾟﾙ数が数値ではありません。1 以上の整数を入れてください。";
-    return s;
-  }
-  int n = readInt16(count);
-  if (n < 1) {
-    s.problem = "  ｻﾝﾌﾟﾙ数は 1 以上にしてください。";
-    return s;
-  }
-  // An even count is made odd, so that the window has a middle sample.
-  if (n == 2 * static_cast<int>(roundHalfEven(n / 2.0 - 0.1))) {
-    n += 1;
-  }
-  s.n = n;
-  return s;
-}
-
 namespace {
 
 // Highest profile index a sliding smoothing from s0 with n samples reads.
@@ -238,58 +195,6 @@ WindowSmoothing slidingWindowSmooth(const ProfileArray &source, int s0, int n, i
     out.values[static_cast<std::size_t>(d - s0)] = v;
   }
   return out;
-}
-
-void drawSmoothedRemoval(Workspace &ws) {
-  drawMesh(ws.canvas, 250, 250, 20, 14, 140, 200, 11, 11, kProfileMesh);
-  SurfaceProfile &p = ws.profile;
-  if (p.peakAverageRemoval == 0.0) {
-    p.peakAverageRemoval = 1.0;
-  }
-  std::int16_t previous = 0;
-  for (int i = -99; i <= 99; ++i) {
-    const std::int16_t v = toInt16(p.smoothedRemoval[i] / p.peakAverageRemoval * 255);
-    if (i > -99) {
-      ws.canvas.line(i + 349, previous / 1.82 + 250, i + 350, v / 1.82 + 250, kBrown);
-    }
-    previous = v;
-  }
-}
-
-bool fit2(Workspace &ws) {
-  constexpr int s0 = -99;
-  const FitSettings settings = readFitSettings(ws.main);
-  if (!settings.problem.empty()) {
-    ws.ui.message(settings.problem);
-    return false;
-  }
-  const int maxN = std::min(maxSlidingWindow(s0), kWindowSamplesLast);
-  if (const std::string problem = slidingWindowProblem(s0, settings.n, settings.m, maxN);
-      !problem.empty()) {
-    ws.ui.message(problem);
-    return false;
-  }
-  const WindowSmoothing result =
-      slidingWindowSmooth(ws.profile.rawRemoval, s0, settings.n, settings.m);
-  if (!result.finite) {
-    ws.ui.message(kFitOverflowMessage);
-    return false;
-  }
-  SurfaceProfile &p = ws.profile;
-  for (int i = 1; i <= settings.n; ++i) {
-    p.windowSamples[i] = result.samples[static_cast<std::size_t>(i)];
-  }
-  for (int d = s0; d <= 0; ++d) {
-    const double v = result.values[static_cast<std::size_t>(d - s0)];
-    p.smoothedRemoval[d] = v;
-    ws.grid.averagedRemoval.at(d, 0) = v;
-  }
-  for (int d = s0; d <= 0; ++d) {
-    p.smoothedRemoval[-d] = p.smoothedRemoval[d];
-    ws.grid.averagedRemoval.at(-d, 0) = ws.grid.averagedRemoval.at(d, 0);
-  }
-  drawSmoothedRemoval(ws);
-  return true;
 }
 
 } // namespace polishsim

@@ -6,7 +6,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
+#include <utility>
 
+#include "qtsupport/canvas_image.h"
 #include "ui/sharp_canvas.h"
 
 namespace polishsim {
@@ -77,9 +79,7 @@ void CanvasWidget::paintEvent(QPaintEvent *) {
     // Device pixels one to one: the finer image fills the canvas's logical size.
     painter.drawImage(QRectF(0, 0, m_canvas.width(), m_canvas.height()), m_sharp->image());
   } else {
-    const QImage image(reinterpret_cast<const uchar *>(m_canvas.data()), m_canvas.width(),
-                       m_canvas.height(), m_canvas.bytesPerLine(), QImage::Format_RGB32);
-    painter.drawImage(0, 0, image);
+    painter.drawImage(0, 0, canvasImage(std::as_const(m_canvas)));
   }
   m_paintedRevision = m_canvas.revision();
   if (hasFocus()) {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "common/canvas.h"
+#include "app/shell_types.h"
 
 namespace polishsim {
 

@@ -13,7 +13,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "ui/translation.h"
+#include "qtsupport/translation.h"
 
 namespace polishsim {
 namespace {

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "common/form.h"
+#include "app/shell_types.h"
 
 namespace polishsim {
 

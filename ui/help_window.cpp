@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
-#include "ui/translation.h"
+#include "qtsupport/translation.h"
 
 namespace polishsim {
 

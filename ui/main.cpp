@@ -2,10 +2,10 @@
 #include <QSettings>
 #include <cstdio>
 
-#include "ui/data_folder.h"
+#include "qtsupport/data_folder.h"
+#include "qtsupport/translation.h"
 #include "ui/form_binder.h"
 #include "ui/main_window.h"
-#include "ui/translation.h"
 
 int main(int argc, char *argv[]) {
   QApplication app(argc, argv);

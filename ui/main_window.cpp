@@ -2,11 +2,9 @@
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSettings>
@@ -16,11 +14,11 @@
 
 #include "app/help_texts.h"
 #include "app/result_files.h"
-#include "common/safe_write.h"
+#include "qtsupport/canvas_image.h"
+#include "qtsupport/translation.h"
 #include "ui/help_window.h"
 #include "ui/scratch_window.h"
 #include "ui/stroke_window.h"
-#include "ui/translation.h"
 
 namespace polishsim {
 namespace {
@@ -305,16 +303,12 @@ void MainWindow::closeSecondary(WindowId id) {
 
 bool MainWindow::saveCanvasImage(const QString &path) {
   RasterCanvas &canvas = m_session->ws().canvas;
-  const QImage image(reinterpret_cast<const uchar *>(canvas.data()), canvas.width(),
-                     canvas.height(), canvas.bytesPerLine(), QImage::Format_RGB32);
-  QByteArray png;
-  QBuffer buffer(&png);
-  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+  const std::string png = encodeCanvasPng(canvas);
+  if (png.empty()) {
     m_lastSaveError = "the picture could not be encoded as PNG";
     return false;
   }
-  const FileResult result = writeFileSafely(std::filesystem::path(path.toStdString()),
-                                            std::string_view(png.constData(), png.size()));
+  const FileResult result = writeFileSafely(std::filesystem::path(path.toStdString()), png);
   m_lastSaveError = result.error;
   return result.ok();
 }

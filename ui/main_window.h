@@ -8,11 +8,11 @@
 #include <string>
 
 #include "app/session.h"
+#include "qtsupport/qt_text_renderer.h"
+#include "qtsupport/translation.h"
 #include "ui/canvas_widget.h"
 #include "ui/form_binder.h"
-#include "ui/qt_text_renderer.h"
 #include "ui/qt_ui_services.h"
-#include "ui/translation.h"
 
 class QAction;
 class QMenu;

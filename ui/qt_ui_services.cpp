@@ -4,8 +4,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "qtsupport/translation.h"
 #include "ui/main_window.h"
-#include "ui/translation.h"
 
 namespace polishsim {
 namespace {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "common/ui_services.h"
+#include "app/shell_types.h"
 
 class QWidget;
 

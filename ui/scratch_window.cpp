@@ -4,7 +4,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "ui/translation.h"
+#include "qtsupport/translation.h"
 
 namespace polishsim {
 

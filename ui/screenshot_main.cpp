@@ -12,11 +12,10 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "stroke/stroke_handlers.h"
+#include "qtsupport/translation.h"
 #include "ui/form_binder.h"
 #include "ui/main_window.h"
 #include "ui/stroke_window.h"
-#include "ui/translation.h"
 
 namespace {
 
@@ -114,10 +113,10 @@ int main(int argc, char *argv[]) {
   // The stroke window with a short drawn path.
   ws.main.click(Main::Command14);
   if (window.strokeWindow() == nullptr) {
-    polishsim::openStrokeWindow(ws, window.session().strokeState());
+    window.session().openStrokeWindow();
   }
   for (const auto &[x, y] : {std::pair{250, 250}, {400, 180}, {330, 80}, {120, 140}}) {
-    polishsim::strokeCanvasMouseDown(ws, window.session().strokeState(), 1, x, y);
+    window.session().onStrokeCanvasMouseDown(1, x, y);
   }
   window.refreshCanvases();
   ok = save(window.strokeWindow(), folder, QStringLiteral("stroke.png")) && ok;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/qt_text_renderer.h"
+#include "qtsupport/qt_text_renderer.h"
 
 namespace polishsim {
 

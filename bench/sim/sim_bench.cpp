@@ -14,6 +14,7 @@
 
 #include <tbb/task_arena.h>
 
+#include "app/commands.h"
 #include "app/session.h"
 #include "common/constants.h"
 #include "common/main_controls.h"

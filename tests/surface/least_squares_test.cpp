@@ -1,3 +1,4 @@
+#include "surface/fitting_commands.h"
 #include "surface/least_squares.h"
 
 #include <gtest/gtest.h>

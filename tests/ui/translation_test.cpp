@@ -25,12 +25,12 @@
 #include "app/help_texts.h"
 #include "common/main_controls.h"
 #include "common/stroke_controls.h"
+#include "qtsupport/qt_text_renderer.h"
+#include "qtsupport/translation.h"
 #include "ui/help_window.h"
 #include "ui/main_window.h"
-#include "ui/qt_text_renderer.h"
 #include "ui/qt_ui_services.h"
 #include "ui/sharp_canvas.h"
-#include "ui/translation.h"
 
 namespace polishsim {
 namespace {

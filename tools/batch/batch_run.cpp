@@ -135,43 +135,6 @@ private:
   bool m_barShown = false;
 };
 
-// Top-left corners of the curvature graph's texts: the title, then the labels.
-struct Place {
-  int x;
-  int y;
-};
-constexpr Place kGraphTitle{490, 230};
-constexpr Place kGraphLabels[] = {{470, 400}, {470, 412}, {470, 424}, {470, 436},
-                                  {470, 448}, {559, 412}, {559, 400}, {559, 448}};
-
-bool at(const CanvasText &t, Place p) { return t.x == p.x && t.y == p.y; }
-
-bool isGraphLabel(const CanvasText &t) {
-  return std::any_of(std::begin(kGraphLabels), std::end(kGraphLabels),
-                     [&](Place p) { return at(t, p); });
-}
-
-// The texts of the last curvature graph among the texts drawn from `first` on.
-std::vector<std::string> lastCurvatureLabels(const std::vector<CanvasText> &log,
-                                             std::size_t first) {
-  std::vector<std::string> labels;
-  std::size_t title = log.size();
-  for (std::size_t k = first; k < log.size(); ++k) {
-    if (at(log[k], kGraphTitle)) {
-      title = k;
-    }
-  }
-  if (title == log.size()) {
-    return labels;
-  }
-  labels.push_back(log[title].text);
-  for (std::size_t k = title + 1;
-       k < log.size() && isGraphLabel(log[k]) && labels.size() < 1 + std::size(kGraphLabels); ++k) {
-    labels.push_back(log[k].text);
-  }
-  return labels;
-}
-
 // Runs one step through the controls, as the window's buttons and boxes would.
 void runStep(Workspace &ws, BatchUi &ui, const BatchStep &step) {
   auto press = [&](Main button) {
@@ -302,10 +265,8 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   Session session(ui, dataFolder);
   Workspace &ws = session.ws();
   ui.attach(ws);
-  std::vector<CanvasText> textLog;
   ws.canvas.setTextRenderer(env.textRenderer);
   ws.strokeCanvas.setTextRenderer(env.textRenderer);
-  ws.canvas.setTextLog(&textLog);
 
   // The window opening: the settings document with their click operations, then Timer1's three
   // ticks.
@@ -320,7 +281,8 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   summary.parameters = readAllSettings(doc, ws.strokePath.BL_END);
   bool refused = false;
   bool notWritten = false;
-  const std::size_t firstStepText = textLog.size();
+  // Only a graph drawn by the steps counts, not one the settings drew.
+  session.surfaceState().curvatureLabels.clear();
   for (const BatchStep &step : options.steps) {
     ui.beginStep(step.name);
     ui.announceStart();
@@ -341,11 +303,10 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   }
   summary.passCount = ws.grid.passCount;
   summary.peakAverageRemoval = ws.profile.peakAverageRemoval;
-  summary.curvatureLabels = lastCurvatureLabels(textLog, firstStepText);
+  summary.curvatureLabels = session.surfaceState().curvatureLabels;
   summary.messages = ui.allMessages();
   summary.english = options.english && env.english != nullptr;
   summary.messagesEnglish = ui.allMessagesEnglish();
-  ws.canvas.setTextLog(nullptr);
 
   const std::filesystem::path &out = options.outFolder;
   bool written = true;

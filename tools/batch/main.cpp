@@ -1,7 +1,5 @@
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QImage>
 #include <QtGlobal>
 #include <cstdlib>
 #include <iostream>
@@ -9,11 +7,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "qtsupport/canvas_image.h"
+#include "qtsupport/data_folder.h"
+#include "qtsupport/qt_text_renderer.h"
+#include "qtsupport/translation.h"
 #include "tools/batch/batch_options.h"
 #include "tools/batch/batch_run.h"
-#include "ui/data_folder.h"
-#include "ui/qt_text_renderer.h"
-#include "ui/translation.h"
 
 namespace {
 
@@ -26,17 +25,6 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext &, const QString 
   if (type != QtDebugMsg) {
     std::cerr << text.toStdString() << '\n';
   }
-}
-
-std::string encodeCanvasPng(const polishsim::RasterCanvas &canvas) {
-  const QImage image(reinterpret_cast<const uchar *>(canvas.data()), canvas.width(),
-                     canvas.height(), canvas.bytesPerLine(), QImage::Format_RGB32);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-    return {};
-  }
-  return bytes.toStdString();
 }
 
 } // namespace
@@ -76,7 +64,7 @@ int main(int argc, char *argv[]) {
       polishsim::chooseDataFolder(QCoreApplication::applicationDirPath().toStdString());
   env.err = &std::cerr;
   env.progressBar = ::isatty(STDERR_FILENO) == 1;
-  env.encodePng = encodeCanvasPng;
+  env.encodePng = polishsim::encodeCanvasPng;
   env.english = [](std::string_view text) { return polishsim::englishMessage(text).toStdString(); };
   return runBatch(*parsed.options, env);
 }

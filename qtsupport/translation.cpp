@@ -1,17 +1,16 @@
-#include "ui/translation.h"
+#include "qtsupport/translation.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QXmlStreamReader>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTranslator>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <memory>
 #include <vector>
-
 
 namespace polishsim {
 namespace {

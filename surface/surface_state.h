@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-
-#include "common/workspace.h"
+#include <string>
+#include <vector>
 
 namespace polishsim {
 
@@ -15,15 +15,14 @@ enum class SurfaceMode {
   BasePolished,  // the base less the scaled smoothed removal
 };
 
-// State of this subsystem that is not shared with the others; owned by the session.
+// The surface analysis' state between operations; owned by the session.
 struct SurfaceState {
   // 1 once a curvature graph has been shown: from then on the polish-amount bar redraws it.
   std::int16_t curvatureShown = 0;
   // The surface left in surfaceHeight by the last build (what a surface save writes).
   SurfaceMode lastBuilt = SurfaceMode::Paraboloid;
+  // The texts of the last curvature graph drawn: the title, then its labels.
+  std::vector<std::string> curvatureLabels;
 };
-
-// Connects this subsystem's controls (buttons, check boxes, scroll bars) to its operations.
-void registerSurfaceHandlers(Workspace &ws, SurfaceState &state);
 
 } // namespace polishsim

@@ -1,19 +1,19 @@
-#include "ui/qt_text_renderer.h"
+#include "qtsupport/qt_text_renderer.h"
 
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
 
-#include "ui/translation.h"
+#include "qtsupport/canvas_image.h"
+#include "qtsupport/translation.h"
 
 namespace polishsim {
 
 QtTextRenderer::QtTextRenderer(QString family) : m_family(std::move(family)) {}
 
 void QtTextRenderer::drawText(RasterCanvas &canvas, const CanvasText &text) {
-  QImage image(reinterpret_cast<uchar *>(canvas.data()), canvas.width(), canvas.height(),
-               canvas.bytesPerLine(), QImage::Format_RGB32);
+  QImage image = canvasImage(canvas);
   QPainter painter(&image);
   drawCanvasText(painter, m_family, text, 1.0);
 }
