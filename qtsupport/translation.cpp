@@ -235,8 +235,28 @@ QString shownText(const char *context, std::string_view utf8) {
   return shownText(context, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
-QString englishMessage(std::string_view utf8, const char *context) {
-  QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+namespace {
+
+QString translated(const QString &text, const char *context, int depth);
+
+// A value of a message: a number or a path stays; a fixed text ("面圧データ") or a whole message
+// of its own (a refusal quoted without its leading blanks) is translated too.
+QString translatedValue(const QString &value, const char *context, int depth) {
+  if (QString word = englishText(context, value); !word.isEmpty()) {
+    return word;
+  }
+  if (depth <= 0) {
+    return value;
+  }
+  const QString indented = QStringLiteral("  ") + value;
+  if (QString inner = translated(indented, context, depth - 1); inner != indented) {
+    return inner.trimmed();
+  }
+  return translated(value, context, depth - 1);
+}
+
+// The English of a message, or the message itself when nothing matches.
+QString translated(const QString &text, const char *context, int depth) {
   if (QString whole = englishText(context, text); !whole.isEmpty()) {
     return whole;
   }
@@ -254,16 +274,19 @@ QString englishMessage(std::string_view utf8, const char *context) {
     }
     std::vector<QString> values(9);
     for (std::size_t k = 0; k < t.numbers.size(); ++k) {
-      QString value = m.captured(static_cast<int>(k) + 1);
-      // A value that is itself a fixed text ("面圧データ") is translated too.
-      if (const QString word = englishText(context, value); !word.isEmpty()) {
-        value = word;
-      }
-      values[static_cast<std::size_t>(t.numbers[k] - 1)] = value;
+      values[static_cast<std::size_t>(t.numbers[k] - 1)] =
+          translatedValue(m.captured(static_cast<int>(k) + 1), context, depth);
     }
     return fillIn(form, values);
   }
   return text;
+}
+
+} // namespace
+
+QString englishMessage(std::string_view utf8, const char *context) {
+  return translated(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), context,
+                    2);
 }
 
 QString shownMessage(std::string_view utf8, const char *context) {

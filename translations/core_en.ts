@@ -273,6 +273,157 @@ The file that could not be read is not overwritten.
         <source>  光源は moving（移動光源）か fixed（固定光源）です。</source>
         <translation>  The light source is moving (it moves with the knife-edge) or fixed.</translation>
     </message>
+    <!-- Polishing plan. -->
+    <message>
+        <source>  %1 の範囲「%2」が読めません。「始め,終わり,刻み」の数値で入れてください。</source>
+        <translation>  The range of %1 &quot;%2&quot; cannot be read. Enter it as numbers &quot;start,end,step&quot;.</translation>
+    </message>
+    <message>
+        <source>  %1 の範囲「%2」では値がひとつもできません（刻みは正、終わりは始め以上、値は 1000 個まで）。</source>
+        <translation>  The range of %1 &quot;%2&quot; gives no values (the step must be positive, the end at least the start, at most 1000 values).</translation>
+    </message>
+    <message>
+        <source>  %1 の範囲に負の値があります。0 以上にしてください。</source>
+        <translation>  The range of %1 has negative values. Use 0 or more.</translation>
+    </message>
+    <message>
+        <source>  候補のストロークに数値でない値があります。</source>
+        <translation>  A candidate stroke has values that are not numbers.</translation>
+    </message>
+    <message>
+        <source>  ツール半径は 0 より大きくしてください。</source>
+        <translation>  The tool radius must be above 0.</translation>
+    </message>
+    <message>
+        <source>  ツール半径 %1（%2）の面圧データはありません。面圧考慮なしにするか、面圧データのある半径にしてください。</source>
+        <translation>  There are no contact-pressure data for tool radius %1 (%2). Switch contact pressure off or choose a radius that has data.</translation>
+    </message>
+    <message>
+        <source>  ツール半径「%1」が読めません。0.50,0.30 のように入れてください。</source>
+        <translation>  The tool radii &quot;%1&quot; cannot be read. Enter them like 0.50,0.30.</translation>
+    </message>
+    <message>
+        <source>  配置「%1」が読めません。MOT、TOT または MOT,TOT にしてください。</source>
+        <translation>  The arrangement &quot;%1&quot; cannot be read. Use MOT, TOT or MOT,TOT.</translation>
+    </message>
+    <message>
+        <source>  面圧考慮「%1」が読めません。0、1 または 0,1 にしてください。</source>
+        <translation>  The contact-pressure choice &quot;%1&quot; cannot be read. Use 0, 1 or 0,1.</translation>
+    </message>
+    <message>
+        <source>  候補が多すぎます（%1 個）。%2 個以下になるよう範囲を狭めてください。</source>
+        <translation>  Too many candidates (%1). Narrow the ranges to %2 or fewer.</translation>
+    </message>
+    <message>
+        <source>  候補ファイルが空です。</source>
+        <translation>  The candidate file is empty.</translation>
+    </message>
+    <message>
+        <source>  候補ファイルの見出し「%1」は使えません。XL, YL, OX, OY, HZ, XK, TL, MT_FLG, PP_FLG のどれかにしてください。</source>
+        <translation>  The heading &quot;%1&quot; of the candidate file cannot be used. Use one of XL, YL, OX, OY, HZ, XK, TL, MT_FLG, PP_FLG.</translation>
+    </message>
+    <message>
+        <source>  候補ファイルの %1 行目の値の数が見出しと合いません。</source>
+        <translation>  Line %1 of the candidate file has not as many values as there are headings.</translation>
+    </message>
+    <message>
+        <source>  候補ファイルの %1 行目の %2 が数値ではありません。</source>
+        <translation>  On line %1 of the candidate file, %2 is not a number.</translation>
+    </message>
+    <message>
+        <source>  候補ファイルの %1 行目の %2 は 0 か 1 にしてください。</source>
+        <translation>  On line %1 of the candidate file, %2 must be 0 or 1.</translation>
+    </message>
+    <message>
+        <source>  候補ファイルの %1 行目: %2</source>
+        <translation>  Line %1 of the candidate file: %2</translation>
+    </message>
+    <message>
+        <source>  候補が多すぎます。%1 個以下にしてください。</source>
+        <translation>  Too many candidates. Use %1 or fewer.</translation>
+    </message>
+    <message>
+        <source>  候補ファイルに候補の行がありません。</source>
+        <translation>  The candidate file has no candidate lines.</translation>
+    </message>
+    <message>
+        <source>  磨ける候補がありません（どの候補も面圧テーブルの範囲を超えるか、何も磨きません）。</source>
+        <translation>  No candidate can polish (each one goes beyond the contact-pressure table or removes nothing).</translation>
+    </message>
+    <message>
+        <source>  研磨量のスクロールバーを細かく（600）にできませんでした。</source>
+        <translation>  The polish-amount scroll bar could not be set to fine steps (600).</translation>
+    </message>
+    <message>
+        <source>  計画の %1 番目のストロークを磨けなかったため、計画の実行を止めました。</source>
+        <translation>  Stroke %1 of the plan could not be polished, so the plan was stopped.</translation>
+    </message>
+    <message>
+        <source>  ストロークの数（K）は 1、2 または 3 にしてください。</source>
+        <translation>  The number of strokes (K) must be 1, 2 or 3.</translation>
+    </message>
+    <message>
+        <source>  研磨量の合計の上限は 0 以上の数にしてください（空欄なら上限なし）。</source>
+        <translation>  The limit of the total polish amount must be 0 or more (empty: no limit).</translation>
+    </message>
+    <message>
+        <source>  候補のストロークがありません。</source>
+        <translation>  There are no candidate strokes.</translation>
+    </message>
+    <message>
+        <source>  研磨前の面に数値でない高さがあります。面を確かめてください。</source>
+        <translation>  The surface before polishing has heights that are not numbers. Check the surface.</translation>
+    </message>
+    <message>
+        <source>  目標の面を計算できません。F値とεを確かめてください。</source>
+        <translation>  The target surface cannot be computed. Check the F-number and ε.</translation>
+    </message>
+    <message>
+        <source>  鏡の直径は 0 より大きくしてください。</source>
+        <translation>  The mirror diameter must be above 0.</translation>
+    </message>
+    <message>
+        <source>  計画の磨きのステップ（E）は 1 から 360 の整数にしてください。</source>
+        <translation>  The plan's polishing step (E) must be a whole number from 1 to 360.</translation>
+    </message>
+    <message>
+        <source>  計画の全周平均のステップ（a）は 1 から 359 の整数にしてください。</source>
+        <translation>  The plan's full-circle average step (a) must be a whole number from 1 to 359.</translation>
+    </message>
+    <message>
+        <source>  計画の%1は 1 以上の整数にしてください。</source>
+        <translation>  The plan's %1 must be a whole number of 1 or more.</translation>
+    </message>
+    <message>
+        <source>磨きのステップ（E）</source>
+        <translation>polishing step (E)</translation>
+    </message>
+    <message>
+        <source>全周平均のステップ（a）</source>
+        <translation>full-circle average step (a)</translation>
+    </message>
+    <message>
+        <source>  ストロークが面圧テーブルの範囲を超えます。</source>
+        <translation>  The stroke goes beyond the contact-pressure table.</translation>
+    </message>
+    <message>
+        <source>  このストロークでは何も磨かれません。</source>
+        <translation>  This stroke removes nothing.</translation>
+    </message>
+    <message>
+        <source>  削れ量の平滑化で数値があふれました。</source>
+        <translation>  The smoothing of the removal overflowed.</translation>
+    </message>
+    <message>
+        <source>  候補ファイルを読めません。
+  %1</source>
+        <translation>  The candidate file cannot be read.
+  %1</translation>
+    </message>
+    <message>
+        <source>  計画のストロークの数（K）は 1、2 または 3 にしてください。</source>
+        <translation>  The number of strokes of the plan (K) must be 1, 2 or 3.</translation>
+    </message>
 </context>
 <context>
     <name>Question</name>

@@ -297,6 +297,9 @@ INSTANTIATE_TEST_SUITE_P(
                     " 収束しないようです。エラーで終了するかもしれません。続行しますか？",
                     " The calculation does not seem to converge and may end in an error. "
                     "Continue?"},
+        // A value that is a whole message of its own, quoted without its leading blanks.
+        MessageCase{"Message", "  候補ファイルの 3 行目: ツール半径は 0 より大きくしてください。",
+                    "  Line 3 of the candidate file: The tool radius must be above 0."},
         // A text that no template knows is shown unchanged.
         MessageCase{"Message", "未知のメッセージ 12", "未知のメッセージ 12"}));
 
