@@ -245,6 +245,11 @@ QString translatedValue(const QString &value, const char *context, int depth) {
   if (QString word = englishText(context, value); !word.isEmpty()) {
     return word;
   }
+  // A list of plain words ("moving、fixed") gets English commas.
+  static const QRegularExpression plainList(QStringLiteral("^[\\x{20}-\\x{7e}、]+$"));
+  if (value.contains(QChar(0x3001)) && plainList.match(value).hasMatch()) {
+    return QString(value).replace(QChar(0x3001), QStringLiteral(", "));
+  }
   if (depth <= 0) {
     return value;
   }
@@ -278,6 +283,14 @@ QString translated(const QString &text, const char *context, int depth) {
           translatedValue(m.captured(static_cast<int>(k) + 1), context, depth);
     }
     return fillIn(form, values);
+  }
+  // A message with lines added to it (a file name under a refusal): each line on its own.
+  if (depth > 0 && text.contains(QLatin1Char('\n'))) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+      line = translated(line, context, depth - 1);
+    }
+    return lines.join(QLatin1Char('\n'));
   }
   return text;
 }

@@ -424,6 +424,231 @@ The file that could not be read is not overwritten.
         <source>  計画のストロークの数（K）は 1、2 または 3 にしてください。</source>
         <translation>  The number of strokes of the plan (K) must be 1, 2 or 3.</translation>
     </message>
+    <!-- Measured mirrors. -->
+    <message>
+        <source>  測定ファイルが UTF-16 で保存されています。UTF-8 で保存し直してください。</source>
+        <translation>  The measurement file is saved as UTF-16. Save it again as UTF-8.</translation>
+    </message>
+    <message>
+        <source>  %1 行目: 文字コードが UTF-8 ではありません（UTF-16 など）。UTF-8 で保存し直してください。</source>
+        <translation>  Line %1: the text is not UTF-8 (UTF-16 or the like). Save the file again as UTF-8.</translation>
+    </message>
+    <message>
+        <source>  %1 行目: 文字コードが UTF-8 ではありません（Shift_JIS など）。UTF-8 で保存し直してください。</source>
+        <translation>  Line %1: the text is not UTF-8 (Shift_JIS or the like). Save the file again as UTF-8.</translation>
+    </message>
+    <message>
+        <source>  %1 行目: 見出し「%2」は使えません（format, diameter, radius, source, zoneRadius, units, kind, reference, wavelength, numbering のどれか）。</source>
+        <translation>  Line %1: the heading &quot;%2&quot; cannot be used (one of format, diameter, radius, source, zoneRadius, units, kind, reference, wavelength, numbering).</translation>
+    </message>
+    <message>
+        <source>  %1 行目: 見出し %2 が二度あります（%3 行目にもあります）。</source>
+        <translation>  Line %1: the heading %2 is given twice (also on line %3).</translation>
+    </message>
+    <message>
+        <source>  format = %1 には見出し %2 = … の行が必要です。</source>
+        <translation>  format = %1 needs a line %2 = … .</translation>
+    </message>
+    <message>
+        <source>  %1 行目: %2 の「%3」は使えません（%4 のどれか）。</source>
+        <translation>  Line %1: %2 &quot;%3&quot; cannot be used (one of %4).</translation>
+    </message>
+    <message>
+        <source>  %1 行目: %2「%3」が有限の数値ではありません（NaN や無限大は使えません）。</source>
+        <translation>  Line %1: %2 &quot;%3&quot; is not a finite number (NaN and infinity cannot be used).</translation>
+    </message>
+    <message>
+        <source>  %1 行目: %2「%3」は数値ではありません（小数点は「.」です）。</source>
+        <translation>  Line %1: %2 &quot;%3&quot; is not a number (the decimal point is &quot;.&quot;).</translation>
+    </message>
+    <message>
+        <source>  %1 行目: %2は 0 より大きくしてください（%3）。</source>
+        <translation>  Line %1: %2 must be above 0 (%3).</translation>
+    </message>
+    <message>
+        <source>直径 diameter </source>
+        <translation>the diameter</translation>
+    </message>
+    <message>
+        <source>曲率半径 radius </source>
+        <translation>the radius of curvature</translation>
+    </message>
+    <message>
+        <source>波長 wavelength </source>
+        <translation>the wavelength</translation>
+    </message>
+    <message>
+        <source>内側の縁</source>
+        <translation>the inner edge</translation>
+    </message>
+    <message>
+        <source>外側の縁</source>
+        <translation>the outer edge</translation>
+    </message>
+    <message>
+        <source>読み</source>
+        <translation>the reading</translation>
+    </message>
+    <message>
+        <source>半径</source>
+        <translation>the radius</translation>
+    </message>
+    <message>
+        <source>値</source>
+        <translation>the value</translation>
+    </message>
+    <message>
+        <source>係数</source>
+        <translation>the coefficient</translation>
+    </message>
+    <message>
+        <source>  見出し format = … の行がありません（foucault、profile、zernike のどれか）。</source>
+        <translation>  The line format = … is missing (foucault, profile or zernike).</translation>
+    </message>
+    <message>
+        <source>  %1 行目: format「%2」は読めません（foucault、profile、zernike のどれか）。</source>
+        <translation>  Line %1: format &quot;%2&quot; cannot be read (foucault, profile or zernike).</translation>
+    </message>
+    <message>
+        <source>  %1 行目: 見出し %2 は format = %3 では使えません。</source>
+        <translation>  Line %1: the heading %2 cannot be used with format = %3.</translation>
+    </message>
+    <message>
+        <source>  %1 行目: reference = sag（面の高さそのもの）は kind = surface とだけ使えます。</source>
+        <translation>  Line %1: reference = sag (the surface heights themselves) can only be used with kind = surface.</translation>
+    </message>
+    <message>
+        <source>  %1 行目: %2（数値が %3 個あります）。</source>
+        <translation>  Line %1: %2 (the line has %3 numbers).</translation>
+    </message>
+    <message>
+        <source>ゾーンの行は 内側の縁、外側の縁（mm）、ナイフエッジの読み（mm）の 3 つの数値です</source>
+        <translation>a zone line has 3 numbers: inner edge, outer edge (mm) and knife-edge reading (mm)</translation>
+    </message>
+    <message>
+        <source>プロファイルの行は 半径 r（mm）と値の 2 つの数値です</source>
+        <translation>a profile line has 2 numbers: radius r (mm) and value</translation>
+    </message>
+    <message>
+        <source>ゼルニケ項の行は 項の名前（Z9 など）と係数の 2 つです</source>
+        <translation>a Zernike line has 2 fields: the term's name (Z9 and so on) and its coefficient</translation>
+    </message>
+    <message>
+        <source>  %1 行目: ゾーンの内側の縁が負です（%2 mm）。</source>
+        <translation>  Line %1: the inner edge of the zone is negative (%2 mm).</translation>
+    </message>
+    <message>
+        <source>  %1 行目: ゾーンの外側の縁が内側の縁より外にありません。</source>
+        <translation>  Line %1: the outer edge of the zone is not outside its inner edge.</translation>
+    </message>
+    <message>
+        <source>  %1 行目: ゾーンの外側の縁 %2 mm が鏡の縁（半径 %3 mm）を超えています。</source>
+        <translation>  Line %1: the outer edge of the zone, %2 mm, lies beyond the mirror's edge (radius %3 mm).</translation>
+    </message>
+    <message>
+        <source>  %1 行目: ゾーンが中心から外へ順に並んでいません（前のゾーン、%2 行目と重なるか内側です）。</source>
+        <translation>  Line %1: the zones are not in order from the centre outwards (this one overlaps the zone on line %2 or lies inside it).</translation>
+    </message>
+    <message>
+        <source>  ゾーンが %1 つしかありません。3 つ以上のゾーンの読みが必要です。</source>
+        <translation>  There are only %1 zones. Readings of 3 zones or more are needed.</translation>
+    </message>
+    <message>
+        <source>  %1 行目: 半径が負です（%2 mm）。</source>
+        <translation>  Line %1: the radius is negative (%2 mm).</translation>
+    </message>
+    <message>
+        <source>  %1 行目: 半径が前の点（%2 行目）より大きくありません。</source>
+        <translation>  Line %1: the radius is not larger than that of the previous point (line %2).</translation>
+    </message>
+    <message>
+        <source>  %1 行目: 半径 %2 mm が鏡の縁（半径 %3 mm）を超えています。</source>
+        <translation>  Line %1: the radius %2 mm lies beyond the mirror's edge (radius %3 mm).</translation>
+    </message>
+    <message>
+        <source>  プロファイルの点が %1 つしかありません。3 つ以上必要です。</source>
+        <translation>  The profile has only %1 points; 3 or more are needed.</translation>
+    </message>
+    <message>
+        <source>  %1 行目: プロファイルが中心から始まっていません（最初の点が半径の 10 % より外です）。</source>
+        <translation>  Line %1: the profile does not start at the centre (its first point lies beyond 10 % of the radius).</translation>
+    </message>
+    <message>
+        <source>  %1 行目: プロファイルが鏡の縁（半径 %2 mm）まで届いていません。</source>
+        <translation>  Line %1: the profile does not reach the mirror's edge (radius %2 mm).</translation>
+    </message>
+    <message>
+        <source>  %1 行目: 項の名前「%2」が読めません（Z9 のように番号で書いてください）。</source>
+        <translation>  Line %1: the term name &quot;%2&quot; cannot be read (write it with its number, like Z9).</translation>
+    </message>
+    <message>
+        <source>  %1 行目: 項 Z%2 が二度あります（%3 行目にもあります）。</source>
+        <translation>  Line %1: the term Z%2 is given twice (also on line %3).</translation>
+    </message>
+    <message>
+        <source>  %1 行目: フリンジ番号は Z37 までです（%2）。</source>
+        <translation>  Line %1: fringe numbering goes up to Z37 (%2).</translation>
+    </message>
+    <message>
+        <source>  %1 行目: Noll 番号は 20 次（Z%2）までです（%3）。</source>
+        <translation>  Line %1: Noll numbering goes up to degree 20 (Z%2) (%3).</translation>
+    </message>
+    <message>
+        <source>  %1 行目: %2 は回転対称の項ではないので使えません（この模型の鏡は回転対称です。回転対称の項は %3）。</source>
+        <translation>  Line %1: %2 is not a rotationally symmetric term and cannot be used (the model mirror is rotationally symmetric; its terms are %3).</translation>
+    </message>
+    <message>
+        <source>フリンジ番号 Z4, Z9, Z16, Z25, Z36, Z37</source>
+        <translation>fringe Z4, Z9, Z16, Z25, Z36, Z37</translation>
+    </message>
+    <message>
+        <source>Noll 番号 Z4, Z11, Z22, Z37, …</source>
+        <translation>Noll Z4, Z11, Z22, Z37, …</translation>
+    </message>
+    <message>
+        <source>  ゼルニケ項の行がありません。</source>
+        <translation>  There are no Zernike term lines.</translation>
+    </message>
+    <message>
+        <source>  測定ファイルがありません。
+  %1</source>
+        <translation>  The measurement file does not exist.
+  %1</translation>
+    </message>
+    <message>
+        <source>  測定ファイルではありません（フォルダなど）。
+  %1</source>
+        <translation>  This is not a measurement file (a folder or the like).
+  %1</translation>
+    </message>
+    <message>
+        <source>  測定ファイルが大きすぎます（4 MB まで）。
+  %1</source>
+        <translation>  The measurement file is too large (4 MB at most).
+  %1</translation>
+    </message>
+    <message>
+        <source>  測定ファイルを読めません。
+  %1</source>
+        <translation>  The measurement file cannot be read.
+  %1</translation>
+    </message>
+    <message>
+        <source>  ゾーンの読みから傾きの誤差を求められません。</source>
+        <translation>  The slope errors cannot be found from the zone readings.</translation>
+    </message>
+    <message>
+        <source>  直径と曲率半径、または測定値が極端すぎて面を計算できません。</source>
+        <translation>  The diameter and radius of curvature, or the measured values, are too extreme for the surface to be computed.</translation>
+    </message>
+    <message>
+        <source>  読みこんだ面が半径 %1 mm から %2 mm の間で高くなっていません。面は中心から縁へ高くなり続ける必要があります（測定値の単位、符号、曲率半径を確かめてください）。</source>
+        <translation>  The loaded surface does not rise between radius %1 mm and %2 mm. The surface must keep rising from the centre to the edge (check the units and signs of the measurements and the radius of curvature).</translation>
+    </message>
+    <message>
+        <source>  読みこんだ面の縁が中心より高くなっていません（プロファイルの値を確かめてください）。</source>
+        <translation>  The edge of the loaded surface is not higher than its centre (check the profile values).</translation>
+    </message>
 </context>
 <context>
     <name>Question</name>

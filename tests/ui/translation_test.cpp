@@ -300,6 +300,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A value that is a whole message of its own, quoted without its leading blanks.
         MessageCase{"Message", "  候補ファイルの 3 行目: ツール半径は 0 より大きくしてください。",
                     "  Line 3 of the candidate file: The tool radius must be above 0."},
+        // A refusal with the file's name added on a line of its own; a list of plain words.
+        MessageCase{
+            "Message",
+            "  4 行目: source の「both」は使えません（moving、fixed のどれか）。\n  /d/m.txt",
+            "  Line 4: source \"both\" cannot be used (one of moving, fixed).\n  /d/m.txt"},
         // A text that no template knows is shown unchanged.
         MessageCase{"Message", "未知のメッセージ 12", "未知のメッセージ 12"}));
 
