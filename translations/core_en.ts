@@ -649,12 +649,28 @@ The file that could not be read is not overwritten.
         <source>  読みこんだ面の縁が中心より高くなっていません（プロファイルの値を確かめてください）。</source>
         <translation>  The edge of the loaded surface is not higher than its centre (check the profile values).</translation>
     </message>
+    <!-- Pressure calculation stopped; extreme strokes. -->
+    <message>
+        <source> 計算を中止しました。元の値のままの行: %1 以降</source>
+        <translation> The calculation was stopped. Rows left at their old values: %1 onwards</translation>
+    </message>
+    <message>
+        <source>  ストロークの値が極端すぎて、研磨の除去量が有限の数になりません。
+  ストロークの点（任意ストローク）や振幅・中心の値を確かめてください。</source>
+        <translation>  The stroke values are too extreme: the removal by polishing is not a finite number.
+  Check the points of the freehand stroke or the amplitudes and centres.</translation>
+    </message>
 </context>
 <context>
     <name>Question</name>
     <message>
         <source> 収束しないようです。エラーで終了するかもしれません。続行しますか？</source>
         <translation> The calculation does not seem to converge and may end in an error. Continue?</translation>
+    </message>
+    <!-- Closing during a calculation. -->
+    <message>
+        <source> 計算中です。計算を中止して閉じますか？</source>
+        <translation> A calculation is running. Stop it and close?</translation>
     </message>
 </context>
 <context>

@@ -145,8 +145,11 @@ TEST(TranslationFiles, EveryCaptionOfTheControlTablesHasEnglish) {
 // except the spreadsheet headings, which other tools read and which stay Japanese.
 TEST(TranslationFiles, EveryJapaneseTextOfTheCoreIsTranslated) {
   // (And one printf pattern, "MEN%03d と MEN%03d", whose message has its own template.)
-  const std::set<QString> exportHeadings = {
+  // The language menu names each language in itself, and both in its title.
+  const std::set<QString> keptJapanese = {
       QStringLiteral("MEN%03d と MEN%03d"),
+      QStringLiteral("表示言語 / Language"),
+      QStringLiteral("日本語"),
       QStringLiteral(" 面圧データ"),
       QStringLiteral(" ツールサイズ ＝　"),
       QStringLiteral(" ＭＯＴ"),
@@ -157,10 +160,10 @@ TEST(TranslationFiles, EveryJapaneseTextOfTheCoreIsTranslated) {
   for (const TsEntry &e : allTranslations()) {
     sources.push_back(e.source);
   }
-  // Every folder of the program except the window layer (its texts go through tr(), checked
-  // with lupdate below) and the tests, benchmarks and fuzz targets.
-  const QSet<QString> skipped = {"ui",           "tests",   "bench", "fuzz",
-                                 "translations", "scripts", "cmake", "out"};
+  // Every folder of the program (the windows too: a text they show without tr() must still have
+  // its English, as a message or otherwise), not the tests, benchmarks and fuzz targets.
+  const QSet<QString> skipped = {"tests",   "bench", "fuzz", "translations",
+                                 "scripts", "cmake", "out"};
   static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
   int literals = 0;
   for (const QString &dir : QDir(kRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -191,7 +194,7 @@ TEST(TranslationFiles, EveryJapaneseTextOfTheCoreIsTranslated) {
               .replace(QLatin1String("\\\""), QLatin1String("\""))
               .replace(QLatin1String("\\\\"), QLatin1String("\\"));
           ++literals;
-          if (exportHeadings.contains(text)) {
+          if (keptJapanese.contains(text)) {
             continue;
           }
           const bool covered = std::any_of(sources.begin(), sources.end(),
