@@ -20,27 +20,27 @@ OpenFileHook &openFileHook() {
   return hook;
 }
 
-QString tr(const char *text) { return QCoreApplication::translate("MeasuredImport", text); }
-
 } // namespace
 
 void setOpenFileHook(OpenFileHook hook) { openFileHook() = std::move(hook); }
 
 QString askMeasuredMirrorFile(QWidget *parent, const QString &folder) {
-  const QString caption = tr("測定した鏡を読みこむ");
+  const QString caption = QCoreApplication::translate("MeasuredImport", "測定した鏡を読みこむ");
   if (openFileHook()) {
     return openFileHook()(caption, folder);
   }
-  return QFileDialog::getOpenFileName(parent, caption, folder,
-                                      tr("測定データ (*.txt *.csv *.dat)") + QStringLiteral(";;") +
-                                          tr("すべてのファイル (*)"));
+  return QFileDialog::getOpenFileName(
+      parent, caption, folder,
+      QCoreApplication::translate("MeasuredImport", "測定データ (*.txt *.csv *.dat)") +
+          QStringLiteral(";;") +
+          QCoreApplication::translate("MeasuredImport", "すべてのファイル (*)"));
 }
 
 void showMeasuredImportHelp(QWidget *parent) {
   auto *dialog = new QDialog(parent);
   dialog->setObjectName(QStringLiteral("MeasuredImportHelp"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowTitle(tr("測定データの書き方"));
+  dialog->setWindowTitle(QCoreApplication::translate("MeasuredImport", "測定データの書き方"));
   auto *layout = new QVBoxLayout(dialog);
   auto *text = new QPlainTextEdit(dialog);
   text->setReadOnly(true);

@@ -13,6 +13,7 @@
 
 #include "figure/figure_analysis.h"
 #include "measure/measured_reduction.h"
+#include "qtsupport/translation.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/figure_window.h"
 #include "ui/measured_import_dialog.h"
@@ -172,6 +173,29 @@ TEST_F(ImportWindow, TheFigureWindowImportsAndShowsTheMeasuredBeforeAndThePredic
   EXPECT_NEAR(figure->report().before->rmsNm, own.rmsNm, 1e-9);
   EXPECT_NE(figure->report().after->rmsNm, own.rmsNm);
   figure->close();
+}
+
+// In English the entries and the help speak the mirror maker's English, after a switch of
+// language at run time too.
+TEST_F(ImportWindow, TheEntriesFollowTheLanguage) {
+  window->showFigureWindow();
+  installLanguage(Language::English);
+  QApplication::processEvents();
+  EXPECT_EQ(button()->text(), QStringLiteral("Import"));
+  EXPECT_EQ(helpEntry()->text(), QStringLiteral("How to write a measured mirror's file…"));
+  auto *import = window->figureWindow()->findChild<QPushButton *>(QStringLiteral("FigureImport"));
+  ASSERT_NE(import, nullptr);
+  EXPECT_EQ(import->text(), QStringLiteral("Import measured…"));
+  helpEntry()->trigger();
+  auto *help = window->findChild<QDialog *>(QStringLiteral("MeasuredImportHelp"));
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->findChild<QPlainTextEdit *>()->toPlainText().startsWith(
+      QStringLiteral("Importing a measured mirror")));
+  help->close();
+  installLanguage(Language::Japanese);
+  QApplication::processEvents();
+  EXPECT_EQ(button()->text(), QStringLiteral("測定読込"));
+  window->figureWindow()->close();
 }
 
 } // namespace
