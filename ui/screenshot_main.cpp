@@ -161,6 +161,11 @@ int main(int argc, char *argv[]) {
 
   // A measured mirror imported from its Foucault readings, then polished with the default
   // stroke: the red curve is the measured mirror, the green one the prediction.
+  // Boxes answered again (the About box above was shown for real).
+  polishsim::setDialogHook([](polishsim::DialogKind, const QString &text) {
+    std::fprintf(stderr, "box: %s\n", qPrintable(text));
+    return false;
+  });
   QTemporaryDir measuredData;
   polishsim::MainWindow measured(measuredData.path().toStdString());
   measured.show();
