@@ -119,8 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   doc.set(section, key, value);
   const std::vector<std::string> &after = doc.lines();
-  if (!plainName(section, true) || !plainName(key, false) || !storable(section) ||
-      !storable(key)) {
+  if (!plainName(section, true) || !plainName(key, false) || !storable(section) || !storable(key)) {
     check(after == before);
     return 0;
   }
