@@ -266,6 +266,11 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
 
   // A settings file that cannot be read is not taken for the defaults: nothing is run.
   IniRead read = IniDocument::load(settingsPath);
+  if (options.settingsFile && read.status == IniRead::Status::Missing) {
+    // A link that leads nowhere, or a file removed meanwhile.
+    err << "polishsim-batch: settings file not found: " << options.settingsFile->string() << '\n';
+    return kExitUsage;
+  }
   if (read.status == IniRead::Status::Refused) {
     err << "polishsim-batch: cannot read the settings file: " << read.error << '\n';
     return kExitRefused;
