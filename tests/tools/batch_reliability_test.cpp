@@ -250,6 +250,12 @@ TEST_F(BatchFaults, NonFiniteInputsAreRefusedAndNoFileHoldsANonFiniteNumber) {
        {"--set", "ST_FLG=1", "--set", "BL_END=2", "--set", "STX000=1e100", "--set", "STY000=1e100",
         "--set", "STX001=0", "--set", "STX002=-1e100"},
        "ストローク"},
+      {"stroke points at the largest doubles",
+       {"--set",           "ST_FLG=1",        "--set",    "BL_END=3", "--set",
+        "STX000=-1.7e308", "--set",           "STY000=0", "--set",    "STX001=0",
+        "--set",           "STY001=-1.7e308", "--set",    "STX002=0", "--set",
+        "STY002=0",        "--set",           "STX003=0", "--set",    "STY003=1.7e308"},
+       "ストロークの値が極端すぎて"},
   };
   int k = 0;
   for (const Case &c : cases) {
