@@ -276,9 +276,9 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     return kExitRefused;
   }
   IniDocument doc = std::move(read.doc);
-  for (const auto &[key, value] : options.overrides) {
-    doc.set(kSettingsSection, key, value);
-  }
+  // One pass over the document for every override (the last of a key wins).
+  const std::vector<IniEntry> overrides(options.overrides.begin(), options.overrides.end());
+  doc.setAll(kSettingsSection, overrides);
 
   BatchUi ui(err, options.answerYes, env.progressBar);
   Session session(ui, dataFolder);
