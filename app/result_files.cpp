@@ -35,7 +35,8 @@ constexpr int kProfileLast = 101;
 constexpr int kRadiusLast = 100;
 
 // A box's text for the file's heading; a text that spells a number that is not finite ("inf",
-// "nan", "1e999") is not copied, so the file holds no such number.
+// "nan", "1e999") is not copied, so the file holds no such number: the value read from it is
+// given instead.
 std::string boxNumberText(const std::string &text) {
   std::string lower = text;
   for (char &c : lower) {
@@ -43,8 +44,12 @@ std::string boxNumberText(const std::string &text) {
   }
   const bool spelled =
       lower.find("inf") != std::string::npos || lower.find("nan") != std::string::npos;
-  if (spelled || !std::isfinite(readNumber(text))) {
+  const double value = readNumber(text);
+  if (!std::isfinite(value)) {
     return "(not a finite number)";
+  }
+  if (spelled) {
+    return "(read as " + formatExact(value) + ")";
   }
   return text;
 }
