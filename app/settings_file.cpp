@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/settings_file.h"
 
 #include <algorithm>
@@ -5,8 +7,52 @@
 #include <cmath>
 #include <cstdio>
 
+#include "figure/figure_settings.h"
+
 namespace polishsim {
 namespace {
+
+constexpr int id(Main m) { return Form::idx(m); }
+constexpr int id(StrokeCtl s) { return Form::idx(s); }
+
+using K = SettingKind;
+
+constexpr std::array<SettingKey, 34> kKeys{{
+    {"XL", K::MainBox, id(Main::Text11), "0.05"},
+    {"YL", K::MainBox, id(Main::Text6), "0.30"},
+    {"OX", K::MainBox, id(Main::Text8), "0.00"},
+    {"OY", K::MainBox, id(Main::Text16), "0.00"},
+    {"HZ", K::MainBox, id(Main::Text12), "01"},
+    {"XK", K::MainBox, id(Main::Text13), "000"},
+    {"TL", K::MainBox, id(Main::Text17), "0.50"},
+    {"MS", K::MainBox, id(Main::Text9), "036"},
+    {"AS", K::MainBox, id(Main::Text10), "036"},
+    {"PX", K::MainBox, id(Main::Text14), "0.20"},
+    {"PY", K::MainBox, id(Main::Text15), "0.00"},
+    {"DOT", K::StrokeBox, id(StrokeCtl::Text1), "06"},
+    {"SMP", K::StrokeBox, id(StrokeCtl::Text2), "05"},
+    {"EPS", K::MainBox, id(Main::Text19), "0.5"},
+    {"JSU", K::MainBox, id(Main::Text21), "4"},
+    {"FNO", K::MainBox, id(Main::Text22), "5.00"},
+    {"DTN", K::MainBox, id(Main::Text23), "31"},
+    {"MSV", K::MainBox, id(Main::Text20), "    "},
+    {"MLD", K::MainBox, id(Main::Text24), "    "},
+    {"PP_FLG", K::Flag, id(Main::Check1), "1"},
+    {"MS_FLG", K::Flag, id(Main::Check3), "1"},
+    {"ST_FLG", K::Flag, id(Main::Check2), "0"},
+    {"CL_FLG", K::Flag, id(Main::Check4), "1"},
+    {"RR_FLG", K::Flag, id(Main::Check5), "1"},
+    {"RP_FLG", K::Flag, id(Main::Check6), "1"},
+    {"SK_FLG", K::Flag, id(Main::Check8), "1"},
+    {"RA_FLG", K::Flag, id(Main::Check9), "1"},
+    {"MT_FLG", K::Option, id(Main::Option1), "1"},
+    {kFigDiameter.key, K::Text, -1, kFigDiameter.defaultText},
+    {kFigWavelength.key, K::Text, -1, kFigWavelength.defaultText},
+    {kFigTargetEpsilon.key, K::Text, -1, kFigTargetEpsilon.defaultText},
+    {kFigZones.key, K::Text, -1, kFigZones.defaultText},
+    {kFigZoneRadius.key, K::Text, -1, kFigZoneRadius.defaultText},
+    {kFigSource.key, K::Text, -1, kFigSource.defaultText},
+}};
 
 constexpr std::string_view kBlEndKey = "BL_END";
 constexpr std::string_view kBlEndDefault = "-1";
@@ -48,6 +94,27 @@ Form &formOf(Workspace &ws, SettingKind kind) {
 
 } // namespace
 
+std::span<const SettingKey> settingKeys() { return kKeys; }
+
+std::string_view settingDefault(Main control) {
+  for (const SettingKey &k : kKeys) {
+    const bool mainControl = k.kind != SettingKind::StrokeBox && k.kind != SettingKind::Text;
+    if (mainControl && k.control == id(control)) {
+      return k.defaultText;
+    }
+  }
+  return {};
+}
+
+std::string_view settingDefault(StrokeCtl control) {
+  for (const SettingKey &k : kKeys) {
+    if (k.kind == SettingKind::StrokeBox && k.control == id(control)) {
+      return k.defaultText;
+    }
+  }
+  return {};
+}
+
 std::filesystem::path settingsPath(const Workspace &ws) {
   return ws.dataFolder / kSettingsFileName;
 }
@@ -82,8 +149,8 @@ std::vector<IniEntry> settingsEntries(const Workspace &ws) {
   const StrokePath &path = ws.strokePath;
   const int last = std::clamp<int>(path.BL_END, -1, kStrokeLastIndex);
   std::vector<IniEntry> entries;
-  entries.reserve(settingKeys().size() + 1 + 4 * static_cast<std::size_t>(last + 1));
-  for (const SettingKey &k : settingKeys()) {
+  entries.reserve(kKeys.size() + 1 + 4 * static_cast<std::size_t>(last + 1));
+  for (const SettingKey &k : kKeys) {
     std::string value;
     switch (k.kind) {
     case SettingKind::MainBox:
@@ -96,6 +163,11 @@ std::vector<IniEntry> settingsEntries(const Workspace &ws) {
     case SettingKind::Option:
       value = formatShort(ws.main.checked(k.control) ? 1.0 : 0.0, kFlagPattern);
       break;
+    case SettingKind::Text: {
+      const auto it = ws.settingTexts.find(k.key);
+      value = it != ws.settingTexts.end() ? it->second : std::string(k.defaultText);
+      break;
+    }
     }
     entries.emplace_back(std::string(k.key), std::move(value));
   }
@@ -126,13 +198,15 @@ void loadSettings(Workspace &ws, void (*redraw)(Workspace &)) {
 void loadSettings(Workspace &ws, const IniDocument &settings, void (*redraw)(Workspace &)) {
   const IniSection doc = settings.section(kSettingsSection);
 
-  for (const SettingKey &k : settingKeys()) {
+  for (const SettingKey &k : kKeys) {
     if (k.kind == SettingKind::MainBox || k.kind == SettingKind::StrokeBox) {
       formOf(ws, k.kind).setText(k.control, readSetting(doc, k.key, k.defaultText));
+    } else if (k.kind == SettingKind::Text) {
+      ws.settingTexts[std::string(k.key)] = readSetting(doc, k.key, k.defaultText);
     }
   }
   // Ticking a box that changes state runs its click operation, as a user's click would.
-  for (const SettingKey &k : settingKeys()) {
+  for (const SettingKey &k : kKeys) {
     if (k.kind == SettingKind::Flag) {
       ws.main.setChecked(k.control, toInt16(readSettingNumber(doc, k.key, k.defaultText)) == 1);
     } else if (k.kind == SettingKind::Option) {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "common/ini_file.h"
-#include "common/settings_keys.h"
 #include "common/workspace.h"
 #include "sim/result_views.h"
 
@@ -18,6 +19,31 @@ namespace polishsim {
 
 inline constexpr std::string_view kSettingsFileName = "olku.ini";
 inline constexpr std::string_view kSettingsSection = "OLKU";
+
+// How a key's value is held in the window.
+enum class SettingKind {
+  MainBox,   // text of a main-window text box
+  StrokeBox, // text of a stroke-window text box
+  Flag,      // a check box, written " 1" or " 0"
+  Option,    // Option1 (MOT) on for 1, otherwise Option2 (TOT)
+  Text,      // a text without a control, held in Workspace::settingTexts (control -1)
+};
+
+// One key of the settings table, in the order the keys are read and written.
+struct SettingKey {
+  std::string_view key;
+  SettingKind kind;
+  int control; // Main or StrokeCtl id
+  std::string_view defaultText;
+};
+
+// The box and flag keys "XL" .. "MT_FLG", then the figure window's "FIG_D" .. "FIG_SRC";
+// "BL_END" and the stroke keys follow them.
+std::span<const SettingKey> settingKeys();
+
+// The default text of a box or switch of the table; empty for a control the table does not hold.
+std::string_view settingDefault(Main control);
+std::string_view settingDefault(StrokeCtl control);
 
 // The file's path, rebuilt from the data folder each time.
 std::filesystem::path settingsPath(const Workspace &ws);

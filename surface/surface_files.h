@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <filesystem>
@@ -6,7 +8,7 @@
 #include <string_view>
 
 #include "common/workspace.h"
-#include "surface/surface_handlers.h"
+#include "surface/surface_state.h"
 
 // Surface files "MENDT" + suffix + ".ini" in the data folder, section "MEN", keys MEN000 to
 // MEN101 with the heights in mm: the surface after polishing is saved and loaded as the base for

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QWidget>
 #include <functional>
 
-#include "common/canvas.h"
+#include "app/shell_types.h"
 
 namespace polishsim {
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QFont>
@@ -7,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "common/form.h"
+#include "app/shell_types.h"
 
 namespace polishsim {
 

@@ -1,19 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/main_window.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QWindow>
 #include <sstream>
 
 #include "app/help_texts.h"
 #include "app/result_files.h"
-#include "common/safe_write.h"
+#include "qtsupport/canvas_image.h"
+#include "ui/figure_window.h"
+#include "ui/about_box.h"
 #include "ui/help_window.h"
 #include "ui/scratch_window.h"
 #include "ui/stroke_window.h"
@@ -115,9 +118,27 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
   QAction *saveRz = m_canvasMenu->addAction(QStringLiteral("プロファイルを保存…"));
   saveRz->setObjectName(QStringLiteral("SaveProfile"));
   connect(saveRz, &QAction::triggered, this, [this] { saveProfileAs(); });
+  QAction *figure = m_canvasMenu->addAction(tr("面精度…"));
+  figure->setObjectName(QStringLiteral("ShowFigure"));
+  connect(figure, &QAction::triggered, this, [this] { showFigureWindow(); });
   m_canvas->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_canvas, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &pos) { m_canvasMenu->popup(m_canvas->mapToGlobal(pos)); });
+
+  // The figure window's button, in the free space right of the second step row.
+  auto *figureButton = new QPushButton(tr("面精度"), m_host);
+  figureButton->setObjectName(QStringLiteral("FigureButton"));
+  figureButton->setGeometry(268, 50, 64, 21);
+  figureButton->setToolTip(tr("研磨前・研磨後の面精度（P-V、RMS、ストレール比、"
+                              "フーコーテストの読み）を別の窓で表示します。"));
+  connect(figureButton, &QPushButton::clicked, this, [this] { showFigureWindow(); });
+  // The figure window follows every curvature analysis while it is open.
+  m_session->surfaceState().curvatureListeners.emplace_back([this] {
+    if (m_figure != nullptr && m_figure->isVisible()) {
+      m_figure->refresh();
+    }
+  });
+  addAboutAction(m_canvasMenu, this);
 
   resize(kMainClientWidth, kMainClientHeight);
   move(337, 154);
@@ -134,6 +155,7 @@ MainWindow::~MainWindow() {
   delete m_help1.data();
   delete m_help2.data();
   delete m_scratch.data();
+  delete m_figure.data();
   // The controls go before the session they show (the binder lets go of the form).
   delete m_client;
   m_client = nullptr;
@@ -153,7 +175,12 @@ void MainWindow::followTimer() {
 
 void MainWindow::afterOperation() {
   m_ui.operationDone();
+  m_ui.operationEnded();
   refreshCanvases();
+  if (m_closeWhenDone) {
+    m_closeWhenDone = false;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  }
 }
 
 void MainWindow::refreshCanvases() {
@@ -166,6 +193,22 @@ void MainWindow::refreshCanvases() {
   if (m_scratch != nullptr) {
     m_scratch->setTable(m_session->ws().scratchText);
   }
+  // The F-number box or reloaded settings change the figure's inputs.
+  if (m_figure != nullptr && m_figure->isVisible()) {
+    m_figure->refreshIfInputsChanged();
+  }
+}
+
+FigureWindow *MainWindow::figureWindow() const { return m_figure; }
+
+void MainWindow::showFigureWindow() {
+  if (m_figure == nullptr) {
+    m_figure = new FigureWindow(*m_session);
+    m_figure->setAttribute(Qt::WA_DeleteOnClose);
+  } else {
+    m_figure->refresh();
+  }
+  bringForward(m_figure.data());
 }
 
 StrokeWindow *MainWindow::strokeWindow() const { return m_stroke; }
@@ -235,16 +278,12 @@ void MainWindow::closeSecondary(WindowId id) {
 
 bool MainWindow::saveCanvasImage(const QString &path) {
   RasterCanvas &canvas = m_session->ws().canvas;
-  const QImage image(reinterpret_cast<const uchar *>(canvas.data()), canvas.width(),
-                     canvas.height(), canvas.bytesPerLine(), QImage::Format_RGB32);
-  QByteArray png;
-  QBuffer buffer(&png);
-  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+  const std::string png = encodeCanvasPng(canvas);
+  if (png.empty()) {
     m_lastSaveError = "the picture could not be encoded as PNG";
     return false;
   }
-  const FileResult result = writeFileSafely(std::filesystem::path(path.toStdString()),
-                                            std::string_view(png.constData(), png.size()));
+  const FileResult result = writeFileSafely(std::filesystem::path(path.toStdString()), png);
   m_lastSaveError = result.error;
   return result.ok();
 }
@@ -300,9 +339,18 @@ void MainWindow::showEvent(QShowEvent *event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
-  // Not in the middle of an operation that lets the window repaint.
+  // In the middle of an operation that lets the window repaint: it is asked to stop first, and
+  // the window closes once it has.
   if (m_ui.pumping()) {
     event->ignore();
+    if (!m_askingToStop && !m_closeWhenDone) {
+      m_askingToStop = true;
+      if (m_ui.askYesNo(kStopAndCloseQuestion)) {
+        m_ui.requestStop();
+        m_closeWhenDone = true;
+      }
+      m_askingToStop = false;
+    }
     return;
   }
   if (!m_unloaded) {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The coefficient calculation: step rule, order of operations, the question, the hardening
 // against a zero force, the labels and the canvas, and the three small commands.
 #include <gtest/gtest.h>
@@ -8,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "common/constants.h"
 #include "common/ui_services.h"
 #include "common/workspace.h"
 #include "pressure/builtin_tables.h"
-#include "pressure/calc_handlers.h"
 #include "pressure/pressure_calc.h"
 
 namespace polishsim {
@@ -34,7 +36,7 @@ const BuiltinPressureTable &builtin(double radius, bool mot) {
 class CalcButtons : public ::testing::Test {
 protected:
   CalcButtons() {
-    registerPressureCalcHandlers(ws, state);
+    connectCommands(ws, states, {CommandArea::Pressure});
     ws.main.setChecked(Main::Option1, true);
     ws.canvas.setTextLog(&texts);
   }
@@ -46,7 +48,7 @@ protected:
   }
   RecordingUi ui;
   Workspace ws{ui, "."};
-  PressureState state;
+  CommandStates states;
   std::vector<CanvasText> texts;
 };
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Tests of the pressure map: its pixels, the graph along Y = 0, its texts, the abandoned map and
 // the ways in (mouse and Command11).
 #include <gtest/gtest.h>
@@ -5,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "common/main_controls.h"
 #include "common/ui_services.h"
 #include "common/workspace.h"
-#include "pressure/pressure_handlers.h"
 #include "pressure/pressure_map.h"
 
 namespace polishsim {
@@ -21,7 +23,7 @@ const std::string kNoTable = " 指定したツール半径の面圧データは�
 class PressureMapTest : public ::testing::Test {
 protected:
   PressureMapTest() {
-    registerPressureHandlers(ws, state);
+    connectCommands(ws, states, {CommandArea::Pressure});
     ws.canvas.setTextLog(&texts);
     ws.main.setChecked(Main::Check3, false);
   }
@@ -45,7 +47,7 @@ protected:
 
   RecordingUi ui;
   Workspace ws{ui, "."};
-  PressureState state;
+  CommandStates states;
   std::vector<CanvasText> texts;
 };
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "tests/reliability/monkey.h"
 
 #include "tests/reliability/state_check.h"
@@ -14,7 +16,7 @@
 #include "common/main_controls.h"
 #include "common/numbers.h"
 #include "common/stroke_controls.h"
-#include "stroke/stroke_handlers.h"
+#include "stroke/stroke_window.h"
 
 namespace polishsim::reliability {
 namespace {

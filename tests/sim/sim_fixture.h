@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +10,7 @@
 #include <vector>
 
 #include "common/main_controls.h"
-#include "common/settings_keys.h"
+#include "app/settings_file.h"
 #include "common/stroke_controls.h"
 #include "common/ui_services.h"
 #include "common/workspace.h"

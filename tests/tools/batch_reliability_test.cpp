@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // polishsim-batch under the faults of hostile and unlucky users: settings files it cannot read,
 // inputs that overflow the surface, text that is not UTF-8, result files behind planted links,
 // a full disk over good results, several runs into one folder, a killed run.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The workbench's developer buttons: labels, the scratch table and whether the window shows.
 #include <gtest/gtest.h>
 
@@ -5,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "common/ui_services.h"
 #include "common/workspace.h"
 #include "tests/support/text_files.h"
-#include "workbench/workbench_handlers.h"
 
 namespace polishsim {
 namespace {
@@ -17,10 +19,11 @@ using test_support::crlfLines;
 
 class WorkbenchButtons : public ::testing::Test {
 protected:
-  WorkbenchButtons() { registerWorkbenchHandlers(ws, state); }
+  WorkbenchButtons() { connectCommands(ws, states, {CommandArea::Workbench}); }
   RecordingUi ui;
   Workspace ws{ui, "."};
-  WorkbenchState state;
+  CommandStates states;
+  WorkbenchState &state = states.workbench;
 };
 
 TEST_F(WorkbenchButtons, DiskAreaCheck) {

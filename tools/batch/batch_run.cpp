@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "tools/batch/batch_run.h"
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "common/ini_file.h"
 #include "common/numbers.h"
 #include "common/safe_write.h"
+#include "figure/figure_report.h"
 #include "tools/batch/batch_settings.h"
 
 namespace polishsim::batch {
@@ -113,45 +117,10 @@ private:
   bool m_barShown = false;
 };
 
-// Top-left corners of the curvature graph's texts: the title, then the labels.
-struct Place {
-  int x;
-  int y;
-};
-constexpr Place kGraphTitle{490, 230};
-constexpr Place kGraphLabels[] = {{470, 400}, {470, 412}, {470, 424}, {470, 436},
-                                  {470, 448}, {559, 412}, {559, 400}, {559, 448}};
-
-bool at(const CanvasText &t, Place p) { return t.x == p.x && t.y == p.y; }
-
-bool isGraphLabel(const CanvasText &t) {
-  return std::any_of(std::begin(kGraphLabels), std::end(kGraphLabels),
-                     [&](Place p) { return at(t, p); });
-}
-
-// The texts of the last curvature graph among the texts drawn from `first` on.
-std::vector<std::string> lastCurvatureLabels(const std::vector<CanvasText> &log,
-                                             std::size_t first) {
-  std::vector<std::string> labels;
-  std::size_t title = log.size();
-  for (std::size_t k = first; k < log.size(); ++k) {
-    if (at(log[k], kGraphTitle)) {
-      title = k;
-    }
-  }
-  if (title == log.size()) {
-    return labels;
-  }
-  labels.push_back(log[title].text);
-  for (std::size_t k = title + 1;
-       k < log.size() && isGraphLabel(log[k]) && labels.size() < 1 + std::size(kGraphLabels); ++k) {
-    labels.push_back(log[k].text);
-  }
-  return labels;
-}
-
-// Runs one step through the controls, as the window's buttons and boxes would.
-void runStep(Workspace &ws, BatchUi &ui, const BatchStep &step) {
+// Runs one step through the controls, as the window's buttons and boxes would; the figure
+// step analyses the surfaces into `figure`.
+void runStep(Workspace &ws, const SurfaceState &surface, BatchUi &ui, const BatchStep &step,
+             std::optional<FigureReport> &figure) {
   auto press = [&](Main button) {
     if (!ws.main.hasHandler(Form::idx(button))) {
       ui.refuse("the operation of " + std::string(ws.main.spec(button).name) + " is not available");
@@ -211,6 +180,12 @@ void runStep(Workspace &ws, BatchUi &ui, const BatchStep &step) {
     ws.main.setValue(Main::kenma, step.value);
     break;
   }
+  case StepKind::Figure:
+    figure = figureReport(ws, surface);
+    if (figure->problem) {
+      ui.message(*figure->problem);
+    }
+    break;
   }
 }
 
@@ -257,25 +232,39 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     err << "polishsim-batch: cannot use the data folder " << dataFolder.string() << '\n';
     return kExitFailure;
   }
-  std::filesystem::create_directories(options.outFolder, ec);
-  if (!std::filesystem::is_directory(options.outFolder, ec)) {
+  const auto wanted = [&env](const char *name) {
+    return env.files == nullptr ||
+           std::find(env.files->begin(), env.files->end(), name) != env.files->end();
+  };
+  if (env.files == nullptr || !env.files->empty()) {
+    std::filesystem::create_directories(options.outFolder, ec);
+  }
+  if ((env.files == nullptr || !env.files->empty()) &&
+      !std::filesystem::is_directory(options.outFolder, ec)) {
     err << "polishsim-batch: cannot create the output folder " << options.outFolder.string()
         << '\n';
     return kExitFailure;
   }
 
-  // A settings file that cannot be read is not taken for the defaults: nothing is run.
-  IniRead read = IniDocument::load(settingsPath);
-  if (options.settingsFile && read.status == IniRead::Status::Missing) {
-    // A link that leads nowhere, or a file removed meanwhile.
-    err << "polishsim-batch: settings file not found: " << options.settingsFile->string() << '\n';
-    return kExitUsage;
+  // A settings file that cannot be read is not taken for the defaults: nothing is run. A sweep
+  // hands every row the document it read once.
+  IniDocument doc;
+  if (env.startingSettings != nullptr) {
+    doc = *env.startingSettings;
+  } else {
+    IniRead read = IniDocument::load(settingsPath);
+    if (options.settingsFile && read.status == IniRead::Status::Missing) {
+      // A link that leads nowhere, or a file removed meanwhile.
+      err << "polishsim-batch: settings file not found: " << options.settingsFile->string()
+          << '\n';
+      return kExitUsage;
+    }
+    if (read.status == IniRead::Status::Refused) {
+      err << "polishsim-batch: cannot read the settings file: " << read.error << '\n';
+      return kExitRefused;
+    }
+    doc = std::move(read.doc);
   }
-  if (read.status == IniRead::Status::Refused) {
-    err << "polishsim-batch: cannot read the settings file: " << read.error << '\n';
-    return kExitRefused;
-  }
-  IniDocument doc = std::move(read.doc);
   // One pass over the document for every override (the last of a key wins).
   const std::vector<IniEntry> overrides(options.overrides.begin(), options.overrides.end());
   doc.setAll(kSettingsSection, overrides);
@@ -284,10 +273,8 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   Session session(ui, dataFolder);
   Workspace &ws = session.ws();
   ui.attach(ws);
-  std::vector<CanvasText> textLog;
   ws.canvas.setTextRenderer(env.textRenderer);
   ws.strokeCanvas.setTextRenderer(env.textRenderer);
-  ws.canvas.setTextLog(&textLog);
 
   // The window opening: the settings document with their click operations, then Timer1's three
   // ticks.
@@ -302,13 +289,15 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   summary.parameters = readAllSettings(doc, ws.strokePath.BL_END);
   bool refused = false;
   bool notWritten = false;
-  const std::size_t firstStepText = textLog.size();
+  // Only a graph drawn by the steps counts, not one the settings drew.
+  session.surfaceState().curvatureLabels.clear();
+  std::optional<FigureReport> figure;
   for (const BatchStep &step : options.steps) {
     ui.beginStep(step.name);
     ui.announceStart();
     const auto start = Clock::now();
     const int failedBefore = ws.failedWrites;
-    runStep(ws, ui, step);
+    runStep(ws, session.surfaceState(), ui, step, figure);
     notWritten = notWritten || ws.failedWrites != failedBefore;
     const auto stop = Clock::now();
     ui.endStep();
@@ -322,13 +311,18 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   }
   summary.passCount = ws.grid.passCount;
   summary.peakAverageRemoval = ws.profile.peakAverageRemoval;
-  summary.curvatureLabels = lastCurvatureLabels(textLog, firstStepText);
+  summary.curvatureLabels = session.surfaceState().curvatureLabels;
   summary.messages = ui.allMessages();
-  ws.canvas.setTextLog(nullptr);
+  if (figure) {
+    summary.figureJson = figureReportJson(*figure, 2);
+  }
+  if (env.summary != nullptr) {
+    *env.summary = summary;
+  }
 
   const std::filesystem::path &out = options.outFolder;
   bool written = true;
-  if (env.encodePng) {
+  if (wanted("canvas.png") && env.encodePng) {
     const std::string png = env.encodePng(ws.canvas);
     if (png.empty()) {
       err << "polishsim-batch: cannot write " << (out / "canvas.png").string() << '\n'
@@ -338,16 +332,29 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
       written &= writeFile(out / "canvas.png", err, [&](std::ostream &o) { o << png; });
     }
   }
-  written &= writeFile(out / "removal.csv", err,
-                       [&](std::ostream &o) { writeGridCsv(ws.grid.removal, o); });
-  written &= writeFile(out / "averaged.csv", err,
-                       [&](std::ostream &o) { writeGridCsv(ws.grid.averagedRemoval, o); });
+  written &= !wanted("removal.csv") || writeFile(out / "removal.csv", err, [&](std::ostream &o) {
+    writeGridCsv(ws.grid.removal, o);
+  });
+  written &= !wanted("averaged.csv") || writeFile(out / "averaged.csv", err, [&](std::ostream &o) {
+    writeGridCsv(ws.grid.averagedRemoval, o);
+  });
+  written &= !wanted("profile.csv") || writeFile(out / "profile.csv", err, [&](std::ostream &o) {
+    writeProfileCsv(ws.profile, o);
+  });
   written &=
-      writeFile(out / "profile.csv", err, [&](std::ostream &o) { writeProfileCsv(ws.profile, o); });
-  written &=
+      !wanted("surface-rz.txt") ||
       writeFile(out / "surface-rz.txt", err, [&](std::ostream &o) { writeSurfaceRz(ws, o); });
-  written &=
-      writeFile(out / "summary.json", err, [&](std::ostream &o) { writeSummaryJson(summary, o); });
+  if (figure) {
+    written &= !wanted("figure.json") || writeFile(out / "figure.json", err, [&](std::ostream &o) {
+      o << figureReportJson(*figure) << '\n';
+    });
+    written &= !wanted("figure.csv") || writeFile(out / "figure.csv", err, [&](std::ostream &o) {
+      writeFigureCsv(*figure, o);
+    });
+  }
+  written &= !wanted("summary.json") || writeFile(out / "summary.json", err, [&](std::ostream &o) {
+    writeSummaryJson(summary, o);
+  });
   // A surface file or an export a step could not write counts as a file not written.
   if (!written || notWritten) {
     return kExitFailure;
