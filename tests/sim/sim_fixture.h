@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/main_controls.h"
 #include "app/settings_file.h"
+#include "common/main_controls.h"
 #include "common/stroke_controls.h"
 #include "common/ui_services.h"
 #include "common/workspace.h"

@@ -255,8 +255,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     IniRead read = IniDocument::load(settingsPath);
     if (options.settingsFile && read.status == IniRead::Status::Missing) {
       // A link that leads nowhere, or a file removed meanwhile.
-      err << "polishsim-batch: settings file not found: " << options.settingsFile->string()
-          << '\n';
+      err << "polishsim-batch: settings file not found: " << options.settingsFile->string() << '\n';
       return kExitUsage;
     }
     if (read.status == IniRead::Status::Refused) {
