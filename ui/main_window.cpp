@@ -190,9 +190,7 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
 
   // The figure window's button is a control of the form (its row in the command table shows the
   // window); the binder made it, the tooltip is the window's own.
-  m_binder->widget(Form::idx(Main::FigureButton))
-      ->setToolTip(tr("研磨前・研磨後の面精度（P-V、RMS、ストレール比、"
-                      "フーコーテストの読み）を別の窓で表示します。"));
+  showFigureButtonTip();
   // The figure window follows every curvature analysis while it is open.
   m_session->surfaceState().curvatureListeners.emplace_back([this] {
     if (m_figure != nullptr && m_figure->isVisible()) {
@@ -253,7 +251,14 @@ void MainWindow::changeEvent(QEvent *event) {
   if (event->type() == QEvent::LanguageChange && m_binder != nullptr) {
     showTexts();
     m_binder->retranslate();
+    showFigureButtonTip();
   }
+}
+
+void MainWindow::showFigureButtonTip() {
+  m_binder->widget(Form::idx(Main::FigureButton))
+      ->setToolTip(tr("研磨前・研磨後の面精度（P-V、RMS、ストレール比、"
+                      "フーコーテストの読み）を別の窓で表示します。"));
 }
 
 void MainWindow::followTimer() {
