@@ -76,6 +76,29 @@ std::string joined(const std::vector<std::string> &texts, std::string_view separ
   return out;
 }
 
+// The figure step's report as one line of JSON (its line breaks and indentation taken out; the
+// texts inside keep theirs escaped); empty without a figure step, or in a build without one.
+template <class Summary> std::string figureColumn(const Summary &summary) {
+  if constexpr (requires { summary.figureJson; }) {
+    std::string line;
+    bool lineStart = false;
+    for (const char c : summary.figureJson) {
+      if (c == '\n' || c == '\r') {
+        lineStart = true;
+        continue;
+      }
+      if (lineStart && c == ' ') {
+        continue;
+      }
+      lineStart = false;
+      line += c;
+    }
+    return line;
+  } else {
+    return {};
+  }
+}
+
 // The header of sweep.csv: the row number, the sweep file's columns, then the results.
 std::string resultHeader(const std::vector<std::string> &columns) {
   std::string line = "row";
@@ -83,7 +106,7 @@ std::string resultHeader(const std::vector<std::string> &columns) {
     line += ',';
     line += csvField(c);
   }
-  line += ",status,passes,peak_averaged_removal,curvature_labels,messages\n";
+  line += ",status,passes,peak_averaged_removal,curvature_labels,messages,figure\n";
   return line;
 }
 
@@ -102,11 +125,13 @@ std::string resultLine(const Row &row, std::size_t columnCount) {
     add({});
     add({});
     add(csvField(row.error));
+    add({});
   } else {
     add(std::to_string(row.summary.passCount));
     add(formatExact(row.summary.peakAverageRemoval));
     add(csvField(joined(row.summary.curvatureLabels, " | ")));
     add(csvField(joined(row.summary.messages, " | ")));
+    add(csvField(figureColumn(row.summary)));
   }
   line += '\n';
   return line;
