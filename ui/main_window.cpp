@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -6,12 +8,15 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QWindow>
 #include <sstream>
 
 #include "app/help_texts.h"
 #include "app/result_files.h"
 #include "qtsupport/canvas_image.h"
+#include "ui/figure_window.h"
+#include "ui/about_box.h"
 #include "ui/help_window.h"
 #include "ui/scratch_window.h"
 #include "ui/stroke_window.h"
@@ -113,9 +118,27 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
   QAction *saveRz = m_canvasMenu->addAction(QStringLiteral("プロファイルを保存…"));
   saveRz->setObjectName(QStringLiteral("SaveProfile"));
   connect(saveRz, &QAction::triggered, this, [this] { saveProfileAs(); });
+  QAction *figure = m_canvasMenu->addAction(tr("面精度…"));
+  figure->setObjectName(QStringLiteral("ShowFigure"));
+  connect(figure, &QAction::triggered, this, [this] { showFigureWindow(); });
   m_canvas->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_canvas, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &pos) { m_canvasMenu->popup(m_canvas->mapToGlobal(pos)); });
+
+  // The figure window's button, in the free space right of the second step row.
+  auto *figureButton = new QPushButton(tr("面精度"), m_host);
+  figureButton->setObjectName(QStringLiteral("FigureButton"));
+  figureButton->setGeometry(268, 50, 64, 21);
+  figureButton->setToolTip(tr("研磨前・研磨後の面精度（P-V、RMS、ストレール比、"
+                              "フーコーテストの読み）を別の窓で表示します。"));
+  connect(figureButton, &QPushButton::clicked, this, [this] { showFigureWindow(); });
+  // The figure window follows every curvature analysis while it is open.
+  m_session->surfaceState().curvatureListeners.emplace_back([this] {
+    if (m_figure != nullptr && m_figure->isVisible()) {
+      m_figure->refresh();
+    }
+  });
+  addAboutAction(m_canvasMenu, this);
 
   resize(kMainClientWidth, kMainClientHeight);
   move(337, 154);
@@ -132,6 +155,7 @@ MainWindow::~MainWindow() {
   delete m_help1.data();
   delete m_help2.data();
   delete m_scratch.data();
+  delete m_figure.data();
   // The controls go before the session they show (the binder lets go of the form).
   delete m_client;
   m_client = nullptr;
@@ -169,6 +193,22 @@ void MainWindow::refreshCanvases() {
   if (m_scratch != nullptr) {
     m_scratch->setTable(m_session->ws().scratchText);
   }
+  // The F-number box or reloaded settings change the figure's inputs.
+  if (m_figure != nullptr && m_figure->isVisible()) {
+    m_figure->refreshIfInputsChanged();
+  }
+}
+
+FigureWindow *MainWindow::figureWindow() const { return m_figure; }
+
+void MainWindow::showFigureWindow() {
+  if (m_figure == nullptr) {
+    m_figure = new FigureWindow(*m_session);
+    m_figure->setAttribute(Qt::WA_DeleteOnClose);
+  } else {
+    m_figure->refresh();
+  }
+  bringForward(m_figure.data());
 }
 
 StrokeWindow *MainWindow::strokeWindow() const { return m_stroke; }

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QMainWindow>
@@ -8,15 +10,16 @@
 #include <string>
 
 #include "app/session.h"
+#include "qtsupport/qt_text_renderer.h"
 #include "ui/canvas_widget.h"
 #include "ui/form_binder.h"
-#include "qtsupport/qt_text_renderer.h"
 #include "ui/qt_ui_services.h"
 
 class QMenu;
 
 namespace polishsim {
 
+class FigureWindow;
 class HelpWindow;
 class ScratchWindow;
 class StrokeWindow;
@@ -53,6 +56,9 @@ public:
   const std::string &lastSaveError() const { return m_lastSaveError; }
   // The canvas's context menu (built once; shown by a right click on the canvas).
   QMenu *canvasMenu() const { return m_canvasMenu; }
+  // Opens (or brings forward) the figure window 面精度; nullptr from figureWindow() while closed.
+  void showFigureWindow();
+  FigureWindow *figureWindow() const;
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -78,6 +84,7 @@ private:
   QPointer<HelpWindow> m_help1;
   QPointer<HelpWindow> m_help2;
   QPointer<ScratchWindow> m_scratch;
+  QPointer<FigureWindow> m_figure;
   bool m_keyFilterInstalled = false;
   bool m_unloaded = false;
   // Closing during an operation: the question is up, or the answer was to stop and close.

@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes pictures of the windows for review: the main window at its normal size and maximised,
 // the stroke-definition window, both help windows and the scratch window. Runs in a temporary
 // data folder, so no settings file of a real installation is touched.
 // Usage: polishsim-screenshot [OUTPUT_FOLDER]   (default out/screenshots)
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
@@ -12,6 +16,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "ui/figure_window.h"
 #include "ui/form_binder.h"
 #include "ui/main_window.h"
 #include "ui/stroke_window.h"
@@ -83,6 +88,10 @@ int main(int argc, char *argv[]) {
   ok = save(window.canvasMenu(), folder, QStringLiteral("canvas-menu.png")) && ok;
   window.canvasMenu()->hide();
 
+  // The figure window over the same surfaces.
+  window.showFigureWindow();
+  ok = save(window.figureWindow(), folder, QStringLiteral("figure.png")) && ok;
+
   window.showMaximized();
   settle(300);
   if (window.width() <= polishsim::kMainClientWidth) {
@@ -112,6 +121,24 @@ int main(int argc, char *argv[]) {
   ws.main.click(Main::Command18);
   if (window.secondary(WindowId::Scratch) != nullptr) {
     save(window.secondary(WindowId::Scratch), folder, QStringLiteral("scratch.png"));
+  }
+  // The figure window refusing a zone edge beyond the rim.
+  window.showFigureWindow();
+  if (auto *zones = window.figureWindow()->findChild<QLineEdit *>(QStringLiteral("FigureZones"))) {
+    zones->setText(QStringLiteral("0,50,80,120"));
+    emit zones->textEdited(zones->text());
+    ok = save(window.figureWindow(), folder, QStringLiteral("figure-bad-input.png")) && ok;
+  }
+  // The About box from the canvas menu, shown for real (no hook).
+  polishsim::setDialogHook({});
+  if (QAction *about = window.canvasMenu()->findChild<QAction *>(QStringLiteral("ShowAbout"))) {
+    about->trigger();
+    settle(150);
+    QWidget *box = window.findChild<QWidget *>(QStringLiteral("AboutBox"));
+    ok = save(box, folder, QStringLiteral("about.png")) && ok;
+    if (box != nullptr) {
+      box->close();
+    }
   }
   window.close();
   return ok ? 0 : 1;

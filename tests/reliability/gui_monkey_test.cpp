@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A seeded random user on the Qt window itself: mouse clicks on every button, check box and
 // option button (those beyond the normal width too), typing into every box, scroll bars, canvas
 // clicks, keys with shift states, the canvas menu, and the stroke, help and scratch windows
@@ -285,7 +287,7 @@ TEST(GuiMonkey, RandomUserOnTheWindowNeverCrashesOrHangs) {
               boxCount());
 }
 
-// Both entries of the canvas menu, saving into a folder that does not exist: each says so.
+// Both save entries of the canvas menu, saving into a folder that does not exist: each says so.
 TEST(GuiMonkey, CanvasMenuSavesThatFailAreReported) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
@@ -300,7 +302,7 @@ TEST(GuiMonkey, CanvasMenuSavesThatFailAreReported) {
     const QList<QAction *> actions = window.canvasMenu()->actions();
     int saving = 0;
     for (QAction *action : actions) {
-      if (!action->isSeparator()) {
+      if (!action->isSeparator() && action->objectName().startsWith(QStringLiteral("Save"))) {
         action->trigger();
         ++saving;
       }

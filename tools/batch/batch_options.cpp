@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "tools/batch/batch_options.h"
 
 #include <algorithm>
@@ -53,6 +55,7 @@ constexpr NamedStep kPlainSteps[] = {
     {"clear", StepKind::Clear},
     {"repolish-on", StepKind::RepolishOn},
     {"repolish-off", StepKind::RepolishOff},
+    {"figure", StepKind::Figure},
 };
 
 std::vector<std::string_view> splitCommas(std::string_view list) {
@@ -89,7 +92,10 @@ std::string usageText() {
          "  --run STEPS      steps in order (default: all):\n"
          "                   polish, average, curvature, all, fit2, smooth, fit1, clear,\n"
          "                   map:X,Y, save-surface:SUFFIX, load-surface:SUFFIX,\n"
-         "                   repolish-on, repolish-off, kenma:VALUE\n"
+         "                   repolish-on, repolish-off, kenma:VALUE,\n"
+         "                   figure (figure.json, figure.csv: wavefront error, Strehl,\n"
+         "                   Foucault readings; keys FIG_D, FIG_WL, FIG_TEPS, FIG_ZONES,\n"
+         "                   FIG_ZRAD, FIG_SRC)\n"
          "  --yes, --no      answer to every Yes/No question (default: --no)\n"
          "  --out DIR        output folder (created when missing)\n"
          "  --sweep FILE     one run per row of FILE (CSV: a header of settings keys and an\n"
@@ -98,6 +104,7 @@ std::string usageText() {
          "                   DIR/sweep.csv\n"
          "  --keep FILES     with --sweep: the result files each row also writes into\n"
          "                   DIR/row-NNNN/ (canvas.png, removal.csv, ..., or all)\n"
+         "  --help, -h       this text;  --version, -v  the program's name and version\n"
          "\n"
          "Exit status: 0 done; 1 a file could not be written; 2 a step was refused or\n"
          "showed a message (the files are still written); 64 bad usage.\n";
@@ -180,6 +187,8 @@ ParseResult parseArguments(std::span<const std::string> args) {
     std::string value;
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+    } else if (arg == "--version" || arg == "-v") {
+      options.version = true;
     } else if (arg == "--settings") {
       if (!next(arg, value)) {
         return result;
@@ -255,7 +264,7 @@ ParseResult parseArguments(std::span<const std::string> args) {
       return fail("unknown argument: " + arg);
     }
   }
-  if (options.help) {
+  if (options.help || options.version) {
     result.options = std::move(options);
     return result;
   }

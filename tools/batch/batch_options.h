@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <filesystem>
@@ -32,6 +34,7 @@ enum class StepKind {
   RepolishOn,  // Check6 "再研磨" ticked
   RepolishOff, // Check6 unticked
   Kenma,       // the polish-amount scroll bar's value
+  Figure,      // the figure analysis: figure.json, figure.csv and the summary's "figure"
 };
 
 struct BatchStep {
@@ -59,6 +62,8 @@ struct BatchOptions {
   std::optional<std::filesystem::path> sweepFile;
   std::vector<std::string> keepFiles;
   bool help = false;
+  // --version: print the name and version, run nothing.
+  bool version = false;
 };
 
 struct ParseResult {

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "tools/batch/batch_run.h"
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "common/ini_file.h"
 #include "common/numbers.h"
 #include "common/safe_write.h"
+#include "figure/figure_report.h"
 #include "tools/batch/batch_settings.h"
 
 namespace polishsim::batch {
@@ -113,8 +117,10 @@ private:
   bool m_barShown = false;
 };
 
-// Runs one step through the controls, as the window's buttons and boxes would.
-void runStep(Workspace &ws, BatchUi &ui, const BatchStep &step) {
+// Runs one step through the controls, as the window's buttons and boxes would; the figure
+// step analyses the surfaces into `figure`.
+void runStep(Workspace &ws, const SurfaceState &surface, BatchUi &ui, const BatchStep &step,
+             std::optional<FigureReport> &figure) {
   auto press = [&](Main button) {
     if (!ws.main.hasHandler(Form::idx(button))) {
       ui.refuse("the operation of " + std::string(ws.main.spec(button).name) + " is not available");
@@ -174,6 +180,12 @@ void runStep(Workspace &ws, BatchUi &ui, const BatchStep &step) {
     ws.main.setValue(Main::kenma, step.value);
     break;
   }
+  case StepKind::Figure:
+    figure = figureReport(ws, surface);
+    if (figure->problem) {
+      ui.message(*figure->problem);
+    }
+    break;
   }
 }
 
@@ -273,12 +285,13 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   bool notWritten = false;
   // Only a graph drawn by the steps counts, not one the settings drew.
   session.surfaceState().curvatureLabels.clear();
+  std::optional<FigureReport> figure;
   for (const BatchStep &step : options.steps) {
     ui.beginStep(step.name);
     ui.announceStart();
     const auto start = Clock::now();
     const int failedBefore = ws.failedWrites;
-    runStep(ws, ui, step);
+    runStep(ws, session.surfaceState(), ui, step, figure);
     notWritten = notWritten || ws.failedWrites != failedBefore;
     const auto stop = Clock::now();
     ui.endStep();
@@ -294,6 +307,9 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   summary.peakAverageRemoval = ws.profile.peakAverageRemoval;
   summary.curvatureLabels = session.surfaceState().curvatureLabels;
   summary.messages = ui.allMessages();
+  if (figure) {
+    summary.figureJson = figureReportJson(*figure, 2);
+  }
   if (env.summary != nullptr) {
     *env.summary = summary;
   }
@@ -322,6 +338,14 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   written &=
       !wanted("surface-rz.txt") ||
       writeFile(out / "surface-rz.txt", err, [&](std::ostream &o) { writeSurfaceRz(ws, o); });
+  if (figure) {
+    written &= !wanted("figure.json") || writeFile(out / "figure.json", err, [&](std::ostream &o) {
+      o << figureReportJson(*figure) << '\n';
+    });
+    written &= !wanted("figure.csv") || writeFile(out / "figure.csv", err, [&](std::ostream &o) {
+      writeFigureCsv(*figure, o);
+    });
+  }
   written &= !wanted("summary.json") || writeFile(out / "summary.json", err, [&](std::ostream &o) {
     writeSummaryJson(summary, o);
   });

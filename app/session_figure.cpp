@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/session_figure.h"
+
+namespace polishsim {
+
+FigureReport sessionFigure(Session &session) {
+  return figureReport(session.ws(), session.surfaceState());
+}
+
+} // namespace polishsim
