@@ -247,6 +247,30 @@ TEST_F(Sweep, EachRowMatchesASingleRunOfItsSettings) {
   EXPECT_EQ(lines[4][4], "2");
 }
 
+// A row with the figure step reports the figure of a single run of its settings, as one line.
+TEST_F(Sweep, FigureStepFillsTheFigureColumn) {
+  const fs::path file = writeSweepFile("TL,run\n0.45,all;figure\n0.50,all\n");
+  ASSERT_EQ(run({"--set", "RP_FLG=0", "--sweep", file.string(), "--keep", "figure.json", "--out",
+                 (root / "sweep").string()}),
+            0)
+      << readAll(root / "stderr.txt");
+  ASSERT_EQ(run({"--set", "RP_FLG=0", "--set", "TL=0.45", "--run", "all,figure", "--out",
+                 (root / "single").string()}),
+            0);
+  const auto lines = readSweep(root / "sweep" / "sweep.csv");
+  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines[1].size(), 9u);
+  QJsonParseError error{};
+  const QJsonDocument figure =
+      QJsonDocument::fromJson(QByteArray::fromStdString(lines[1][8]), &error);
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << lines[1][8];
+  EXPECT_TRUE(figure.object()["before"].isObject());
+  EXPECT_EQ(figure.object(), readSummary(root / "single" / "summary.json")["figure"].toObject());
+  EXPECT_EQ(lines[2][8], "");
+  EXPECT_TRUE(fs::exists(root / "sweep" / "row-0001" / "figure.json"));
+  EXPECT_FALSE(fs::exists(root / "sweep" / "row-0001" / "figure.csv"));
+}
+
 TEST_F(Sweep, RowsThatCannotRunAreReportedAndTheOthersRun) {
   const fs::path file =
       writeSweepFile("TL,run\r\n0.50,\r\n0.35,wash\r\n0.40\r\n\"0.45,\r\n\r\n0.50,\r\n");
