@@ -71,8 +71,11 @@ Span intersect(Span a, Span b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.
 // the disc's centre and half chord on that line (mirror units), then settled by the exact test
 // `inside`, which holds on one unbroken run of k.
 template <class Inside> Span fitSpan(double centre, double halfChord, Inside inside) {
-  const double tLo = (centre - halfChord) / kGridPitch;
-  const double tHi = (centre + halfChord) / kGridPitch;
+  // The estimate in grid steps; a product instead of a quotient is as good for it (the ends it
+  // decides alone lie 1e-6 steps or more from a grid point).
+  constexpr double kStepsPerUnit = 1.0 / kGridPitch;
+  const double tLo = (centre - halfChord) * kStepsPerUnit;
+  const double tHi = (centre + halfChord) * kStepsPerUnit;
   double loD = std::ceil(tLo);
   double hiD = std::floor(tHi);
   // A chord end that falls clearly between two grid points (the estimate is good to far below
