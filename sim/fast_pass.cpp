@@ -576,9 +576,15 @@ void sweepBatch(Batch &batch, GridArray &removal) {
       tbb::parallel_for(
           tbb::blocked_range<int>(lines.lo, lines.hi + 1, kLinesPerTask),
           [&](const tbb::blocked_range<int> &range) {
-            for (int j = range.begin(); j != range.end(); ++j) {
+            // A few lines at a time, step by step: each step's figures are read once for the
+            // few lines, which stay in the core's nearest cache, and every line still takes the
+            // steps in their order.
+            for (int first = range.begin(); first < range.end(); first += kLinesPerTask) {
+              const int last = std::min(range.end(), first + kLinesPerTask) - 1;
               for (std::size_t k = 0; k < count; ++k) {
-                if (j >= lineData[k].lo && j <= lineData[k].hi) {
+                const int lo = std::max(first, lineData[k].lo);
+                const int hi = std::min(last, lineData[k].hi);
+                for (int j = lo; j <= hi; ++j) {
                   sweepLine(stepData[k], j, removal);
                 }
               }
