@@ -58,7 +58,6 @@ struct Row {
   std::string error; // the row could not be read
   int status = kExitOk;
   RunSummary summary;
-  std::string line; // its line of sweep.csv
 };
 
 std::string rowFolderName(long number) {
