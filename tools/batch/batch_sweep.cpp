@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -34,7 +35,7 @@ std::string lowerAscii(std::string_view text) {
   return out;
 }
 
-// Text fonts are drawn by one row at a time: the renderer the executable supplies is shared.
+// Text is drawn by one row at a time: the renderer the executable supplies (Qt fonts) is shared.
 class SharedTextRenderer final : public TextRenderer {
 public:
   explicit SharedTextRenderer(TextRenderer *inner) : m_inner(inner) {}
@@ -360,6 +361,15 @@ int runSweep(const BatchOptions &options, const BatchEnvironment &env,
   }
 
   SharedTextRenderer renderer(env.textRenderer);
+  // The executable's message translation is shared by the rows too: one at a time.
+  std::mutex englishMutex;
+  std::function<std::string(std::string_view)> english;
+  if (env.english) {
+    english = [&env, &englishMutex](std::string_view text) {
+      const std::lock_guard<std::mutex> lock(englishMutex);
+      return env.english(text);
+    };
+  }
   ProgressLine progress(&err, env.progressBar);
   long number = 0;
   bool allOk = true;
@@ -406,6 +416,7 @@ int runSweep(const BatchOptions &options, const BatchEnvironment &env,
                 std::ostringstream rowErr;
                 BatchEnvironment rowEnv = env;
                 rowEnv.textRenderer = &renderer;
+                rowEnv.english = english;
                 rowEnv.err = &rowErr;
                 rowEnv.progressBar = false;
                 rowEnv.startingSettings = &starting;
