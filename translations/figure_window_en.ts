@@ -48,6 +48,10 @@
         <translation>  The source is moving or fixed.</translation>
     </message>
     <message>
+        <source>  数値が極端すぎるため、面精度を計算できません。入力を確かめてください。</source>
+        <translation>  The numbers are too extreme to compute the figure. Check the inputs.</translation>
+    </message>
+    <message>
         <source>  面の高さに数値でない値があるため、面精度を計算できません。</source>
         <translation>  The surface has heights that are not numbers, so its figure cannot be computed.</translation>
     </message>
