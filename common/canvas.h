@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <cstdint>
@@ -77,6 +79,8 @@ public:
 
   // Counts every change of the buffer; a view repaints when it moves.
   std::uint64_t revision() const { return m_revision; }
+  // To be called after writing into data() directly.
+  void markChanged() { ++m_revision; }
 
 private:
   void plot(int x, int y, std::uint32_t word);

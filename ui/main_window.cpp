@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include "app/result_files.h"
 #include "qtsupport/canvas_image.h"
 #include "ui/figure_window.h"
+#include "ui/about_box.h"
 #include "ui/help_window.h"
 #include "ui/scratch_window.h"
 #include "ui/stroke_window.h"
@@ -135,6 +138,7 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
       m_figure->refresh();
     }
   });
+  addAboutAction(m_canvasMenu, this);
 
   resize(kMainClientWidth, kMainClientHeight);
   move(337, 154);
@@ -171,7 +175,12 @@ void MainWindow::followTimer() {
 
 void MainWindow::afterOperation() {
   m_ui.operationDone();
+  m_ui.operationEnded();
   refreshCanvases();
+  if (m_closeWhenDone) {
+    m_closeWhenDone = false;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  }
 }
 
 void MainWindow::refreshCanvases() {
@@ -330,9 +339,18 @@ void MainWindow::showEvent(QShowEvent *event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
-  // Not in the middle of an operation that lets the window repaint.
+  // In the middle of an operation that lets the window repaint: it is asked to stop first, and
+  // the window closes once it has.
   if (m_ui.pumping()) {
     event->ignore();
+    if (!m_askingToStop && !m_closeWhenDone) {
+      m_askingToStop = true;
+      if (m_ui.askYesNo(kStopAndCloseQuestion)) {
+        m_ui.requestStop();
+        m_closeWhenDone = true;
+      }
+      m_askingToStop = false;
+    }
     return;
   }
   if (!m_unloaded) {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -290,8 +292,9 @@ TEST_F(MainWindowTest, RightClickOnTheCanvasOpensTheMenuAndLeavesTheCanvasAlone)
   for (QAction *a : window->canvasMenu()->actions()) {
     texts << a->text();
   }
-  EXPECT_EQ(texts, (QStringList{QStringLiteral("画像を保存…"),
-                                QStringLiteral("プロファイルを保存…"), QStringLiteral("面精度…")}));
+  EXPECT_EQ(texts,
+            (QStringList{QStringLiteral("画像を保存…"), QStringLiteral("プロファイルを保存…"),
+                         QStringLiteral("面精度…"), QStringLiteral("このプログラムについて…")}));
   window->canvasMenu()->hide();
   const std::vector<std::uint32_t> after(
       ws().canvas.data(), ws().canvas.data() + ws().canvas.width() * ws().canvas.height());

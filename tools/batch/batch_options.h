@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <filesystem>
@@ -56,7 +58,12 @@ struct BatchOptions {
   std::filesystem::path outFolder;
   // The answer to every Yes/No question.
   bool answerYes = false;
+  // --sweep FILE: one run per row of the file; --keep: the result files each row writes.
+  std::optional<std::filesystem::path> sweepFile;
+  std::vector<std::string> keepFiles;
   bool help = false;
+  // --version: print the name and version, run nothing.
+  bool version = false;
 };
 
 struct ParseResult {
