@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzz target of the figure inputs. Input: lines of text, read as FIG_D, FIG_WL, FIG_TEPS,
 // FIG_ZONES, FIG_ZRAD, FIG_SRC and the F-number box, in that order. Either the inputs are
 // refused with a message and no figure, or every figure of a half-corrected f/5 mirror before
