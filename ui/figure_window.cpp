@@ -30,6 +30,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "qtsupport/translation.h"
 #include "ui/qt_ui_services.h"
 
 namespace polishsim {
@@ -397,7 +398,7 @@ void FigureWindow::refresh() {
   ++m_refreshes;
 
   if (m_report.problem) {
-    m_message->setText(QString::fromStdString(*m_report.problem).trimmed());
+    m_message->setText(shownMessage(*m_report.problem).trimmed());
     m_message->show();
   } else {
     m_message->hide();

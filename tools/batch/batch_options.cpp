@@ -76,7 +76,8 @@ std::vector<std::string_view> splitCommas(std::string_view list) {
 
 std::string usageText() {
   return "usage: polishsim-batch [--settings FILE] [--data DIR] [--set KEY=VALUE]...\n"
-         "                       [--run STEP[,STEP...]]... [--yes | --no] --out DIR\n"
+         "                       [--run STEP[,STEP...]]... [--yes | --no] [--lang ja|en]\n"
+         "                       --out DIR\n"
          "       polishsim-batch [options as above] --sweep FILE [--keep FILE[,FILE...]] --out "
          "DIR\n"
          "\n"
@@ -97,6 +98,8 @@ std::string usageText() {
          "                   Foucault readings; keys FIG_D, FIG_WL, FIG_TEPS, FIG_ZONES,\n"
          "                   FIG_ZRAD, FIG_SRC)\n"
          "  --yes, --no      answer to every Yes/No question (default: --no)\n"
+         "  --lang ja|en     language of the messages (default: ja); with en, summary.json\n"
+         "                   keeps the Japanese messages and adds messagesEnglish\n"
          "  --out DIR        output folder (created when missing)\n"
          "  --sweep FILE     one run per row of FILE (CSV: a header of settings keys and an\n"
          "                   optional run column of steps separated by ';'), all from the\n"
@@ -253,6 +256,14 @@ ParseResult parseArguments(std::span<const std::string> args) {
           return fail("unknown result file: " + std::string(name));
         }
       }
+    } else if (arg == "--lang") {
+      if (!next(arg, value)) {
+        return result;
+      }
+      if (value != "ja" && value != "en") {
+        return fail("--lang takes ja or en: " + value);
+      }
+      options.english = value == "en";
     } else if (arg == "--yes" || arg == "--no") {
       const bool yes = arg == "--yes";
       if (haveAnswer && options.answerYes != yes) {
