@@ -378,7 +378,7 @@ void FigureWindow::showInputs() {
 
 std::string FigureWindow::inputsKey() const {
   const Workspace &ws = m_session.ws();
-  std::string key = ws.main.text(Main::Text22);
+  std::string key = ws.main.text(Main::Text22) + '\n' + ws.main.text(Main::Text19);
   for (const auto &[k, v] : ws.settingTexts) {
     key.append(1, '\n').append(k).append(1, '=').append(v);
   }

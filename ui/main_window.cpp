@@ -124,6 +124,11 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
     if (id == Form::idx(Main::Timer1)) {
       followTimer();
     }
+    // The F-number and ε boxes are inputs of the figure window too.
+    if ((id == Form::idx(Main::Text22) || id == Form::idx(Main::Text19)) && m_figure != nullptr &&
+        m_figure->isVisible()) {
+      m_figure->refreshIfInputsChanged();
+    }
   };
 
   // The left button shows the pressure under the tool; every button press goes to the session

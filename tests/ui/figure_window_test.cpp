@@ -92,6 +92,16 @@ TEST_F(FigureWindowTest, FollowsThePolishAmountBarLive) {
   EXPECT_NE(numberAt(figure, 0, 0), beforePv);
   ASSERT_TRUE(figure->report().before);
   EXPECT_NEAR(figure->report().before->pvNm, 752, 2);
+
+  // The F-number box is the target's: typing in it moves the target's readings at once.
+  auto *f = control<QLineEdit>(Main::Text22);
+  f->selectAll();
+  QTest::keyClicks(f, QStringLiteral("8"));
+  EXPECT_EQ(figure->report().inputs.fNumber, 8);
+  ASSERT_TRUE(figure->report().target);
+  const ZoneReading &outer = figure->report().target->zones.back();
+  const double h1 = figure->report().target->zones.front().h;
+  EXPECT_NEAR(outer.targetReading, (outer.h * outer.h - h1 * h1) / (2 * 3200), 200 / 640000.0 / 8);
 }
 
 TEST_F(FigureWindowTest, BadInputsShowAMessageAndNoNumbers) {
