@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPushButton>
 #include <QSettings>
 #include <QWindow>
 #include <array>
@@ -168,11 +167,6 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
     connect(choice, &QAction::triggered, this, [this, language] { chooseLanguage(language); });
   }
   addAboutAction(m_canvasMenu, this);
-  // The figure window's button, in the free space right of the second step row.
-  m_figureButton = new QPushButton(m_host);
-  m_figureButton->setObjectName(QStringLiteral("FigureButton"));
-  m_figureButton->setGeometry(268, 50, 64, 21);
-  connect(m_figureButton, &QPushButton::clicked, this, [this] { showFigureWindow(); });
   showTexts();
   m_canvas->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_canvas, &QWidget::customContextMenuRequested, this,
@@ -216,9 +210,11 @@ void MainWindow::showTexts() {
   m_saveImage->setText(QCoreApplication::translate("Menu", "画像を保存…"));
   m_saveProfile->setText(QCoreApplication::translate("Menu", "プロファイルを保存…"));
   m_showFigure->setText(tr("面精度…"));
-  m_figureButton->setText(tr("面精度"));
-  m_figureButton->setToolTip(tr("研磨前・研磨後の面精度（P-V、RMS、ストレール比、"
-                                "フーコーテストの読み）を別の窓で表示します。"));
+  // The figure window's button is a control of the form (its caption comes with the others);
+  // the tooltip is the window's own.
+  m_binder->widget(Form::idx(Main::FigureButton))
+      ->setToolTip(tr("研磨前・研磨後の面精度（P-V、RMS、ストレール比、"
+                      "フーコーテストの読み）を別の窓で表示します。"));
   for (QAction *choice : m_languageMenu->actions()) {
     choice->setChecked(choice->objectName() == (currentLanguage() == Language::Japanese
                                                     ? QLatin1String("LanguageJapanese")
@@ -299,6 +295,8 @@ QWidget *MainWindow::secondary(WindowId id) const {
     return m_help2;
   case WindowId::Scratch:
     return m_scratch;
+  case WindowId::Figure:
+    return m_figure;
   }
   return nullptr;
 }
@@ -332,6 +330,9 @@ void MainWindow::showSecondary(WindowId id) {
     m_scratch->setTable(m_session->ws().scratchText);
     bringForward(m_scratch.data());
     break;
+  case WindowId::Figure:
+    showFigureWindow();
+    break;
   }
 }
 
@@ -345,6 +346,7 @@ void MainWindow::closeSecondary(WindowId id) {
   case WindowId::Help1:
   case WindowId::Help2:
   case WindowId::Scratch:
+  case WindowId::Figure:
     if (QWidget *w = secondary(id)) {
       w->close();
     }

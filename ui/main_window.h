@@ -18,7 +18,6 @@
 
 class QAction;
 class QMenu;
-class QPushButton;
 
 namespace polishsim {
 
@@ -91,7 +90,6 @@ private:
   QMenu *m_canvasMenu = nullptr;
   QAction *m_saveImage = nullptr;
   QAction *m_showFigure = nullptr;
-  QPushButton *m_figureButton = nullptr;
   QAction *m_saveProfile = nullptr;
   QMenu *m_languageMenu = nullptr;
   QTimer *m_timer1 = nullptr;
