@@ -172,6 +172,9 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
   connect(m_canvas, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &pos) { m_canvasMenu->popup(m_canvas->mapToGlobal(pos)); });
 
+  // The figure window's button is a control of the form (its row in the command table shows the
+  // window); the binder made it, the tooltip is the window's own.
+  showFigureButtonTip();
   // The figure window follows every curvature analysis while it is open.
   m_session->surfaceState().curvatureListeners.emplace_back([this] {
     if (m_figure != nullptr && m_figure->isVisible()) {
@@ -210,11 +213,6 @@ void MainWindow::showTexts() {
   m_saveImage->setText(QCoreApplication::translate("Menu", "画像を保存…"));
   m_saveProfile->setText(QCoreApplication::translate("Menu", "プロファイルを保存…"));
   m_showFigure->setText(tr("面精度…"));
-  // The figure window's button is a control of the form (its caption comes with the others);
-  // the tooltip is the window's own.
-  m_binder->widget(Form::idx(Main::FigureButton))
-      ->setToolTip(tr("研磨前・研磨後の面精度（P-V、RMS、ストレール比、"
-                      "フーコーテストの読み）を別の窓で表示します。"));
   for (QAction *choice : m_languageMenu->actions()) {
     choice->setChecked(choice->objectName() == (currentLanguage() == Language::Japanese
                                                     ? QLatin1String("LanguageJapanese")
@@ -233,7 +231,14 @@ void MainWindow::changeEvent(QEvent *event) {
   if (event->type() == QEvent::LanguageChange && m_binder != nullptr) {
     showTexts();
     m_binder->retranslate();
+    showFigureButtonTip();
   }
+}
+
+void MainWindow::showFigureButtonTip() {
+  m_binder->widget(Form::idx(Main::FigureButton))
+      ->setToolTip(tr("研磨前・研磨後の面精度（P-V、RMS、ストレール比、"
+                      "フーコーテストの読み）を別の窓で表示します。"));
 }
 
 void MainWindow::followTimer() {
