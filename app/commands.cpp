@@ -97,6 +97,8 @@ constexpr std::array kCommands{
     row(Main::Command32, "使い方２", A::App, [](C c) { c.ws.ui.showWindow(WindowId::Help2); }),
     // The figure analysis of the surfaces before and after polishing.
     row(Main::FigureButton, "面精度", A::App, [](C c) { c.ws.ui.showWindow(WindowId::Figure); }),
+    // A measured mirror (Foucault readings, a profile, Zernike terms) as the base surface.
+    row(Main::ImportMeasured, "測定読込", A::App, [](C c) { c.ws.ui.showWindow(WindowId::MeasuredImport); }),
 };
 // clang-format on
 

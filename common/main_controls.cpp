@@ -60,6 +60,8 @@ constexpr std::array<ControlSpec, static_cast<std::size_t>(Main::Count)> kSpecs{
     {"Picture1", K::PictureBox, "", 3, 144, 680, 466},
     // In the free space right of the second step row.
     {"FigureButton", K::Button, "面精度", 268, 50, 64, 21},
+    // A measured mirror as the base surface, beside 面ロード.
+    {"ImportMeasured", K::Button, "測定読込", 475, 104, 66, 20},
     {"Text4", K::TextBox, "Text4", 689, 7, 60, 18, true},
     {"Text1", K::TextBox, "Text1", 693, 25, 60, 18, true},
     {"Text7", K::TextBox, "Text7", 694, 137, 60, 18, true},

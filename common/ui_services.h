@@ -11,7 +11,8 @@
 // question, keeping the window alive during long work, and the secondary windows.
 namespace polishsim {
 
-enum class WindowId { Stroke, Help1, Help2, Scratch, Figure };
+// MeasuredImport: the choice of a measured-mirror file, then its import as the base surface.
+enum class WindowId { Stroke, Help1, Help2, Scratch, Figure, MeasuredImport };
 
 class UiServices {
 public:

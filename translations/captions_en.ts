@@ -4,6 +4,10 @@
 <context>
     <name>Caption</name>
     <message>
+        <source>測定読込</source>
+        <translation>Import</translation>
+    </message>
+    <message>
         <source>面精度</source>
         <translation>Figure</translation>
     </message>

@@ -150,12 +150,11 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
   m_showFigure = m_canvasMenu->addAction(QString());
   m_showFigure->setObjectName(QStringLiteral("ShowFigure"));
   connect(m_showFigure, &QAction::triggered, this, [this] { showFigureWindow(); });
-  // A measured mirror as the base surface, beside 面ロード.
-  auto *importButton = new QPushButton(m_host);
+  // A measured mirror as the base surface: a control of the form (its row in the command table
+  // opens the file choice), made by the binder.
+  auto *importButton =
+      qobject_cast<QPushButton *>(m_binder->widget(Form::idx(Main::ImportMeasured)));
   m_importButton = importButton;
-  importButton->setObjectName(QStringLiteral("ImportMeasured"));
-  importButton->setGeometry(475, 104, 66, 20);
-  connect(importButton, &QPushButton::clicked, this, [this] { importMeasuredMirrorAs(); });
   // Its right-click menu tells how to write the file.
   auto *importMenu = new QMenu(importButton);
   importMenu->setObjectName(QStringLiteral("ImportMeasuredMenu"));
@@ -195,7 +194,7 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
 
   // The figure window's button is a control of the form (its row in the command table shows the
   // window); the binder made it, the tooltip is the window's own.
-  showFigureButtonTip();
+  showButtonTips();
   // The figure window follows every curvature analysis while it is open.
   m_session->surfaceState().curvatureListeners.emplace_back([this] {
     if (m_figure != nullptr && m_figure->isVisible()) {
@@ -233,10 +232,6 @@ void MainWindow::showTexts() {
   setWindowTitle(QCoreApplication::translate("WindowTitle", "カナベル Ver 0.83"));
   m_saveImage->setText(QCoreApplication::translate("Menu", "画像を保存…"));
   m_saveProfile->setText(QCoreApplication::translate("Menu", "プロファイルを保存…"));
-  m_importButton->setText(tr("測定読込"));
-  m_importButton->setToolTip(
-      tr("フーコーテストの読み、測定プロファイル、ゼルニケ項を再研磨の元の面として読みこみます"
-         "（右クリックで書き方）"));
   m_importHelp->setText(tr("測定データの書き方…"));
   m_showFigure->setText(tr("面精度…"));
   for (QAction *choice : m_languageMenu->actions()) {
@@ -257,14 +252,17 @@ void MainWindow::changeEvent(QEvent *event) {
   if (event->type() == QEvent::LanguageChange && m_binder != nullptr) {
     showTexts();
     m_binder->retranslate();
-    showFigureButtonTip();
+    showButtonTips();
   }
 }
 
-void MainWindow::showFigureButtonTip() {
+void MainWindow::showButtonTips() {
   m_binder->widget(Form::idx(Main::FigureButton))
       ->setToolTip(tr("研磨前・研磨後の面精度（P-V、RMS、ストレール比、"
                       "フーコーテストの読み）を別の窓で表示します。"));
+  m_importButton->setToolTip(
+      tr("フーコーテストの読み、測定プロファイル、ゼルニケ項を再研磨の元の面として読みこみます"
+         "（右クリックで書き方）"));
 }
 
 void MainWindow::followTimer() {
@@ -329,6 +327,8 @@ QWidget *MainWindow::secondary(WindowId id) const {
     return m_scratch;
   case WindowId::Figure:
     return m_figure;
+  case WindowId::MeasuredImport:
+    return nullptr;
   }
   return nullptr;
 }
@@ -365,6 +365,9 @@ void MainWindow::showSecondary(WindowId id) {
   case WindowId::Figure:
     showFigureWindow();
     break;
+  case WindowId::MeasuredImport:
+    importMeasuredMirrorAs();
+    break;
   }
 }
 
@@ -382,6 +385,8 @@ void MainWindow::closeSecondary(WindowId id) {
     if (QWidget *w = secondary(id)) {
       w->close();
     }
+    break;
+  case WindowId::MeasuredImport:
     break;
   }
 }

@@ -84,8 +84,9 @@ private:
   void importMeasuredMirrorAs();
   // The title and the menu's texts in the current language.
   void showTexts();
-  // The figure button's tool tip (the binder sets captions' tips on every language change).
-  void showFigureButtonTip();
+  // The tool tips of the figure and import buttons (the binder resets caption tips on every
+  // language change).
+  void showButtonTips();
 
   QtUiServices m_ui{*this};
   QtTextRenderer m_textRenderer;
