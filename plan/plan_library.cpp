@@ -1,7 +1,9 @@
 #include "plan/plan_library.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -125,7 +127,12 @@ void keepFirst(std::vector<double> &values) {
 
 } // namespace
 
-std::string boxText(double value) { return formatGeneral(value); }
+std::string boxText(double value) {
+  // The shortest digits that read back as the same double.
+  std::array<char, 32> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  return std::string(buffer.data(), result.ptr);
+}
 
 std::optional<ValueRange> parseRange(std::string_view text) {
   const std::vector<std::string> parts = splitList(text, ',');

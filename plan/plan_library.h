@@ -24,7 +24,7 @@ struct CandidateStroke {
   friend bool operator==(const CandidateStroke &, const CandidateStroke &) = default;
 };
 
-// A value as a box holds it: the shortest text that reads back as the same number.
+// A value as a box holds it: the shortest text that reads back as the same number ("0.15").
 std::string boxText(double value);
 
 // from, to, step: the values from, from + step, ... up to to (inclusive, within a millionth of
