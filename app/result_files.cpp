@@ -215,6 +215,9 @@ void writeSummaryJson(const RunSummary &summary, std::ostream &out) {
   writeStringList(summary.curvatureLabels, out);
   out << ",\n  \"messages\": ";
   writeStringList(summary.messages, out);
+  if (!summary.figureJson.empty()) {
+    out << ",\n  \"figure\": " << summary.figureJson;
+  }
   out << "\n}\n";
 }
 

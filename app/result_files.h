@@ -66,10 +66,12 @@ struct RunSummary {
   std::vector<std::string> curvatureLabels;
   // Every message shown, in order (settings load included).
   std::vector<std::string> messages;
+  // The JSON object of the last figure step, written as member "figure"; empty without one.
+  std::string figureJson;
 };
 
 // The summary as one JSON object with the members parameters, steps, passCount,
-// peakAverageRemoval, curvatureLabels and messages.
+// peakAverageRemoval, curvatureLabels and messages, and figure after a figure step.
 void writeSummaryJson(const RunSummary &summary, std::ostream &out);
 
 } // namespace polishsim

@@ -1,6 +1,8 @@
 #include "surface/curvature.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -177,6 +179,14 @@ bool buildSurface(Workspace &ws, SurfaceState &state, SurfaceMode mode) {
     }
   }
   state.lastBuilt = mode;
+  if (mode != SurfaceMode::Paraboloid) {
+    std::array<double, 101> copy{};
+    for (int n = 0; n <= 100; ++n) {
+      copy[static_cast<std::size_t>(n)] = height[n];
+    }
+    const bool before = mode == SurfaceMode::Conic || mode == SurfaceMode::Base;
+    (before ? state.heightsBefore : state.heightsAfter) = copy;
+  }
   return true;
 }
 
@@ -261,6 +271,9 @@ void buildAndDraw(Workspace &ws, SurfaceState &state, SurfaceMode before, Surfac
   buildSurface(ws, state, after);
   drawCurvatureGraph(ws);
   state.curvatureShown = 1;
+  for (const auto &listener : state.curvatureListeners) {
+    listener();
+  }
 }
 
 } // namespace

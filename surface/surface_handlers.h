@@ -1,6 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "common/workspace.h"
 
@@ -21,6 +25,13 @@ struct SurfaceState {
   std::int16_t curvatureShown = 0;
   // The surface left in surfaceHeight by the last build (what a surface save writes).
   SurfaceMode lastBuilt = SurfaceMode::Paraboloid;
+  // Heights at n = 0..100 (mm) of the surfaces before and after polishing that the last
+  // curvature analysis built; empty until the first one. The figure analysis reads them.
+  std::optional<std::array<double, 101>> heightsBefore;
+  std::optional<std::array<double, 101>> heightsAfter;
+  // Called after each curvature graph drawn from newly built surfaces, for windows that follow
+  // the curvature analysis; each stays registered as long as the session.
+  std::vector<std::function<void()>> curvatureListeners;
 };
 
 // Connects this subsystem's controls (buttons, check boxes, scroll bars) to its operations.

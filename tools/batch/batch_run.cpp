@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/session.h"
 #include "common/ini_file.h"
 #include "common/numbers.h"
+#include "figure/figure_report.h"
 #include "tools/batch/batch_settings.h"
 
 namespace polishsim::batch {
@@ -150,8 +152,10 @@ std::vector<std::string> lastCurvatureLabels(const std::vector<CanvasText> &log,
   return labels;
 }
 
-// Runs one step through the controls, as the window's buttons and boxes would.
-void runStep(Workspace &ws, BatchUi &ui, const BatchStep &step) {
+// Runs one step through the controls, as the window's buttons and boxes would; the figure
+// step analyses the surfaces into `figure`.
+void runStep(Workspace &ws, const SurfaceState &surface, BatchUi &ui, const BatchStep &step,
+             std::optional<FigureReport> &figure) {
   auto press = [&](Main button) {
     if (!ws.main.hasHandler(Form::idx(button))) {
       ui.refuse("the operation of " + std::string(ws.main.spec(button).name) + " is not available");
@@ -211,6 +215,12 @@ void runStep(Workspace &ws, BatchUi &ui, const BatchStep &step) {
     ws.main.setValue(Main::kenma, step.value);
     break;
   }
+  case StepKind::Figure:
+    figure = figureReport(ws, surface);
+    if (figure->problem) {
+      ui.message(*figure->problem);
+    }
+    break;
   }
 }
 
@@ -297,11 +307,12 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   summary.parameters = readAllSettings(doc, ws.strokePath.BL_END);
   bool refused = false;
   const std::size_t firstStepText = textLog.size();
+  std::optional<FigureReport> figure;
   for (const BatchStep &step : options.steps) {
     ui.beginStep(step.name);
     ui.announceStart();
     const auto start = Clock::now();
-    runStep(ws, ui, step);
+    runStep(ws, session.surfaceState(), ui, step, figure);
     const auto stop = Clock::now();
     ui.endStep();
     StepRecord record;
@@ -316,6 +327,9 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   summary.peakAverageRemoval = ws.profile.peakAverageRemoval;
   summary.curvatureLabels = lastCurvatureLabels(textLog, firstStepText);
   summary.messages = ui.allMessages();
+  if (figure) {
+    summary.figureJson = figureReportJson(*figure, 2);
+  }
   ws.canvas.setTextLog(nullptr);
 
   const std::filesystem::path &out = options.outFolder;
@@ -332,6 +346,12 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
       writeFile(out / "profile.csv", err, [&](std::ostream &o) { writeProfileCsv(ws.profile, o); });
   written &=
       writeFile(out / "surface-rz.txt", err, [&](std::ostream &o) { writeSurfaceRz(ws, o); });
+  if (figure) {
+    written &= writeFile(out / "figure.json", err,
+                         [&](std::ostream &o) { o << figureReportJson(*figure) << '\n'; });
+    written &=
+        writeFile(out / "figure.csv", err, [&](std::ostream &o) { writeFigureCsv(*figure, o); });
+  }
   written &=
       writeFile(out / "summary.json", err, [&](std::ostream &o) { writeSummaryJson(summary, o); });
   if (!written) {
