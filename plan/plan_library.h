@@ -41,14 +41,22 @@ std::optional<ValueRange> parseRange(std::string_view text);
 // to < from), or has more than 1000 values.
 std::vector<double> rangeValues(const ValueRange &range);
 
+// The default ranges: the full-size tool and a 0.30 tool, under MOT and TOT, with pressure.
+inline constexpr std::string_view kDefaultXlRange = "0.00,0.20,0.05";
+inline constexpr std::string_view kDefaultYlRange = "0.05,0.40,0.05";
+inline constexpr std::string_view kDefaultOxRange = "0.00,0.30,0.05";
+inline constexpr std::string_view kDefaultToolRadii = "0.50,0.30";
+inline constexpr std::string_view kDefaultModes = "MOT,TOT";
+inline constexpr std::string_view kDefaultPressure = "1";
+
 // What the library is built from: the plan window's ranges and the main window's OY, HZ, XK.
 struct LibraryRanges {
-  std::string xl = "0.00,0.20,0.05";
-  std::string yl = "0.05,0.40,0.05";
-  std::string ox = "0.00,0.30,0.05";
-  std::string tl = "0.50,0.30"; // radii, comma-separated
-  std::string mode = "MOT,TOT"; // MOT, TOT or MOT,TOT
-  std::string pp = "1";         // 0, 1 or 0,1
+  std::string xl{kDefaultXlRange};
+  std::string yl{kDefaultYlRange};
+  std::string ox{kDefaultOxRange};
+  std::string tl{kDefaultToolRadii}; // radii, comma-separated
+  std::string mode{kDefaultModes};   // MOT, TOT or MOT,TOT
+  std::string pp{kDefaultPressure};  // 0, 1 or 0,1
   double OY = 0.0;
   double HZ = 1.0;
   double XK = 0.0;

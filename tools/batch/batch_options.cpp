@@ -52,6 +52,7 @@ constexpr NamedStep kPlainSteps[] = {
     {"repolish-on", StepKind::RepolishOn},
     {"repolish-off", StepKind::RepolishOff},
     {"figure", StepKind::Figure},
+    {"plan", StepKind::Plan},
 };
 
 std::vector<std::string_view> splitCommas(std::string_view list) {
@@ -89,7 +90,12 @@ std::string usageText() {
          "                   repolish-on, repolish-off, kenma:VALUE,\n"
          "                   figure (figure.json, figure.csv: wavefront error, Strehl,\n"
          "                   Foucault readings; keys FIG_D, FIG_WL, FIG_TEPS, FIG_ZONES,\n"
-         "                   FIG_ZRAD, FIG_SRC)\n"
+         "                   FIG_ZRAD, FIG_SRC),\n"
+         "                   plan, plan:FILE (plan.json, plan.csv: the strokes and amounts\n"
+         "                   that polish towards the target; keys PLAN_E, PLAN_A, PLAN_XL,\n"
+         "                   PLAN_YL, PLAN_OX, PLAN_TL, PLAN_MODE, PLAN_PP, PLAN_K,\n"
+         "                   PLAN_BOUND, or the candidates of the CSV file FILE),\n"
+         "                   run-plan:K (plan K carried out by 一度に and the polish amount)\n"
          "  --yes, --no      answer to every Yes/No question (default: --no)\n"
          "  --out DIR        output folder (created when missing)\n"
          "\n"
@@ -131,6 +137,21 @@ std::optional<std::vector<BatchStep>> parseSteps(std::string_view list, std::str
       if (!isSafeSuffix(step.suffix)) {
         *error = "a surface file suffix may not contain '/', '\\' or control characters: " +
                  std::string(item);
+        return std::nullopt;
+      }
+      known = true;
+    } else if (!known && item.starts_with("plan:")) {
+      step.kind = StepKind::PlanFile;
+      step.file = std::string(item.substr(5));
+      if (step.file.empty()) {
+        *error = "plan:FILE needs a candidate file: " + std::string(item);
+        return std::nullopt;
+      }
+      known = true;
+    } else if (!known && item.starts_with("run-plan:")) {
+      step.kind = StepKind::RunPlan;
+      if (!parseInteger(item.substr(9), step.value) || step.value < 1 || step.value > 3) {
+        *error = "run-plan:K needs K = 1, 2 or 3: " + std::string(item);
         return std::nullopt;
       }
       known = true;

@@ -33,6 +33,9 @@ enum class StepKind {
   RepolishOff, // Check6 unticked
   Kenma,       // the polish-amount scroll bar's value
   Figure,      // the figure analysis: figure.json, figure.csv and the summary's "figure"
+  Plan,        // the polishing plan of the PLAN_* ranges: plan.json, plan.csv
+  PlanFile,    // the polishing plan of the candidates of a CSV file
+  RunPlan,     // plan K carried out through the controls
 };
 
 struct BatchStep {
@@ -43,8 +46,10 @@ struct BatchStep {
   std::string textX;
   std::string textY;
   std::string suffix;
-  // Kenma: the scroll bar value.
+  // Kenma: the scroll bar value; RunPlan: the number of strokes K.
   int value = 0;
+  // PlanFile: the candidate file.
+  std::filesystem::path file;
 };
 
 struct BatchOptions {

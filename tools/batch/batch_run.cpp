@@ -13,6 +13,7 @@
 #include "common/ini_file.h"
 #include "common/numbers.h"
 #include "figure/figure_report.h"
+#include "tools/batch/batch_plan.h"
 #include "tools/batch/batch_settings.h"
 
 namespace polishsim::batch {
@@ -221,6 +222,10 @@ void runStep(Workspace &ws, const SurfaceState &surface, BatchUi &ui, const Batc
       ui.message(*figure->problem);
     }
     break;
+  case StepKind::Plan:
+  case StepKind::PlanFile:
+  case StepKind::RunPlan:
+    break; // runPlanStep
   }
 }
 
@@ -308,11 +313,16 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   bool refused = false;
   const std::size_t firstStepText = textLog.size();
   std::optional<FigureReport> figure;
+  BatchPlanState plan;
   for (const BatchStep &step : options.steps) {
     ui.beginStep(step.name);
     ui.announceStart();
     const auto start = Clock::now();
-    runStep(ws, session.surfaceState(), ui, step, figure);
+    if (isPlanStep(step.kind)) {
+      runPlanStep(session, step, plan);
+    } else {
+      runStep(ws, session.surfaceState(), ui, step, figure);
+    }
     const auto stop = Clock::now();
     ui.endStep();
     StepRecord record;
@@ -352,6 +362,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     written &=
         writeFile(out / "figure.csv", err, [&](std::ostream &o) { writeFigureCsv(*figure, o); });
   }
+  written &= writePlanFiles(plan, out, err);
   written &=
       writeFile(out / "summary.json", err, [&](std::ostream &o) { writeSummaryJson(summary, o); });
   if (!written) {
