@@ -14,6 +14,7 @@
 #include "app/help_texts.h"
 #include "app/result_files.h"
 #include "ui/help_window.h"
+#include "ui/plan_window.h"
 #include "ui/scratch_window.h"
 #include "ui/stroke_window.h"
 
@@ -114,6 +115,7 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
   QAction *saveRz = m_canvasMenu->addAction(QStringLiteral("プロファイルを保存…"));
   saveRz->setObjectName(QStringLiteral("SaveProfile"));
   connect(saveRz, &QAction::triggered, this, [this] { saveProfileAs(); });
+  installPlanWindow(*this);
   m_canvas->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_canvas, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &pos) { m_canvasMenu->popup(m_canvas->mapToGlobal(pos)); });

@@ -15,6 +15,7 @@
 #include "stroke/stroke_handlers.h"
 #include "ui/form_binder.h"
 #include "ui/main_window.h"
+#include "ui/plan_window.h"
 #include "ui/stroke_window.h"
 
 namespace {
@@ -114,6 +115,19 @@ int main(int argc, char *argv[]) {
   if (window.secondary(WindowId::Scratch) != nullptr) {
     save(window.secondary(WindowId::Scratch), folder, QStringLiteral("scratch.png"));
   }
+  // The plan window with the plans of an f/5 sphere towards the paraboloid.
+  if (ws.main.checked(Main::Check6)) {
+    ws.main.setChecked(Main::Check6, false);
+  }
+  ws.main.setText(Main::Text19, QStringLiteral("1").toStdString());
+  polishsim::PlanWindow *plan = polishsim::openPlanWindow(window);
+  QEventLoop planned;
+  QObject::connect(plan, &polishsim::PlanWindow::planFinished, &planned, &QEventLoop::quit);
+  if (plan->startPlan()) {
+    planned.exec();
+  }
+  ok = save(plan, folder, QStringLiteral("plan-window.png")) && ok;
+  plan->close();
   window.close();
   return ok ? 0 : 1;
 }

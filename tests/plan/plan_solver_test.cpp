@@ -96,9 +96,8 @@ double bruteForceRms(const std::vector<const UnitProfile *> &set, const PlanGoal
         feasible = feasible && x(c) >= 0;
         sum += x(c);
       }
-      if (active != 0) {
-        feasible = feasible && sum <= *goal.bound;
-      } else if (goal.bound) {
+      // On the bound the last amount is the bound less the others, so their sum stays below it.
+      if (goal.bound) {
         feasible = feasible && sum <= *goal.bound;
       }
       if (!feasible) {
