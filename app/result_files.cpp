@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/numbers.h"
+#include "common/text_encoding.h"
 
 namespace polishsim {
 namespace {
@@ -126,12 +127,20 @@ void writeSurfaceRz(const Workspace &ws, std::ostream &out) {
   for (int n = 0; n <= kRadiusLast; ++n) {
     const double before = surfaceBeforePolishing(ws, n);
     const double after = ws.profile.surfaceHeight[n];
+    if (!std::isfinite(before) || !std::isfinite(after - before)) {
+      // The F-number or epsilon gives no finite conic here: the point is left out, said so.
+      out << "; r " << formatInteger(n)
+          << ": no finite height before polishing (F-number or epsilon out of range)\n";
+      continue;
+    }
     out << formatInteger(n) << ' ' << formatExact(before) << ' ' << formatExact(after) << ' '
         << formatExact(after - before) << '\n';
   }
 }
 
-std::string jsonString(std::string_view utf8) {
+std::string jsonString(std::string_view text) {
+  // Bytes that are not well-formed UTF-8 become U+FFFD: the summary is always valid JSON.
+  const std::string utf8 = validUtf8(text);
   std::string s = "\"";
   for (const char ch : utf8) {
     const auto u = static_cast<unsigned char>(ch);

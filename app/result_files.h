@@ -41,8 +41,9 @@ double surfaceBeforePolishing(const Workspace &ws, int n);
 void writeSurfaceRz(const Workspace &ws, std::ostream &out);
 
 // A JSON string literal (with its quotes) of UTF-8 text: quote, backslash and control characters
-// escaped, everything else passed through.
-std::string jsonString(std::string_view utf8);
+// escaped, bytes that are not well-formed UTF-8 replaced by U+FFFD, everything else passed
+// through.
+std::string jsonString(std::string_view text);
 
 // A JSON number: the shortest text that reads back as the same double; null for infinities and
 // NaN (JSON has no such numbers).

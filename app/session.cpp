@@ -20,13 +20,25 @@ Session::Session(UiServices &ui, std::filesystem::path dataFolder)
 void Session::onWindowLoad() {
   // The constants are compile-time values (common/constants.h); the settings fill the window.
   loadSettings(m_ws);
+  startTimer();
+}
+
+void Session::onWindowLoad(const IniDocument &settings) {
+  loadSettings(m_ws, settings);
+  startTimer();
+}
+
+void Session::startTimer() {
   m_ws.startupTicks = 0;
   m_ws.main.setEnabled(Main::Timer1, true);
   m_ws.main.setText(Main::Label20, "空");
 }
 
 void Session::onWindowUnload() {
-  saveSettings(m_ws);
+  // A settings file that could not be read at the start was told then, and is kept as it is.
+  if (m_ws.settingsReadError.empty()) {
+    saveSettings(m_ws);
+  }
   closeStrokeWindow(m_ws, m_stroke);
   m_ws.ui.closeWindow(WindowId::Help1);
 }

@@ -174,7 +174,19 @@ std::vector<IniEntry> settingsEntries(const Workspace &ws) {
 
 void loadSettings(Workspace &ws, void (*redraw)(Workspace &)) {
   // One snapshot of the file: a save by another copy in the middle of the load is not mixed in.
-  const IniSection doc = IniDocument::read(settingsPath(ws)).section(kSettingsSection);
+  const IniRead read = IniDocument::load(settingsPath(ws));
+  ws.settingsReadError.clear();
+  if (read.status == IniRead::Status::Refused) {
+    ws.settingsReadError = read.error;
+    ws.ui.message("設定ファイル（olku.ini）を読み込めませんでした。既定の値で始めます。\n"
+                  "このファイルは上書きしません。\n" +
+                  read.error);
+  }
+  loadSettings(ws, read.doc, redraw);
+}
+
+void loadSettings(Workspace &ws, const IniDocument &settings, void (*redraw)(Workspace &)) {
+  const IniSection doc = settings.section(kSettingsSection);
 
   for (const SettingKey &k : kKeys) {
     if (k.kind == SettingKind::MainBox || k.kind == SettingKind::StrokeBox) {
@@ -211,11 +223,21 @@ void loadSettings(Workspace &ws, void (*redraw)(Workspace &)) {
 }
 
 bool saveSettings(Workspace &ws, void (*redraw)(Workspace &)) {
+  if (!ws.settingsReadError.empty()) {
+    // Writing now would replace the values the user still has in that file with the defaults.
+    ws.ui.message("設定ファイル（olku.ini）を保存できませんでした。\n"
+                  "読み込めなかったファイルは上書きしません。\n" +
+                  ws.settingsReadError);
+    ++ws.failedWrites;
+    redraw(ws);
+    return false;
+  }
   const std::vector<IniEntry> entries = settingsEntries(ws);
-  std::string error;
-  const bool saved = updateIniFile(settingsPath(ws), kSettingsSection, entries, &error);
+  const FileResult result = updateIniFile(settingsPath(ws), kSettingsSection, entries);
+  const bool saved = result.ok();
   if (!saved) {
-    ws.ui.message("設定ファイル（olku.ini）を保存できませんでした。\n" + error);
+    ws.ui.message("設定ファイル（olku.ini）を保存できませんでした。\n" + result.error);
+    ++ws.failedWrites;
   }
   redraw(ws);
   return saved;

@@ -56,11 +56,18 @@ std::string strokeKey(std::string_view prefix, int k);
 // Everything saveSettings writes, in order: boxes, flags, "BL_END", then four keys per point.
 std::vector<IniEntry> settingsEntries(const Workspace &ws);
 
-// Fills the boxes, sets the switches (their click operations run when they change), runs the
-// free-stroke operation, reads the stroke points and draws the stroke track (redraw).
+// From a settings document: fills the boxes, sets the switches (their click operations run when
+// they change), runs the free-stroke operation, reads the stroke points and draws the stroke
+// track (redraw). Keys missing from the document take their defaults.
+void loadSettings(Workspace &ws, const IniDocument &settings,
+                  void (*redraw)(Workspace &) = drawStrokeTrack);
+// The same from the settings file of the data folder (a missing file gives the defaults). A file
+// that cannot be read (no permission, too large, not a regular file, an unknown encoding) is
+// refused with a message naming the file and the cause: the defaults are loaded, the reason is
+// kept in ws.settingsReadError and saveSettings leaves that file alone.
 void loadSettings(Workspace &ws, void (*redraw)(Workspace &) = drawStrokeTrack);
 // Writes every key in one safe update and draws the stroke track (redraw). When the file cannot
-// be written the user is told; returns false then.
+// be written, or was refused at the load, the user is told; returns false then.
 bool saveSettings(Workspace &ws, void (*redraw)(Workspace &) = drawStrokeTrack);
 
 } // namespace polishsim

@@ -1,22 +1,15 @@
 #include "common/ini_file.h"
 
-#include <cerrno>
-#include <chrono>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
+#include <algorithm>
+
+#include "common/text_encoding.h"
 
 namespace polishsim {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-// Files larger than this are not taken for settings or surface files.
-constexpr std::size_t kMaxFileBytes = std::size_t{64} * 1024 * 1024;
-// How long a save waits for another copy's save to finish.
-constexpr auto kLockWait = std::chrono::seconds(5);
+constexpr std::string_view kUtf16LEMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BEMark = "\xFE\xFF";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -115,142 +108,18 @@ std::string lineValue(std::string_view value) {
   return out;
 }
 
-enum class ReadStatus { Ok, Missing, Failed };
+} // namespace
 
-ReadStatus readBytes(const std::filesystem::path &path, std::string &bytes, std::string *error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) {
-      return ReadStatus::Missing;
-    }
-    if (error != nullptr) {
-      *error = path.string() + ": " + std::strerror(errno);
-    }
-    return ReadStatus::Failed;
-  }
-  bytes.clear();
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n < 0 || bytes.size() + static_cast<std::size_t>(n) > kMaxFileBytes) {
-      if (error != nullptr) {
-        *error = path.string() + ": " + (n < 0 ? std::strerror(errno) : "file too large");
-      }
-      ::close(fd);
-      return ReadStatus::Failed;
-    }
-    if (n == 0) {
-      break;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return ReadStatus::Ok;
-}
-
-std::string describe(const std::string &what, const std::filesystem::path &path) {
-  return path.string() + ": " + what + ": " + std::strerror(errno);
-}
-
-// An exclusive lock on the folder of a file, held by this object. The kernel drops it when the
-// process ends, so a crash never leaves it held, and no lock file is left in the folder.
-class FolderLock {
-public:
-  explicit FolderLock(const std::filesystem::path &folder) {
-    m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_fd < 0) {
-      m_error = describe("cannot open the folder", folder);
+template <typename Visit> void IniDocument::forEachLine(Visit visit) const {
+  std::size_t start = 0;
+  while (start < m_text.size()) {
+    const std::size_t end = m_text.find('\n', start);
+    if (!visit(std::string_view(m_text).substr(start, end - start), start)) {
       return;
     }
-    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-    for (;;) {
-      if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
-        m_locked = true;
-        return;
-      }
-      if (errno == EINTR) {
-        continue;
-      }
-      if (errno != EWOULDBLOCK) {
-        // A file system without locks: the rename below still keeps the file whole.
-        return;
-      }
-      if (std::chrono::steady_clock::now() >= deadline) {
-        m_error = folder.string() + ": another copy of the program keeps the folder locked";
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
-  FolderLock(const FolderLock &) = delete;
-  FolderLock &operator=(const FolderLock &) = delete;
-  ~FolderLock() {
-    if (m_fd >= 0) {
-      if (m_locked) {
-        ::flock(m_fd, LOCK_UN);
-      }
-      ::close(m_fd);
-    }
-  }
-
-  int fd() const { return m_fd; }
-  bool locked() const { return m_locked; }
-  const std::string &error() const { return m_error; }
-
-private:
-  int m_fd = -1;
-  bool m_locked = false;
-  std::string m_error;
-};
-
-std::string tempPrefix(const std::filesystem::path &path) {
-  std::string prefix(1, '.');
-  prefix += path.filename().string();
-  prefix += ".tmp.";
-  return prefix;
-}
-
-// Temporary files are only made under the lock, so one found while holding the lock is the
-// remainder of a save that was killed.
-void removeStaleTemps(const std::filesystem::path &folder, const std::string &prefix) {
-  std::error_code ec;
-  std::filesystem::directory_iterator it(folder, ec);
-  if (ec) {
-    return;
-  }
-  for (const auto &entry : it) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
-      std::filesystem::remove(entry.path(), ec);
-    }
+    start = end + 1;
   }
 }
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-bool fail(std::string *error, std::string text) {
-  if (error != nullptr) {
-    *error = std::move(text);
-  }
-  return false;
-}
-
-} // namespace
 
 std::string normalizeIniValue(std::string_view raw) {
   std::string_view v = trim(raw);
@@ -277,71 +146,122 @@ std::string normalizeIniValue(std::string_view raw) {
 
 IniDocument IniDocument::parse(std::string_view bytes) {
   IniDocument doc;
+  std::string decoded;
   if (bytes.starts_with(kByteOrderMark)) {
-    doc.m_byteOrderMark = true;
+    doc.m_encoding = TextEncoding::Utf8Bom;
     bytes.remove_prefix(kByteOrderMark.size());
+  } else if (bytes.starts_with(kUtf16LEMark) || bytes.starts_with(kUtf16BEMark)) {
+    const bool bigEndian = bytes.starts_with(kUtf16BEMark);
+    doc.m_encoding = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
+    decoded = decodeUtf16(bytes.substr(2), bigEndian);
+    bytes = decoded;
   }
-  std::size_t start = 0;
+  // Every line end (CR LF, LF or CR) becomes one LF.
+  doc.m_text.reserve(bytes.size() + 1);
   std::size_t i = 0;
   while (i < bytes.size()) {
-    const char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      doc.m_lines.emplace_back(bytes.substr(start, i - start));
-      ++i;
-      if (c == '\r' && i < bytes.size() && bytes[i] == '\n') {
-        ++i;
-      }
-      start = i;
-    } else {
+    const std::size_t end = bytes.find_first_of("\r\n", i);
+    if (end == std::string_view::npos) {
+      doc.m_text.append(bytes.substr(i));
+      doc.m_text += '\n';
+      break;
+    }
+    doc.m_text.append(bytes.substr(i, end - i));
+    doc.m_text += '\n';
+    i = end + 1;
+    if (bytes[end] == '\r' && i < bytes.size() && bytes[i] == '\n') {
       ++i;
     }
-  }
-  if (start < bytes.size()) {
-    doc.m_lines.emplace_back(bytes.substr(start));
   }
   return doc;
 }
 
-IniDocument IniDocument::read(const std::filesystem::path &path) {
-  std::string bytes;
-  if (readBytes(path, bytes, nullptr) != ReadStatus::Ok) {
-    return {};
+std::optional<std::string> IniDocument::encodingProblem(std::string_view bytes) {
+  if (bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4)) ||
+      bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4))) {
+    return "the file is UTF-32 text, which is not read (save it as UTF-8 or UTF-16)";
   }
-  return parse(bytes);
+  if (bytes.starts_with(kUtf16LEMark) || bytes.starts_with(kUtf16BEMark)) {
+    return std::nullopt;
+  }
+  // Text with many NUL bytes is UTF-16 without its byte-order mark, or not text at all.
+  const auto nuls = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
+  if (nuls > 0 && nuls * 8 >= bytes.size()) {
+    return "the file is not text in UTF-8, or in UTF-16 with a byte-order mark";
+  }
+  return std::nullopt;
+}
+
+IniRead IniDocument::load(const std::filesystem::path &path) {
+  IniRead out;
+  const FileContent content = readFileBounded(path, kIniMaxFileBytes);
+  if (content.status == FileContent::Status::Missing) {
+    return out;
+  }
+  if (content.status == FileContent::Status::Failed) {
+    out.status = IniRead::Status::Refused;
+    out.error = content.error;
+    return out;
+  }
+  if (const auto problem = encodingProblem(content.bytes)) {
+    out.status = IniRead::Status::Refused;
+    out.error = pathText(path) + ": " + *problem;
+    return out;
+  }
+  out.status = IniRead::Status::Ok;
+  out.doc = parse(content.bytes);
+  return out;
+}
+
+IniDocument IniDocument::read(const std::filesystem::path &path) {
+  IniRead r = load(path);
+  return r.status == IniRead::Status::Ok ? std::move(r.doc) : IniDocument{};
+}
+
+std::vector<std::string> IniDocument::lines() const {
+  std::vector<std::string> out;
+  forEachLine([&](std::string_view line, std::size_t) {
+    out.emplace_back(line);
+    return true;
+  });
+  return out;
 }
 
 std::optional<std::string> IniDocument::value(std::string_view section,
                                               std::string_view key) const {
   bool inSection = false;
-  for (const std::string &line : m_lines) {
+  std::optional<std::string> found;
+  forEachLine([&](std::string_view line, std::size_t) {
     if (const auto name = sectionName(line)) {
       inSection = equalsNoCase(*name, section);
-      continue;
+      return true;
     }
-    if (!inSection) {
-      continue;
+    if (inSection) {
+      if (const auto kv = keyLine(line); kv && equalsNoCase(kv->key, key)) {
+        found = normalizeIniValue(kv->rawValue);
+        return false;
+      }
     }
-    if (const auto kv = keyLine(line); kv && equalsNoCase(kv->key, key)) {
-      return normalizeIniValue(kv->rawValue);
-    }
-  }
-  return std::nullopt;
+    return true;
+  });
+  return found;
 }
 
 IniSection IniDocument::section(std::string_view name) const {
   IniSection out;
   bool inSection = false;
-  for (const std::string &line : m_lines) {
+  forEachLine([&](std::string_view line, std::size_t) {
     if (const auto header = sectionName(line)) {
       inSection = equalsNoCase(*header, name);
-      continue;
+      return true;
     }
     if (inSection) {
       if (const auto kv = keyLine(line)) {
         out.m_values.try_emplace(lowerCopy(kv->key), normalizeIniValue(kv->rawValue));
       }
     }
-  }
+    return true;
+  });
   return out;
 }
 
@@ -362,145 +282,140 @@ void IniDocument::setAll(std::string_view section, std::span<const IniEntry> ent
   if (!isPlainName(section, true)) {
     return;
   }
-  // Where each key of the section stands (its first line), and where new keys go: after the
-  // last non-blank line of the first block of the section.
-  std::unordered_map<std::string, std::size_t> where;
+  // Where each key of the section stands (its first line, as offset and length), and where new
+  // keys go: after the last non-blank line of the first block of the section.
+  struct Span {
+    std::size_t start;
+    std::size_t length;
+  };
+  std::unordered_map<std::string, Span> where;
   where.reserve(entries.size() * 2 + 16);
   std::optional<std::size_t> insertAt;
   bool inSection = false;
   bool inFirstBlock = false;
-  for (std::size_t i = 0; i < m_lines.size(); ++i) {
-    const std::string &line = m_lines[i];
+  forEachLine([&](std::string_view line, std::size_t start) {
+    const std::size_t next = start + line.size() + 1;
     if (const auto name = sectionName(line)) {
       inSection = equalsNoCase(*name, section);
       inFirstBlock = inSection && !insertAt;
       if (inFirstBlock) {
-        insertAt = i + 1;
+        insertAt = next;
       }
-      continue;
+      return true;
     }
     if (!inSection) {
-      continue;
+      return true;
     }
     if (inFirstBlock && !trim(line).empty()) {
-      insertAt = i + 1;
+      insertAt = next;
     }
     if (const auto kv = keyLine(line)) {
-      where.try_emplace(lowerCopy(kv->key), i);
+      where.try_emplace(lowerCopy(kv->key), Span{start, line.size()});
     }
-  }
+    return true;
+  });
 
+  // The new text of each existing line that changes, and the new lines in order.
+  std::unordered_map<std::size_t, std::string> replaced; // line start -> new line
   std::vector<std::string> appended;
-  const std::size_t existing = m_lines.size();
+  std::unordered_map<std::string, std::size_t> appendedAt; // lower-case key -> index
   for (const auto &[key, value] : entries) {
     if (!isPlainName(key, false)) {
       continue;
     }
     std::string line = key + "=" + lineValue(value);
-    const auto [it, inserted] = where.try_emplace(lowerCopy(key), existing + appended.size());
-    if (inserted) {
-      appended.push_back(std::move(line));
-    } else if (it->second < existing) {
-      m_lines[it->second] = std::move(line);
+    const std::string lower = lowerCopy(key);
+    if (const auto it = where.find(lower); it != where.end()) {
+      replaced[it->second.start] = std::move(line);
+    } else if (const auto at = appendedAt.find(lower); at != appendedAt.end()) {
+      appended[at->second] = std::move(line);
     } else {
-      appended[it->second - existing] = std::move(line);
+      appendedAt.emplace(lower, appended.size());
+      appended.push_back(std::move(line));
     }
   }
-  if (appended.empty()) {
+  if (replaced.empty() && appended.empty()) {
     return;
+  }
+  std::string block;
+  for (const std::string &line : appended) {
+    block += line;
+    block += '\n';
   }
   if (!insertAt) {
     std::string header(1, '[');
     header += section;
-    header += ']';
-    m_lines.push_back(std::move(header));
-    insertAt = m_lines.size();
+    header += "]\n";
+    m_text += header;
+    m_text += block;
+    block.clear();
+    insertAt = m_text.size();
   }
-  m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(*insertAt),
-                 std::make_move_iterator(appended.begin()),
-                 std::make_move_iterator(appended.end()));
+
+  // One pass over the text: changed lines replaced, the new lines inserted.
+  std::string out;
+  out.reserve(m_text.size() + block.size() + replaced.size() * 8);
+  std::size_t pos = 0;
+  forEachLine([&](std::string_view line, std::size_t start) {
+    if (start == *insertAt) {
+      out += block;
+    }
+    if (const auto it = replaced.find(start); it != replaced.end()) {
+      out += it->second;
+    } else {
+      out.append(line);
+    }
+    out += '\n';
+    pos = start + line.size() + 1;
+    return true;
+  });
+  if (pos == *insertAt) {
+    out += block;
+  }
+  m_text = std::move(out);
 }
 
 std::string IniDocument::serialize() const {
-  std::size_t size = m_byteOrderMark ? kByteOrderMark.size() : 0;
-  for (const std::string &line : m_lines) {
-    size += line.size() + 2;
-  }
+  const auto lineCount = static_cast<std::size_t>(std::count(m_text.begin(), m_text.end(), '\n'));
   std::string out;
-  out.reserve(size);
-  if (m_byteOrderMark) {
+  out.reserve(m_text.size() + lineCount + kByteOrderMark.size());
+  if (m_encoding == TextEncoding::Utf8Bom) {
     out += kByteOrderMark;
   }
-  for (const std::string &line : m_lines) {
-    out += line;
+  forEachLine([&](std::string_view line, std::size_t) {
+    out.append(line);
     out += "\r\n";
+    return true;
+  });
+  if (m_encoding == TextEncoding::Utf16LE || m_encoding == TextEncoding::Utf16BE) {
+    return encodeUtf16(out, m_encoding == TextEncoding::Utf16BE);
   }
   return out;
 }
 
-bool updateIniFile(const std::filesystem::path &path, std::string_view section,
-                   std::span<const IniEntry> entries, std::string *error) {
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  FolderLock lock(folder);
-  if (!lock.error().empty()) {
-    return fail(error, lock.error());
-  }
-  const std::string prefix = tempPrefix(path);
-  if (lock.locked()) {
-    removeStaleTemps(folder, prefix);
-  }
-
-  std::string bytes;
-  std::string readError;
-  const ReadStatus status = readBytes(path, bytes, &readError);
-  if (status == ReadStatus::Failed) {
-    return fail(error, readError);
-  }
-  IniDocument doc = status == ReadStatus::Ok ? IniDocument::parse(bytes) : IniDocument{};
-  doc.setAll(section, entries);
-  const std::string text = doc.serialize();
-
-  // Keep the permissions of the file being replaced.
-  mode_t mode = 0644;
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  }
-
-  std::string temp = (folder / (prefix + "XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    return fail(error, describe("cannot create a temporary file", folder));
-  }
-  const auto abandon = [&](const std::string &what) {
-    std::string reason = describe(what, temp);
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return fail(error, std::move(reason));
-  };
-  if (!writeAll(fd, text)) {
-    return abandon("cannot write");
-  }
-  if (::fchmod(fd, mode) != 0) {
-    return abandon("cannot set permissions");
-  }
-  if (::fsync(fd) != 0) {
-    return abandon("cannot write");
-  }
-  if (::close(fd) != 0) {
-    std::string reason = describe("cannot write", temp);
-    ::unlink(temp.c_str());
-    return fail(error, std::move(reason));
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    std::string reason = describe("cannot replace", path);
-    ::unlink(temp.c_str());
-    return fail(error, std::move(reason));
-  }
-  if (lock.fd() >= 0) {
-    ::fsync(lock.fd());
-  }
-  return true;
+FileResult updateIniFile(const std::filesystem::path &path, std::string_view section,
+                         std::span<const IniEntry> entries) {
+  return updateFileSafely(
+      path, LinkRule::WriteThrough, kIniMaxFileBytes,
+      [&](const FileContent &old, std::string &error) -> std::string {
+        if (old.status == FileContent::Status::Ok) {
+          if (const auto problem = IniDocument::encodingProblem(old.bytes)) {
+            error = pathText(path) + ": " + *problem + "; it is left as it is";
+            return {};
+          }
+        }
+        IniDocument doc =
+            old.status == FileContent::Status::Ok ? IniDocument::parse(old.bytes) : IniDocument{};
+        doc.setAll(section, entries);
+        std::string text = doc.serialize();
+        if (text.size() > kIniMaxFileBytes) {
+          error = pathText(path) + ": the file would grow to " + std::to_string(text.size()) +
+                  " bytes, more than the " + std::to_string(kIniMaxFileBytes) +
+                  " bytes a settings or surface file may have; it is left as it is";
+          return {};
+        }
+        return text;
+      });
 }
 
 } // namespace polishsim

@@ -23,9 +23,9 @@
 namespace polishsim {
 
 struct Workspace {
-  Workspace(UiServices& ui, std::filesystem::path dataFolder);
+  Workspace(UiServices &ui, std::filesystem::path dataFolder);
 
-  UiServices& ui;
+  UiServices &ui;
   // Folder of the settings file, the surface files and the exports.
   std::filesystem::path dataFolder;
 
@@ -53,6 +53,13 @@ struct Workspace {
 
   // The table shown in the scratch window "temp".
   std::string scratchText;
+
+  // Why the settings file could not be read at the last load (empty when it was read or was
+  // missing): the window then runs on the defaults and does not overwrite that file.
+  std::string settingsReadError;
+  // Files that could not be written (settings, surface files, exports), counted for the batch
+  // runner's exit status.
+  int failedWrites = 0;
 
   // Progress bar helpers for long operations: they also let the window repaint.
   void progressStart(int maximum);

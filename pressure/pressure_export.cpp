@@ -1,7 +1,8 @@
 #include "pressure/pressure_export.h"
 
+#include <cerrno>
 #include <cstddef>
-#include <system_error>
+#include <cstring>
 
 #include <xlsxwriter.h>
 
@@ -30,10 +31,11 @@ std::string coefficient(const char *name, const std::string &index, double value
 void exportTo(Workspace &ws, const char *fileName, const std::vector<SheetCell> &cells,
               const char *what) {
   const std::filesystem::path file = ws.dataFolder / fileName;
-  const std::string error = writeSheetFile(file, cells);
-  if (!error.empty()) {
+  const FileResult result = writeSheetFile(file, cells);
+  if (!result.ok()) {
     ws.ui.message(std::string(" ") + what + "を書き出せませんでした。 " + file.string() + "\n" +
-                  error);
+                  result.error);
+    ++ws.failedWrites;
     return;
   }
   ws.ui.notice(std::string(" ") + what + "を書き出しました。 " + file.string());
@@ -74,47 +76,40 @@ std::vector<SheetCell> profileDataCells(const SurfaceProfile &profile, const Pol
   return cells;
 }
 
-std::string writeSheetFile(const std::filesystem::path &file, const std::vector<SheetCell> &cells) {
-  std::filesystem::path temporary = file;
-  temporary += ".part";
-  const std::string temporaryName = temporary.string();
-
-  lxw_workbook *workbook = workbook_new(temporaryName.c_str());
-  if (workbook == nullptr) {
-    return "the workbook could not be created";
-  }
-  lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
-  std::string error;
-  if (sheet == nullptr) {
-    error = "the sheet could not be added";
-  }
-  for (const SheetCell &cell : cells) {
-    if (!error.empty()) {
-      break;
+FileResult writeSheetFile(const std::filesystem::path &file, const std::vector<SheetCell> &cells) {
+  return writeFileSafelyVia(file, LinkRule::Replace, [&cells](const std::filesystem::path &temp) {
+    const std::string temporaryName = temp.string();
+    lxw_workbook *workbook = workbook_new(temporaryName.c_str());
+    if (workbook == nullptr) {
+      return pathText(temp) + ": the workbook could not be created";
     }
-    const lxw_error status =
-        worksheet_write_string(sheet, static_cast<lxw_row_t>(cell.row - 1),
-                               static_cast<lxw_col_t>(cell.column - 1), cell.text.c_str(), nullptr);
-    if (status != LXW_NO_ERROR) {
-      error = std::string("a cell could not be written: ") + lxw_strerror(status);
+    lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
+    std::string error;
+    if (sheet == nullptr) {
+      error = "the sheet could not be added";
     }
-  }
-  // Closing writes the file; it also frees the workbook when something above failed.
-  const lxw_error closed = workbook_close(workbook);
-  if (error.empty() && closed != LXW_NO_ERROR) {
-    error = lxw_strerror(closed);
-  }
-  std::error_code ec;
-  if (!error.empty()) {
-    std::filesystem::remove(temporary, ec);
-    return error;
-  }
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    return "the file could not be replaced: " + ec.message();
-  }
-  return {};
+    for (const SheetCell &cell : cells) {
+      if (!error.empty()) {
+        break;
+      }
+      const lxw_error status = worksheet_write_string(sheet, static_cast<lxw_row_t>(cell.row - 1),
+                                                      static_cast<lxw_col_t>(cell.column - 1),
+                                                      cell.text.c_str(), nullptr);
+      if (status != LXW_NO_ERROR) {
+        error = std::string("a cell could not be written: ") + lxw_strerror(status);
+      }
+    }
+    // Closing writes the file; it also frees the workbook when something above failed.
+    errno = 0;
+    const lxw_error closed = workbook_close(workbook);
+    if (error.empty() && closed != LXW_NO_ERROR) {
+      error = std::string(lxw_strerror(closed));
+      if (errno != 0) {
+        error += std::string(": ") + std::strerror(errno);
+      }
+    }
+    return error.empty() ? error : pathText(temp) + ": " + error;
+  });
 }
 
 void exportPressureTable(Workspace &ws) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/safe_write.h"
 #include "common/workspace.h"
 
 // Spreadsheet exports of the pressure table and of the profile data.
@@ -30,10 +31,9 @@ std::vector<SheetCell> pressureTableCells(const PressureTable &table, double too
 std::vector<SheetCell> profileDataCells(const SurfaceProfile &profile, const PolishGrid &grid,
                                         double toolr, bool mot);
 
-// Writes a one-sheet .xlsx workbook with the cells as texts, first to a temporary name in the
-// same folder and then over the target, so a failed write leaves any old file whole.
-// Returns an empty string on success, else a description of the failure.
-std::string writeSheetFile(const std::filesystem::path &file, const std::vector<SheetCell> &cells);
+// Writes a one-sheet .xlsx workbook with the cells as texts through writeFileSafelyVia: a
+// failed write leaves any old file whole, a link at the target is replaced, not followed.
+FileResult writeSheetFile(const std::filesystem::path &file, const std::vector<SheetCell> &cells);
 
 // Command7: zeroes a(0) of the table, then writes the table with the radius of Text17 to
 // abc.xlsx in the data folder.

@@ -11,6 +11,7 @@
 #include "sim/polishing_pass.h"
 #include "sim/result_views.h"
 #include "surface/least_squares.h"
+#include "surface/surface_checks.h"
 #include "surface/surface_text.h"
 
 namespace polishsim {
@@ -266,9 +267,23 @@ void buildAndDraw(Workspace &ws, SurfaceState &state, SurfaceMode before, Surfac
   if (!fit2(ws)) {
     return;
   }
-  buildSurface(ws, state, SurfaceMode::Paraboloid);
-  buildSurface(ws, state, before);
-  buildSurface(ws, state, after);
+  // A build whose surface or normals stop being finite is refused with its cause; the profile
+  // keeps what it held, so no such number reaches the graph or a file.
+  const SurfaceProfile kept = ws.profile;
+  const SurfaceMode keptMode = state.lastBuilt;
+  const auto keptBefore = state.heightsBefore;
+  const auto keptAfter = state.heightsAfter;
+  for (const SurfaceMode mode : {SurfaceMode::Paraboloid, before, after}) {
+    buildSurface(ws, state, mode);
+    if (const auto cause = nonFiniteSurfaceCause(ws.profile, mode, ws.main)) {
+      ws.profile = kept;
+      state.lastBuilt = keptMode;
+      state.heightsBefore = keptBefore;
+      state.heightsAfter = keptAfter;
+      ws.ui.message(*cause);
+      return;
+    }
+  }
   drawCurvatureGraph(ws);
   state.curvatureShown = 1;
   for (const auto &listener : state.curvatureListeners) {

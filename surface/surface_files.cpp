@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <system_error>
 #include <vector>
 
 #include "common/ini_file.h"
@@ -73,10 +72,11 @@ bool saveSurface(Workspace &ws) {
   for (int k = kLastKey; k >= 0; --k) {
     entries.emplace_back(surfaceKey(k), formatPattern(ws.profile.surfaceHeight[k], "0.000000000"));
   }
-  std::string error;
-  if (!updateIniFile(path, kSurfaceSection, entries, &error)) {
-    ws.ui.message("  面データを保存できませんでした。\n  " + displayPath(path) +
-                  (error.empty() ? std::string() : "\n  " + error));
+  const FileResult result = updateIniFile(path, kSurfaceSection, entries);
+  if (!result.ok()) {
+    ws.ui.message("  面データを保存できませんでした。\n  " + displayPath(path) + "\n  " +
+                  result.error);
+    ++ws.failedWrites;
     return false;
   }
   return true;
@@ -91,14 +91,16 @@ bool loadSurface(Workspace &ws, SurfaceState &state) {
   SurfaceProfile &p = ws.profile;
   std::array<double, kLastKey + 1> heights{};
   std::string problem;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
+  const IniRead read = IniDocument::load(path);
+  if (read.status == IniRead::Status::Missing) {
     problem = "  面データのファイルがありません。\n  " + displayPath(path);
+  } else if (read.status == IniRead::Status::Refused) {
+    problem = "  面データのファイルを読み込めませんでした。\n  " + read.error;
   } else {
-    const IniDocument doc = IniDocument::read(path);
+    const IniSection section = read.doc.section(kSurfaceSection);
     for (int k = kLastKey; k >= 0 && problem.empty(); --k) {
       const std::string key = surfaceKey(k);
-      const std::optional<std::string> text = doc.value(kSurfaceSection, key);
+      const std::optional<std::string> text = section.value(key);
       const std::optional<double> v = text ? readFiniteNumber(*text) : std::nullopt;
       if (!v) {
         problem = "  面データのファイルの " + key + " が" +

@@ -275,5 +275,9 @@
         <source>研磨計画…</source>
         <translation>Polishing plan…</translation>
     </message>
+    <message>
+        <source>この鏡を目標の面に近づけるストロークと研磨量を計画します。</source>
+        <translation>Plans the strokes and polishing amounts that bring this mirror to the target figure.</translation>
+    </message>
 </context>
 </TS>

@@ -1,18 +1,21 @@
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QSaveFile>
+#include <QPushButton>
 #include <QWindow>
 #include <sstream>
 
 #include "app/help_texts.h"
 #include "app/result_files.h"
+#include "common/safe_write.h"
+#include "ui/figure_window.h"
 #include "ui/help_window.h"
 #include "ui/plan_window.h"
 #include "ui/scratch_window.h"
@@ -115,10 +118,27 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
   QAction *saveRz = m_canvasMenu->addAction(QStringLiteral("プロファイルを保存…"));
   saveRz->setObjectName(QStringLiteral("SaveProfile"));
   connect(saveRz, &QAction::triggered, this, [this] { saveProfileAs(); });
+  QAction *figure = m_canvasMenu->addAction(tr("面精度…"));
+  figure->setObjectName(QStringLiteral("ShowFigure"));
+  connect(figure, &QAction::triggered, this, [this] { showFigureWindow(); });
   installPlanWindow(*this);
   m_canvas->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_canvas, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &pos) { m_canvasMenu->popup(m_canvas->mapToGlobal(pos)); });
+
+  // The figure window's button, in the free space right of the second step row.
+  auto *figureButton = new QPushButton(tr("面精度"), m_host);
+  figureButton->setObjectName(QStringLiteral("FigureButton"));
+  figureButton->setGeometry(268, 50, 64, 21);
+  figureButton->setToolTip(tr("研磨前・研磨後の面精度（P-V、RMS、ストレール比、"
+                              "フーコーテストの読み）を別の窓で表示します。"));
+  connect(figureButton, &QPushButton::clicked, this, [this] { showFigureWindow(); });
+  // The figure window follows every curvature analysis while it is open.
+  m_session->surfaceState().curvatureListeners.emplace_back([this] {
+    if (m_figure != nullptr && m_figure->isVisible()) {
+      m_figure->refresh();
+    }
+  });
 
   resize(kMainClientWidth, kMainClientHeight);
   move(337, 154);
@@ -135,6 +155,7 @@ MainWindow::~MainWindow() {
   delete m_help1.data();
   delete m_help2.data();
   delete m_scratch.data();
+  delete m_figure.data();
   // The controls go before the session they show (the binder lets go of the form).
   delete m_client;
   m_client = nullptr;
@@ -167,6 +188,23 @@ void MainWindow::refreshCanvases() {
   if (m_scratch != nullptr) {
     m_scratch->setTable(m_session->ws().scratchText);
   }
+  // The F-number box or reloaded settings change the figure's inputs.
+  if (m_figure != nullptr && m_figure->isVisible()) {
+    m_figure->refreshIfInputsChanged();
+  }
+}
+
+FigureWindow *MainWindow::figureWindow() const { return m_figure; }
+
+void MainWindow::showFigureWindow() {
+  if (m_figure == nullptr) {
+    m_figure = new FigureWindow(*m_session);
+    m_figure->setAttribute(Qt::WA_DeleteOnClose);
+    addPlanButton(*m_figure, *this);
+  } else {
+    m_figure->refresh();
+  }
+  bringForward(m_figure.data());
 }
 
 StrokeWindow *MainWindow::strokeWindow() const { return m_stroke; }
@@ -238,27 +276,24 @@ bool MainWindow::saveCanvasImage(const QString &path) {
   RasterCanvas &canvas = m_session->ws().canvas;
   const QImage image(reinterpret_cast<const uchar *>(canvas.data()), canvas.width(),
                      canvas.height(), canvas.bytesPerLine(), QImage::Format_RGB32);
-  // Written to a temporary file beside the target and renamed over it when complete.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG")) {
-    file.cancelWriting();
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+    m_lastSaveError = "the picture could not be encoded as PNG";
     return false;
   }
-  return file.commit();
+  const FileResult result = writeFileSafely(std::filesystem::path(path.toStdString()),
+                                            std::string_view(png.constData(), png.size()));
+  m_lastSaveError = result.error;
+  return result.ok();
 }
 
 bool MainWindow::saveProfile(const QString &path) {
   std::ostringstream text;
   writeSurfaceRz(m_session->ws(), text);
-  const std::string bytes = text.str();
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-          static_cast<qint64>(bytes.size())) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  const FileResult result = writeFileSafely(std::filesystem::path(path.toStdString()), text.str());
+  m_lastSaveError = result.error;
+  return result.ok();
 }
 
 void MainWindow::saveCanvasImageAs() {
@@ -272,7 +307,8 @@ void MainWindow::saveCanvasImageAs() {
     return;
   }
   if (!saveCanvasImage(path)) {
-    m_ui.message((QStringLiteral("画像を保存できませんでした。 ") + path).toStdString());
+    m_ui.message((QStringLiteral("画像を保存できませんでした。 ") + path).toStdString() + "\n" +
+                 m_lastSaveError);
   }
 }
 
@@ -287,7 +323,8 @@ void MainWindow::saveProfileAs() {
     return;
   }
   if (!saveProfile(path)) {
-    m_ui.message((QStringLiteral("プロファイルを保存できませんでした。 ") + path).toStdString());
+    m_ui.message((QStringLiteral("プロファイルを保存できませんでした。 ") + path).toStdString() +
+                 "\n" + m_lastSaveError);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/session.h"
 #include "ui/canvas_widget.h"
@@ -16,6 +17,7 @@ class QMenu;
 
 namespace polishsim {
 
+class FigureWindow;
 class HelpWindow;
 class ScratchWindow;
 class StrokeWindow;
@@ -44,12 +46,17 @@ public:
   QWidget *secondary(WindowId id) const;
   StrokeWindow *strokeWindow() const;
 
-  // The canvas buffer as a PNG, one canvas pixel per image pixel; false when it failed.
+  // The canvas buffer as a PNG, one canvas pixel per image pixel, written safely; false when it
+  // failed (lastSaveError() then says why).
   bool saveCanvasImage(const QString &path);
-  // The surface profile in its text form; false when it failed.
+  // The surface profile in its text form, written safely; false when it failed.
   bool saveProfile(const QString &path);
+  const std::string &lastSaveError() const { return m_lastSaveError; }
   // The canvas's context menu (built once; shown by a right click on the canvas).
   QMenu *canvasMenu() const { return m_canvasMenu; }
+  // Opens (or brings forward) the figure window 面精度; nullptr from figureWindow() while closed.
+  void showFigureWindow();
+  FigureWindow *figureWindow() const;
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -75,8 +82,10 @@ private:
   QPointer<HelpWindow> m_help1;
   QPointer<HelpWindow> m_help2;
   QPointer<ScratchWindow> m_scratch;
+  QPointer<FigureWindow> m_figure;
   bool m_keyFilterInstalled = false;
   bool m_unloaded = false;
+  std::string m_lastSaveError;
 };
 
 } // namespace polishsim

@@ -6,7 +6,6 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -28,6 +27,7 @@
 #include <cmath>
 
 #include "common/main_controls.h"
+#include "common/safe_write.h"
 #include "plan/plan_run.h"
 #include "plan/plan_settings.h"
 #include "ui/main_window.h"
@@ -207,12 +207,19 @@ PlanWindow::PlanWindow(MainWindow &main, QWidget *parent) : QWidget(parent), m_m
   connect(m_setRow, &QPushButton::clicked, this, [this] { setSelectedStep(); });
   connect(m_run, &QPushButton::clicked, this, [this] { carryOut(); });
   connect(browse, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getOpenFileName(
-        this, tr("候補ファイル"), q(m_main.session().ws().dataFolder.string()),
-        tr("CSV ファイル (*.csv);;すべてのファイル (*)"));
-    if (!path.isEmpty()) {
-      m_file->setText(path);
+    // Not a blocking dialog: the plan window and the main window stay live behind it.
+    if (m_fileDialog != nullptr) {
+      m_fileDialog->raise();
+      return;
     }
+    m_fileDialog =
+        new QFileDialog(this, tr("候補ファイル"), q(m_main.session().ws().dataFolder.string()),
+                        tr("CSV ファイル (*.csv);;すべてのファイル (*)"));
+    m_fileDialog->setObjectName(QStringLiteral("PlanFileDialog"));
+    m_fileDialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_fileDialog->setFileMode(QFileDialog::ExistingFile);
+    connect(m_fileDialog, &QFileDialog::fileSelected, m_file, &QLineEdit::setText);
+    m_fileDialog->open();
   });
   connect(m_figures, &QTableWidget::itemSelectionChanged, this, [this] {
     const auto rows = m_figures->selectionModel()->selectedRows();
@@ -307,13 +314,16 @@ bool PlanWindow::startPlan() {
   storeInputs();
   std::optional<CandidateLibrary> fromFile;
   if (!m_file->text().trimmed().isEmpty()) {
-    QFile file(m_file->text().trimmed());
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A candidate file is a small table: anything larger, or not a regular file, is refused.
+    constexpr std::size_t kMaxCandidateFileBytes = 16 * 1024 * 1024;
+    const FileContent content =
+        readFileBounded(m_file->text().trimmed().toStdString(), kMaxCandidateFileBytes);
+    if (content.status != FileContent::Status::Ok) {
       ws.settingTexts = saved;
       showMessage(tr("候補ファイルを読めません: %1").arg(m_file->text().trimmed()), true);
       return false;
     }
-    fromFile = readCandidateCsv(file.readAll().toStdString(), currentStroke(ws));
+    fromFile = readCandidateCsv(content.bytes, currentStroke(ws));
   }
   if (!m_mot->isChecked() && !m_tot->isChecked() && !fromFile) {
     ws.settingTexts = saved;
@@ -637,6 +647,39 @@ PlanWindow *openPlanWindow(MainWindow &main) {
   window->raise();
   window->activateWindow();
   return window.data();
+}
+
+namespace {
+
+// The layout under root that holds the widget, nullptr when none does.
+QLayout *layoutHolding(QLayout *root, QWidget *widget) {
+  if (root == nullptr) {
+    return nullptr;
+  }
+  if (root->indexOf(widget) >= 0) {
+    return root;
+  }
+  for (int i = 0; i < root->count(); ++i) {
+    if (QLayout *found = layoutHolding(root->itemAt(i)->layout(), widget)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+} // namespace
+
+void addPlanButton(QWidget &figureWindow, MainWindow &main) {
+  auto *close = figureWindow.findChild<QPushButton *>(QStringLiteral("FigureClose"));
+  auto *box = qobject_cast<QBoxLayout *>(layoutHolding(figureWindow.layout(), close));
+  if (close == nullptr || box == nullptr) {
+    return;
+  }
+  auto *button = new QPushButton(PlanWindow::tr("研磨計画…"), &figureWindow);
+  button->setObjectName(QStringLiteral("FigurePlan"));
+  button->setToolTip(PlanWindow::tr("この鏡を目標の面に近づけるストロークと研磨量を計画します。"));
+  box->insertWidget(box->indexOf(close), button);
+  QObject::connect(button, &QPushButton::clicked, &main, [&main] { openPlanWindow(main); });
 }
 
 void installPlanWindow(MainWindow &main) {

@@ -11,6 +11,7 @@
 #include "plan/unit_profiles.h"
 
 class QCheckBox;
+class QFileDialog;
 class QChartView;
 class QLabel;
 class QLineEdit;
@@ -96,10 +97,14 @@ private:
   QPushButton *m_setRow = nullptr;
   QPushButton *m_run = nullptr;
   QLabel *m_result = nullptr;
+  QPointer<QFileDialog> m_fileDialog;
 };
 
 // Adds 研磨計画… to the canvas's context menu of the main window; the window opens from there.
 void installPlanWindow(MainWindow &main);
+// Puts a 研磨計画… button beside the close button of the figure window (object name
+// "FigureClose"); it opens the plan window of the main window.
+void addPlanButton(QWidget &figureWindow, MainWindow &main);
 // The plan window of a main window (opened when it is not open yet).
 PlanWindow *openPlanWindow(MainWindow &main);
 

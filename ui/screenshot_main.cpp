@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "stroke/stroke_handlers.h"
+#include "ui/figure_window.h"
 #include "ui/form_binder.h"
 #include "ui/main_window.h"
 #include "ui/plan_window.h"
@@ -84,6 +85,10 @@ int main(int argc, char *argv[]) {
   window.canvasMenu()->popup(window.canvasWidget()->mapToGlobal(QPoint(300, 300)));
   ok = save(window.canvasMenu(), folder, QStringLiteral("canvas-menu.png")) && ok;
   window.canvasMenu()->hide();
+
+  // The figure window over the same surfaces.
+  window.showFigureWindow();
+  ok = save(window.figureWindow(), folder, QStringLiteral("figure.png")) && ok;
 
   window.showMaximized();
   settle(300);

@@ -54,7 +54,7 @@ TEST_F(IniConcurrency, ReadersNeverSeeATornFile) {
   constexpr int kKeys = 1450;
   constexpr int kIterations = 120;
   std::vector<IniEntry> foreign{{"H001", "keep"}};
-  ASSERT_TRUE(updateIniFile(file, "MEN", foreign, nullptr));
+  ASSERT_TRUE(updateIniFile(file, "MEN", foreign).ok());
 
   auto writer = [this](char who) {
     return [this, who](int it) {
@@ -64,7 +64,7 @@ TEST_F(IniConcurrency, ReadersNeverSeeATornFile) {
       for (int k = 0; k < kKeys; ++k) {
         entries.emplace_back(keyName("K", k), value);
       }
-      return updateIniFile(file, "OLKU", entries, nullptr);
+      return updateIniFile(file, "OLKU", entries).ok();
     };
   };
   const pid_t a = spawn(kIterations, writer('A'));
@@ -137,7 +137,7 @@ TEST_F(IniConcurrency, NoSaveLosesAnotherCopysKeys) {
       for (int k = 0; k < kKeys; ++k) {
         entries.emplace_back(keyName(prefix, k), std::to_string(it));
       }
-      return updateIniFile(file, "OLKU", entries, nullptr);
+      return updateIniFile(file, "OLKU", entries).ok();
     };
   };
   const pid_t a = spawn(kIterations, writer("A"));

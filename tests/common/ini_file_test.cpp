@@ -172,12 +172,12 @@ TEST_F(IniFileTest, UpdateCreatesTheFileAndKeepsForeignContent) {
   const fs::path file = dir / "olku.ini";
   std::vector<IniEntry> first{{"XL", "0.05"}, {"YL", "0.30"}};
   std::string error;
-  ASSERT_TRUE(updateIniFile(file, "OLKU", first, &error)) << error;
+  ASSERT_TRUE((error = updateIniFile(file, "OLKU", first).error).empty()) << error;
   EXPECT_EQ(readBytes(file), "[OLKU]\r\nXL=0.05\r\nYL=0.30\r\n");
 
   writeBytes(file, "[MEN]\nH001=3\n[OLKU]\nXL=0.05\n; note\nYL=0.30\n");
   std::vector<IniEntry> second{{"YL", "0.40"}};
-  ASSERT_TRUE(updateIniFile(file, "OLKU", second, &error)) << error;
+  ASSERT_TRUE((error = updateIniFile(file, "OLKU", second).error).empty()) << error;
   EXPECT_EQ(readBytes(file), "[MEN]\r\nH001=3\r\n[OLKU]\r\nXL=0.05\r\n; note\r\nYL=0.40\r\n");
   EXPECT_EQ(entries(), std::vector<std::string>{"olku.ini"});
 }
@@ -187,7 +187,7 @@ TEST_F(IniFileTest, UpdateKeepsThePermissionsOfTheOldFile) {
   writeBytes(file, "[OLKU]\r\n");
   ::chmod(file.c_str(), 0640);
   std::vector<IniEntry> e{{"XL", "1"}};
-  ASSERT_TRUE(updateIniFile(file, "OLKU", e, nullptr));
+  ASSERT_TRUE(updateIniFile(file, "OLKU", e).ok());
   struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -198,21 +198,21 @@ TEST_F(IniFileTest, UpdateRemovesTheTemporaryFileOfAKilledSave) {
   writeBytes(dir / ".olku.ini.tmp.Ab12Cd", "[OLKU]\r\nXL=half");
   writeBytes(dir / ".olku.ini.tmp.keep-me-not-a-temp", "x");
   std::vector<IniEntry> e{{"XL", "1"}};
-  ASSERT_TRUE(updateIniFile(file, "OLKU", e, nullptr));
+  ASSERT_TRUE(updateIniFile(file, "OLKU", e).ok());
   EXPECT_EQ(entries(), (std::vector<std::string>{".olku.ini.tmp.keep-me-not-a-temp", "olku.ini"}));
 }
 
 TEST_F(IniFileTest, FailedUpdateReportsAndLeavesTheOldFileAlone) {
   std::vector<IniEntry> e{{"XL", "1"}};
   std::string error;
-  EXPECT_FALSE(updateIniFile(dir / "missing" / "olku.ini", "OLKU", e, &error));
+  EXPECT_FALSE((error = updateIniFile(dir / "missing" / "olku.ini", "OLKU", e).error).empty());
   EXPECT_FALSE(error.empty());
 
   // A directory where the file should be: the rename fails, nothing else changes.
   fs::create_directory(dir / "olku.ini");
   writeBytes(dir / "olku.ini" / "inside", "x");
   error.clear();
-  EXPECT_FALSE(updateIniFile(dir / "olku.ini", "OLKU", e, &error));
+  EXPECT_FALSE((error = updateIniFile(dir / "olku.ini", "OLKU", e).error).empty());
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(entries(), std::vector<std::string>{"olku.ini"});
   EXPECT_EQ(readBytes(dir / "olku.ini" / "inside"), "x");

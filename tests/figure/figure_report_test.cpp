@@ -192,6 +192,31 @@ TEST_F(FigureOfCurvature, FollowsEveryCurvatureAnalysis) {
   EXPECT_NEAR(report.before->pvNm, 752, 2);
 }
 
+// A build the curvature analysis refuses (a base with equal neighbours) leaves the figure's
+// surfaces and tells no listener.
+TEST_F(FigureOfCurvature, ARefusedBuildKeepsTheSurfaces) {
+  setRemoval();
+  ws.main.setText(Main::Text19, "1");
+  showCurvatureChange(ws, state);
+  ASSERT_TRUE(state.heightsBefore && state.heightsAfter);
+  const auto before = *state.heightsBefore;
+  const auto after = *state.heightsAfter;
+  int calls = 0;
+  state.curvatureListeners.emplace_back([&calls] { ++calls; });
+  for (int n = 0; n <= 101; ++n) {
+    ws.profile.baseSurface[n] = 1.0;
+    ws.profile.baseSurface[-n] = 1.0;
+  }
+  showBaseCurvatureChange(ws, state);
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(*state.heightsBefore, before);
+  EXPECT_EQ(*state.heightsAfter, after);
+  const FigureReport report = figureReport(ws, state);
+  ASSERT_TRUE(report.before);
+  EXPECT_NEAR(report.before->pvNm, 752, 2);
+}
+
 TEST_F(FigureOfCurvature, BadInputsGiveTheMessage) {
   ws.settingTexts["FIG_ZONES"] = "0,70,60";
   const FigureReport report = figureReport(ws, state);

@@ -238,13 +238,48 @@ TEST_F(Curvature, RePolishingUsesTheLoadedBase) {
 
 TEST_F(Curvature, SurfaceChangeOneUsesTheBaseWithoutChecking) {
   setRemoval();
+  // A curved base with a negative rim height, which re-polishing would not take.
+  for (int n = 0; n <= 101; ++n) {
+    ws.profile.baseSurface[n] = 0.0001 * n * n - 5.0;
+    ws.profile.baseSurface[-n] = ws.profile.baseSurface[n];
+  }
   ws.main.click(Main::Command35);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(state.curvatureShown, 1);
-  // An empty base is flat: every chord slope is 0 and no length is finite.
-  EXPECT_TRUE(std::isinf(ws.profile.baseNormalLength[50]));
-  EXPECT_EQ(label(8), "  BASE/0.49=----.--");
-  EXPECT_EQ(graphPixels(kRed), 0);
+  EXPECT_GT(graphPixels(kRed), 0);
+}
+
+// Bases whose normals never meet the axis or overflow: refused with the cause, the profile
+// kept as it was, and no value in it that is not a finite number.
+TEST_F(Curvature, ABaseWithoutFiniteNormalsIsRefusedWithItsCause) {
+  struct Case {
+    const char *name;
+    double (*height)(int n);
+    const char *cause;
+  };
+  const Case cases[] = {
+      {"empty (all zero)", [](int) { return 0.0; }, "MEN000 と MEN001 の高さが等しく"},
+      {"flat", [](int) { return 1.0; }, "MEN000 と MEN001 の高さが等しく"},
+      {"equal neighbours", [](int n) { return n == 41 ? 0.001 * 40 * 40 : 0.001 * n * n; },
+       "MEN040 と MEN041 の高さが等しく"},
+      {"huge", [](int n) { return 1e300 * (n + 1); }, "高さが極端すぎて"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.messages.clear();
+    setRemoval();
+    for (int n = 0; n <= 101; ++n) {
+      ws.profile.baseSurface[n] = c.height(n);
+      ws.profile.baseSurface[-n] = c.height(n);
+    }
+    const SurfaceProfile before = ws.profile;
+    ws.main.click(Main::Command35);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].find(c.cause), std::string::npos) << ui.messages[0];
+    EXPECT_EQ(ws.profile.surfaceHeight.values, before.surfaceHeight.values);
+    EXPECT_EQ(ws.profile.normalLength.values, before.normalLength.values);
+    EXPECT_EQ(ws.profile.baseNormalChange.values, before.baseNormalChange.values);
+  }
 }
 
 struct BadConicInput {

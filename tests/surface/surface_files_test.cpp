@@ -6,8 +6,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
+#include "common/ini_file.h"
+#include "common/numbers.h"
+#include "common/text_encoding.h"
 #include "surface/curvature.h"
 #include "surface_fixture.h"
 #include "tests/support/text_files.h"
@@ -47,7 +51,10 @@ protected:
       if (k == badKey && badText == "<missing>") {
         continue;
       }
-      text += surfaceKey(k) + "=" + (k == badKey ? badText : std::string("0.250000000")) + "\r\n";
+      // A curved surface (a flat one gives no normals and is refused for re-polishing).
+      text += surfaceKey(k) + "=" +
+              (k == badKey ? badText : formatPattern(0.25 + 0.0001 * k * k, "0.000000000")) +
+              "\r\n";
     }
     return text;
   }
@@ -243,6 +250,55 @@ TEST_F(SurfaceFiles, AFailedWriteIsReported) {
   EXPECT_FALSE(saveSurface(ws));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].rfind("  面データを保存できませんでした。", 0), 0u);
+}
+
+
+// Surface files that are not readable text say why, naming the file; one saved as UTF-16 by
+// another editor is read, and saved back in UTF-16.
+TEST_F(SurfaceFiles, UnreadableFilesNameTheCauseAndUtf16IsRead) {
+  struct Case {
+    const char *suffix;
+    const char *cause; // empty: the file is read
+  };
+  writeFile("MENDTbig.ini", surfaceFile(-1, "") + std::string(kIniMaxFileBytes, ';'));
+  ASSERT_EQ(::mkfifo((dir / "MENDTpipe.ini").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir / "MENDTdir.ini");
+  writeFile("MENDTwide.ini", encodeUtf16(surfaceFile(-1, ""), false));
+  const Case cases[] = {{"big", "too large"},
+                        {"pipe", "is a named pipe"},
+                        {"dir", "is a folder"},
+                        {"wide", ""}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.suffix);
+    ui.messages.clear();
+    ws.main.setText(Main::Text24, c.suffix);
+    const bool loaded = loadSurface(ws, state);
+    if (std::string(c.cause).empty()) {
+      EXPECT_TRUE(loaded);
+      EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+      EXPECT_DOUBLE_EQ(ws.profile.baseSurface[10], 0.25 + 0.0001 * 100);
+    } else {
+      EXPECT_FALSE(loaded);
+      ASSERT_FALSE(ui.messages.empty());
+      EXPECT_NE(ui.messages[0].find(c.cause), std::string::npos) << ui.messages[0];
+      EXPECT_NE(ui.messages[0].find(std::string("MENDT") + c.suffix + ".ini"), std::string::npos);
+      EXPECT_FALSE(hasUsableBase(ws.profile));
+    }
+  }
+  // Saved over the UTF-16 file: still UTF-16, with the new heights.
+  ws.main.setText(Main::Text20, "wide");
+  ws.profile.surfaceHeight[5] = 0.5;
+  ASSERT_TRUE(saveSurface(ws));
+  EXPECT_TRUE(fileText("MENDTwide.ini").starts_with("\xFF\xFE"));
+  EXPECT_EQ(IniDocument::read(dir / "MENDTwide.ini").value("MEN", "MEN005"), "0.500000000");
+}
+
+// A suffix as long as a file name may be still saves: the temporary name does not grow with it.
+TEST_F(SurfaceFiles, TheLongestLegalSuffixSaves) {
+  const std::string suffix(255 - std::string("MENDT.ini").size(), 's');
+  ws.main.setText(Main::Text20, suffix);
+  ASSERT_TRUE(saveSurface(ws)) << (ui.messages.empty() ? "" : ui.messages[0]);
+  EXPECT_TRUE(std::filesystem::is_regular_file(surfaceFilePath(dir, suffix)));
 }
 
 } // namespace

@@ -291,7 +291,8 @@ TEST_F(MainWindowTest, RightClickOnTheCanvasOpensTheMenuAndLeavesTheCanvasAlone)
     texts << a->text();
   }
   EXPECT_EQ(texts,
-            (QStringList{QStringLiteral("画像を保存…"), QStringLiteral("プロファイルを保存…")}));
+            (QStringList{QStringLiteral("画像を保存…"), QStringLiteral("プロファイルを保存…"),
+                         QStringLiteral("面精度…"), QStringLiteral("研磨計画…")}));
   window->canvasMenu()->hide();
   const std::vector<std::uint32_t> after(
       ws().canvas.data(), ws().canvas.data() + ws().canvas.width() * ws().canvas.height());

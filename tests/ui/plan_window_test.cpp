@@ -142,5 +142,22 @@ TEST_F(PlanWindowTest, BadInputsShowAMessageAndChangeNothing) {
   EXPECT_TRUE(dialogLog().boxes.empty());
 }
 
+TEST_F(PlanWindowTest, TheFigureWindowOpensThePlanWindow) {
+  waitForStartup();
+  QAction *figure = window->canvasMenu()->findChild<QAction *>(QStringLiteral("ShowFigure"));
+  ASSERT_NE(figure, nullptr);
+  figure->trigger();
+  QWidget *figureWindow = topLevel(QStringLiteral("FigureWindow"));
+  ASSERT_NE(figureWindow, nullptr);
+  auto *plan = figureWindow->findChild<QPushButton *>(QStringLiteral("FigurePlan"));
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(topLevelCount(QStringLiteral("PlanWindow")), 0);
+  QTest::mouseClick(plan, Qt::LeftButton);
+  EXPECT_EQ(topLevelCount(QStringLiteral("PlanWindow")), 1);
+  // Asked again, the same window comes forward.
+  QTest::mouseClick(plan, Qt::LeftButton);
+  EXPECT_EQ(topLevelCount(QStringLiteral("PlanWindow")), 1);
+}
+
 } // namespace
 } // namespace polishsim::uitest

@@ -1,25 +1,15 @@
 #include "tools/batch/batch_plan.h"
 
-#include <fstream>
-#include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 
-#include "common/ini_file.h"
+#include "common/safe_write.h"
 #include "plan/plan_run.h"
 #include "plan/plan_settings.h"
 
 namespace polishsim::batch {
 namespace {
-
-bool readTextFile(const std::filesystem::path &path, std::string &text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return false;
-  }
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 
 // Makes the plans of the settings (or of the candidate file), at least maxStrokes of them.
 bool makeBatchPlans(Session &session, const BatchStep &step, BatchPlanState &state,
@@ -27,12 +17,15 @@ bool makeBatchPlans(Session &session, const BatchStep &step, BatchPlanState &sta
   Workspace &ws = session.ws();
   std::optional<CandidateLibrary> fromFile;
   if (step.kind == StepKind::PlanFile) {
-    std::string text;
-    if (!readTextFile(step.file, text)) {
-      ws.ui.message("  候補ファイルを読めません。\n  " + step.file.string());
+    // A candidate file is a small table: anything beyond this is not one.
+    constexpr std::size_t kMaxCandidateFileBytes = 16 * 1024 * 1024;
+    const FileContent content = readFileBounded(step.file, kMaxCandidateFileBytes);
+    if (content.status != FileContent::Status::Ok) {
+      ws.ui.message("  候補ファイルを読めません。\n  " +
+                    (content.error.empty() ? step.file.string() : content.error));
       return false;
     }
-    fromFile = readCandidateCsv(text, currentStroke(ws));
+    fromFile = readCandidateCsv(content.bytes, currentStroke(ws));
   }
   PlanRequest request = readPlanRequest(ws, fromFile);
   if (!request.problem.empty()) {
@@ -92,17 +85,14 @@ bool writePlanFiles(const BatchPlanState &state, const std::filesystem::path &fo
   }
   bool written = true;
   const std::string json = planJson(*state.outcome);
-  for (const auto &[name, write] :
-       {std::pair<const char *, std::function<void(std::ostream &)>>{
-            "plan.json", [&](std::ostream &o) { o << json; }},
-        {"plan.csv", [&](std::ostream &o) { writePlanCsv(*state.outcome, o); }}}) {
-    std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
-    if (out) {
-      write(out);
-      out.flush();
-    }
-    if (!out) {
-      err << "polishsim-batch: cannot write " << (folder / name).string() << '\n';
+  std::ostringstream csv;
+  writePlanCsv(*state.outcome, csv);
+  for (const auto &[name, bytes] :
+       {std::pair<const char *, std::string>{"plan.json", json}, {"plan.csv", csv.str()}}) {
+    const FileResult result = writeFileSafely(folder / name, bytes);
+    if (!result.ok()) {
+      err << "polishsim-batch: cannot write " << (folder / name).string() << '\n'
+          << "polishsim-batch:   " << result.error << '\n';
       written = false;
     }
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -12,6 +11,7 @@
 #include "app/session.h"
 #include "common/ini_file.h"
 #include "common/numbers.h"
+#include "common/safe_write.h"
 #include "figure/figure_report.h"
 #include "tools/batch/batch_plan.h"
 #include "tools/batch/batch_settings.h"
@@ -229,15 +229,15 @@ void runStep(Workspace &ws, const SurfaceState &surface, BatchUi &ui, const Batc
   }
 }
 
+// A result file through the safe write: a complete old or new file, never through a link.
 template <typename Write>
 bool writeFile(const std::filesystem::path &path, std::ostream &err, Write write) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) {
-    write(out);
-    out.flush();
-  }
-  if (!out) {
-    err << "polishsim-batch: cannot write " << path.string() << '\n';
+  std::ostringstream text;
+  write(text);
+  const FileResult result = writeFileSafely(path, text.str());
+  if (!result.ok()) {
+    err << "polishsim-batch: cannot write " << path.string() << '\n'
+        << "polishsim-batch:   " << result.error << '\n';
     return false;
   }
   return true;
@@ -253,7 +253,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   std::filesystem::path dataFolder = env.defaultDataFolder;
   if (options.settingsFile) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(*options.settingsFile, ec)) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(*options.settingsFile, ec))) {
       err << "polishsim-batch: settings file not found: " << options.settingsFile->string() << '\n';
       return kExitUsage;
     }
@@ -265,6 +265,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   }
   const std::filesystem::path settingsPath =
       options.settingsFile ? *options.settingsFile : dataFolder / kSettingsFileName;
+
   std::error_code ec;
   std::filesystem::create_directories(dataFolder, ec);
   if (!std::filesystem::is_directory(dataFolder, ec)) {
@@ -278,20 +279,19 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     return kExitFailure;
   }
 
-  IniDocument doc = IniDocument::read(settingsPath);
+  // A settings file that cannot be read is not taken for the defaults: nothing is run.
+  IniRead read = IniDocument::load(settingsPath);
+  if (read.status == IniRead::Status::Refused) {
+    err << "polishsim-batch: cannot read the settings file: " << read.error << '\n';
+    return kExitRefused;
+  }
+  IniDocument doc = std::move(read.doc);
   for (const auto &[key, value] : options.overrides) {
     doc.set(kSettingsSection, key, value);
   }
 
-  // The window opening reads the settings from its data folder: it is pointed at a private copy
-  // of the document first, and at the run's data folder once the settings are in.
-  const StagedSettings staged(doc);
-  if (staged.folder().empty()) {
-    err << "polishsim-batch: " << staged.error() << '\n';
-    return kExitFailure;
-  }
   BatchUi ui(err, options.answerYes, env.progressBar);
-  Session session(ui, staged.folder());
+  Session session(ui, dataFolder);
   Workspace &ws = session.ws();
   ui.attach(ws);
   std::vector<CanvasText> textLog;
@@ -299,10 +299,10 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   ws.strokeCanvas.setTextRenderer(env.textRenderer);
   ws.canvas.setTextLog(&textLog);
 
-  // The window opening: the settings with their click operations, then Timer1's three ticks.
+  // The window opening: the settings document with their click operations, then Timer1's three
+  // ticks.
   ui.beginStep("settings");
-  session.onWindowLoad();
-  ws.dataFolder = dataFolder;
+  session.onWindowLoad(doc);
   for (int tick = 0; tick < 3 && ws.main.enabled(Main::Timer1); ++tick) {
     session.onStartupTimer();
   }
@@ -311,6 +311,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   RunSummary summary;
   summary.parameters = readAllSettings(doc, ws.strokePath.BL_END);
   bool refused = false;
+  bool notWritten = false;
   const std::size_t firstStepText = textLog.size();
   std::optional<FigureReport> figure;
   BatchPlanState plan;
@@ -318,11 +319,13 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     ui.beginStep(step.name);
     ui.announceStart();
     const auto start = Clock::now();
+    const int failedBefore = ws.failedWrites;
     if (isPlanStep(step.kind)) {
       runPlanStep(session, step, plan);
     } else {
       runStep(ws, session.surfaceState(), ui, step, figure);
     }
+    notWritten = notWritten || ws.failedWrites != failedBefore;
     const auto stop = Clock::now();
     ui.endStep();
     StepRecord record;
@@ -344,9 +347,15 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
 
   const std::filesystem::path &out = options.outFolder;
   bool written = true;
-  if (env.writePng && !env.writePng(ws.canvas, out / "canvas.png")) {
-    err << "polishsim-batch: cannot write " << (out / "canvas.png").string() << '\n';
-    written = false;
+  if (env.encodePng) {
+    const std::string png = env.encodePng(ws.canvas);
+    if (png.empty()) {
+      err << "polishsim-batch: cannot write " << (out / "canvas.png").string() << '\n'
+          << "polishsim-batch:   the picture could not be encoded as PNG\n";
+      written = false;
+    } else {
+      written &= writeFile(out / "canvas.png", err, [&](std::ostream &o) { o << png; });
+    }
   }
   written &= writeFile(out / "removal.csv", err,
                        [&](std::ostream &o) { writeGridCsv(ws.grid.removal, o); });
@@ -365,7 +374,8 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   written &= writePlanFiles(plan, out, err);
   written &=
       writeFile(out / "summary.json", err, [&](std::ostream &o) { writeSummaryJson(summary, o); });
-  if (!written) {
+  // A surface file or an export a step could not write counts as a file not written.
+  if (!written || notWritten) {
     return kExitFailure;
   }
   return refused ? kExitRefused : kExitOk;

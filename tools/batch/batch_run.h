@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <string>
 
 #include "common/canvas.h"
 #include "tools/batch/batch_options.h"
@@ -19,8 +20,9 @@ struct BatchEnvironment {
   std::ostream *err = nullptr;
   // Draw a progress bar on err (a terminal).
   bool progressBar = false;
-  // Writes the canvas 1:1 as a PNG file; false when it failed.
-  std::function<bool(const RasterCanvas &, const std::filesystem::path &)> writePng;
+  // The canvas 1:1 as the bytes of a PNG file (written through the safe write); empty when the
+  // encoding failed.
+  std::function<std::string(const RasterCanvas &)> encodePng;
 };
 
 // Runs the steps and writes the result files; returns the exit status (kExitOk, kExitRefused

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
-#include <fstream>
 
 #include "common/stroke_path.h"
 
@@ -60,49 +58,21 @@ bool isSettingsKey(std::string_view key) {
 
 std::vector<std::pair<std::string, std::string>> readAllSettings(const IniDocument &doc,
                                                                  int blEnd) {
+  // The section gathered once: every look-up below is then one hash look-up.
+  const IniSection section = doc.section(kSettingsSection);
   std::vector<std::pair<std::string, std::string>> all;
   for (const SettingKey &k : settingKeys()) {
-    all.emplace_back(std::string(k.key), readSetting(doc, k.key, k.defaultText));
+    all.emplace_back(std::string(k.key), readSetting(section, k.key, k.defaultText));
   }
-  all.emplace_back(std::string(kBlEndKey), readSetting(doc, kBlEndKey, kBlEndDefault));
+  all.emplace_back(std::string(kBlEndKey), readSetting(section, kBlEndKey, kBlEndDefault));
   for (int k = 0; k <= std::min(blEnd, kStrokeLastIndex); ++k) {
     for (const StrokeKey &s : kStrokeKeys) {
       std::string key = strokeKey(s.prefix, k);
-      std::string value = readSetting(doc, key, s.defaultText);
+      std::string value = readSetting(section, key, s.defaultText);
       all.emplace_back(std::move(key), std::move(value));
     }
   }
   return all;
-}
-
-StagedSettings::StagedSettings(const IniDocument &doc) {
-  std::error_code ec;
-  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-  if (ec) {
-    base = ".";
-  }
-  std::string pattern = (base / "polishsim-batch-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    m_error = "cannot create a temporary folder in " + base.string();
-    return;
-  }
-  const std::filesystem::path folder = pattern;
-  std::ofstream out(folder / kSettingsFileName, std::ios::binary | std::ios::trunc);
-  out << doc.serialize();
-  out.close();
-  if (!out) {
-    m_error = "cannot write " + (folder / kSettingsFileName).string();
-    std::filesystem::remove_all(folder, ec);
-    return;
-  }
-  m_folder = folder;
-}
-
-StagedSettings::~StagedSettings() {
-  if (!m_folder.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(m_folder, ec);
-  }
 }
 
 } // namespace polishsim::batch

@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -26,10 +27,15 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext &, const QString 
   }
 }
 
-bool writeCanvasPng(const polishsim::RasterCanvas &canvas, const std::filesystem::path &path) {
+std::string encodeCanvasPng(const polishsim::RasterCanvas &canvas) {
   const QImage image(reinterpret_cast<const uchar *>(canvas.data()), canvas.width(),
                      canvas.height(), canvas.bytesPerLine(), QImage::Format_RGB32);
-  return image.save(QString::fromStdString(path.string()), "PNG");
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+    return {};
+  }
+  return bytes.toStdString();
 }
 
 } // namespace
@@ -64,6 +70,6 @@ int main(int argc, char *argv[]) {
       polishsim::chooseDataFolder(QCoreApplication::applicationDirPath().toStdString());
   env.err = &std::cerr;
   env.progressBar = ::isatty(STDERR_FILENO) == 1;
-  env.writePng = writeCanvasPng;
+  env.encodePng = encodeCanvasPng;
   return runBatch(*parsed.options, env);
 }
