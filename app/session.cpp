@@ -9,12 +9,7 @@ namespace polishsim {
 
 Session::Session(UiServices &ui, std::filesystem::path dataFolder)
     : m_ws(ui, std::move(dataFolder)) {
-  registerWorkbenchHandlers(m_ws, m_workbench);
-  registerPressureHandlers(m_ws, m_pressure);
-  registerSimHandlers(m_ws, m_sim);
-  registerStrokeHandlers(m_ws, m_stroke);
-  registerSurfaceHandlers(m_ws, m_surface);
-  registerAppHandlers(m_ws, m_app);
+  connectCommands(m_ws, m_states);
 }
 
 void Session::onWindowLoad() {
@@ -39,7 +34,7 @@ void Session::onWindowUnload() {
   if (m_ws.settingsReadError.empty()) {
     saveSettings(m_ws);
   }
-  closeStrokeWindow(m_ws, m_stroke);
+  closeStrokeWindow(m_ws, m_states.stroke);
   m_ws.ui.closeWindow(WindowId::Help1);
 }
 
@@ -57,5 +52,17 @@ void Session::onKeyDown(int keyCode, int shift) { shortcutKeyDown(m_ws, keyCode,
 void Session::onCanvasMouseDown(int button, int x, int y) {
   pressureMapMouseDown(m_ws, button, x, y);
 }
+
+void Session::openStrokeWindow() { polishsim::openStrokeWindow(m_ws, m_states.stroke); }
+
+void Session::onStrokeCanvasMouseDown(int button, int x, int y) {
+  strokeCanvasMouseDown(m_ws, m_states.stroke, button, x, y);
+}
+
+void Session::onStrokeCanvasMouseMove(int x, int y) {
+  strokeCanvasMouseMove(m_ws, m_states.stroke, x, y);
+}
+
+void Session::onStrokeWindowClosed() { strokeWindowClosedByUser(m_ws, m_states.stroke); }
 
 } // namespace polishsim

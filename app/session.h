@@ -2,17 +2,13 @@
 
 #include <filesystem>
 
-#include "app/app_handlers.h"
+#include "app/commands.h"
 #include "common/ini_file.h"
 #include "common/workspace.h"
-#include "pressure/pressure_handlers.h"
-#include "sim/sim_handlers.h"
-#include "stroke/stroke_handlers.h"
-#include "surface/surface_handlers.h"
-#include "workbench/workbench_handlers.h"
 
-// One run of the program without its window: the shared state, every subsystem's own state, and
-// the opening, closing and timer sequences. The window and the batch tool both drive a session.
+// One run of the program without its window: the shared state, the operations' own states, and
+// the opening, closing, timer and canvas events. The window and the batch tool both drive a
+// session.
 namespace polishsim {
 
 class Session {
@@ -23,8 +19,8 @@ public:
 
   Workspace &ws() { return m_ws; }
   const Workspace &ws() const { return m_ws; }
-  StrokeState &strokeState() { return m_stroke; }
-  SurfaceState &surfaceState() { return m_surface; }
+  StrokeState &strokeState() { return m_states.stroke; }
+  SurfaceState &surfaceState() { return m_states.surface; }
 
   // The window is created: constants, settings, Timer1 on, "空" in Label20.
   void onWindowLoad();
@@ -40,17 +36,20 @@ public:
   // A mouse button pressed on the main canvas; button 1 left, 2 right, 4 middle.
   void onCanvasMouseDown(int button, int x, int y);
 
+  // The stroke-definition window: shown (loaded when it was not open), and its canvas's mouse
+  // presses and moves in canvas pixels (buttons as above).
+  void openStrokeWindow();
+  void onStrokeCanvasMouseDown(int button, int x, int y);
+  void onStrokeCanvasMouseMove(int x, int y);
+  // The user closed the stroke window with its frame's close button.
+  void onStrokeWindowClosed();
+
 private:
   // Timer1 on and "空" in Label20, after the settings are in.
   void startTimer();
 
   Workspace m_ws;
-  WorkbenchState m_workbench;
-  PressureState m_pressure;
-  SimState m_sim;
-  StrokeState m_stroke;
-  SurfaceState m_surface;
-  AppState m_app;
+  CommandStates m_states;
 };
 
 } // namespace polishsim

@@ -5,20 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/palette.h"
+
 // The drawing surface of the program's pictures. Pixel coordinates, origin top left, y downward.
 // Coordinates are doubles and are turned into pixels by rounding half to even.
 namespace polishsim {
-
-struct Rgb {
-  std::uint8_t r = 0;
-  std::uint8_t g = 0;
-  std::uint8_t b = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-inline constexpr Rgb kBlack{0, 0, 0};
-inline constexpr Rgb kWhite{255, 255, 255};
-inline constexpr Rgb kGreen{0, 255, 0};
 
 // One piece of text drawn on a canvas: position of its top-left corner, colour and size in points.
 struct CanvasText {
@@ -35,7 +26,7 @@ class RasterCanvas;
 class TextRenderer {
 public:
   virtual ~TextRenderer() = default;
-  virtual void drawText(RasterCanvas& canvas, const CanvasText& text) = 0;
+  virtual void drawText(RasterCanvas &canvas, const CanvasText &text) = 0;
 };
 
 // The six drawing operations every view is drawn with.
@@ -76,16 +67,18 @@ public:
   void setPixel(int x, int y, Rgb colour);
   Rgb at(int x, int y) const;
 
-  std::uint32_t* data() { return m_pixels.data(); }
-  const std::uint32_t* data() const { return m_pixels.data(); }
+  std::uint32_t *data() { return m_pixels.data(); }
+  const std::uint32_t *data() const { return m_pixels.data(); }
   int bytesPerLine() const { return m_width * 4; }
 
-  void setTextRenderer(TextRenderer* renderer) { m_renderer = renderer; }
+  void setTextRenderer(TextRenderer *renderer) { m_renderer = renderer; }
   // Every text drawn is appended here when a log is set (used by tests and batch summaries).
-  void setTextLog(std::vector<CanvasText>* log) { m_textLog = log; }
+  void setTextLog(std::vector<CanvasText> *log) { m_textLog = log; }
 
   // Counts every change of the buffer; a view repaints when it moves.
   std::uint64_t revision() const { return m_revision; }
+  // To be called after writing into data() directly.
+  void markChanged() { ++m_revision; }
 
 private:
   void plot(int x, int y, std::uint32_t word);
@@ -93,8 +86,8 @@ private:
   int m_width;
   int m_height;
   std::vector<std::uint32_t> m_pixels;
-  TextRenderer* m_renderer = nullptr;
-  std::vector<CanvasText>* m_textLog = nullptr;
+  TextRenderer *m_renderer = nullptr;
+  std::vector<CanvasText> *m_textLog = nullptr;
   std::uint64_t m_revision = 0;
 };
 

@@ -101,6 +101,7 @@ public:
   void setObserver(std::function<void(int id)> observer) { m_observer = std::move(observer); }
 
   // The same operations by a window's typed control id.
+  // clang-format off
   template <typename Id>
     requires std::is_enum_v<Id>
   static constexpr int idx(Id id) { return static_cast<int>(id); }
@@ -121,6 +122,7 @@ public:
   template <typename Id> requires std::is_enum_v<Id> void fireHandler(Id id) { fireHandler(idx(id)); }
   template <typename Id> requires std::is_enum_v<Id> void setHandler(Id id, std::function<void()> h) { setHandler(idx(id), std::move(h)); }
   template <typename Id> requires std::is_enum_v<Id> const ControlSpec& spec(Id id) const { return spec(idx(id)); }
+  // clang-format on
 
 private:
   void changed(int id);

@@ -2,11 +2,14 @@
 
 #include <span>
 
+#include "common/canvas_layout.h"
 #include "common/form.h"
 
 // The main window's controls, by their own names, in inventory order.
 namespace polishsim {
 
+// The inventory order, several names a line.
+// clang-format off
 enum class Main : int {
   // Parameter boxes, buttons and switches of the normal window area.
   Text11, Text6, Text8, Text16, Text12, Text13, Text17,
@@ -28,14 +31,13 @@ enum class Main : int {
   Label1, Label2, Label3, Label4, Label5, Label6, Label7,
   Count
 };
+// clang-format on
 
 // The inventory: kind, caption or design-time text, place and size of every control.
 std::span<const ControlSpec> mainControlSpecs();
 
-// The client size of the main window at its normal size, and the canvas size.
+// The client size of the main window at its normal size (the canvas size is in canvas_layout.h).
 inline constexpr int kMainClientWidth = 683;
 inline constexpr int kMainClientHeight = 610;
-inline constexpr int kCanvasWidth = 680;
-inline constexpr int kCanvasHeight = 466;
 
 } // namespace polishsim

@@ -7,7 +7,7 @@
 #include "common/workspace.h"
 #include "figure/figure_analysis.h"
 #include "figure/figure_settings.h"
-#include "surface/surface_handlers.h"
+#include "surface/surface_state.h"
 
 // The figure of every surface the session holds (before and after polishing, the target) and
 // its result files.

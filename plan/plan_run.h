@@ -9,7 +9,7 @@
 #include "plan/plan_library.h"
 #include "plan/plan_solver.h"
 #include "plan/unit_profiles.h"
-#include "surface/surface_handlers.h"
+#include "surface/surface_state.h"
 
 // A plan as the main window carries it out: each stroke's boxes, the plan's steps, 一度に, the
 // polish amount on the fine bar, and the result taken as the base surface for the next one.

@@ -20,6 +20,7 @@
 #include "sim/fast_pass.h"
 #include "sim/polishing_pass.h"
 #include "sim/stroke_motion.h"
+#include "surface/fitting_commands.h"
 #include "surface/least_squares.h"
 
 namespace polishsim {

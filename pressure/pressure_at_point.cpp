@@ -61,4 +61,12 @@ double pressureTotSmallTool(const PressureInputs &in, double px, double py, doub
   return pressureLookup(offset, x, in.table, in.outOfRange);
 }
 
+PressureRoutine pressureRoutineFor(bool mot, double toolr) {
+  const bool sameSize = toolr == kMirrorRadius;
+  if (mot) {
+    return sameSize ? pressureMotSameSize : pressureMotSmallTool;
+  }
+  return sameSize ? pressureTotSameSize : pressureTotSmallTool;
+}
+
 } // namespace polishsim

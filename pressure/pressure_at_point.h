@@ -51,4 +51,12 @@ double pressureMotSmallTool(const PressureInputs &in, double px, double py, doub
 double pressureTotSameSize(const PressureInputs &in, double px, double py, double rx, double ry);
 double pressureTotSmallTool(const PressureInputs &in, double px, double py, double rx, double ry);
 
+// One of the four routines above.
+using PressureRoutine = double (*)(const PressureInputs &in, double px, double py, double rx,
+                                   double ry);
+
+// The routine for the arrangement (mirror on top or not) and the tool: its own one for a tool
+// of exactly the mirror's radius, the small-tool one for any other.
+PressureRoutine pressureRoutineFor(bool mot, double toolr);
+
 } // namespace polishsim

@@ -4,46 +4,28 @@
 #include <string>
 
 #include "common/constants.h"
+#include "common/layout_drawing.h"
 #include "common/numbers.h"
 #include "pressure/pressure_at_point.h"
 #include "pressure/pressure_lookup.h"
+#include "pressure/pressure_selection.h"
 
 namespace polishsim {
 namespace {
 
-using PressureRoutine = double (*)(const PressureInputs &, double, double, double, double);
-
-constexpr Rgb kToolColour{200, 230, 5};
-constexpr Rgb kMapMeshColour{40, 100, 100};
-constexpr Rgb kGraphMeshColour{100, 100, 100};
-constexpr Rgb kOffToolColour{0, 60, 60};
-constexpr double kTextSize = 9.0;
-
 // Centre pixel of the map square; 200 pixels per mirror unit, mirror y up.
-constexpr int kMapCentreX = 350;
-constexpr int kMapCentreY = 100;
-constexpr double kPixelsPerUnit = 200.0;
+constexpr int kMapCentreX = layout::kAverageCentre.x;
+constexpr int kMapCentreY = layout::kAverageCentre.y;
+constexpr double kPixelsPerUnit = layout::kMapPixelsPerUnit;
 
-PressureRoutine chooseRoutine(bool mot, double toolr) {
-  if (mot) {
-    return toolr == 0.5 ? pressureMotSameSize : pressureMotSmallTool;
-  }
-  return toolr == 0.5 ? pressureTotSameSize : pressureTotSmallTool;
+void clearMapSquare(Canvas &c) { fillRect(c, layout::kMapArea, kBlack); }
+
+// Mesh over the map square: 10 x 10 cells of 20 pixels (that of the averaged picture).
+void drawMapMesh(Canvas &c) { drawMesh(c, layout::kAverageMesh, kResultMeshColour); }
+
+void drawMirrorOutline(Canvas &c) {
+  c.circle(kMapCentreX, kMapCentreY, layout::kPictureRim, kGreen);
 }
-
-void clearMapSquare(Canvas &c) { c.fillRect(201, 0, 655, 249, kBlack); }
-
-// Mesh over the map square: 10 x 10 cells of 20 pixels.
-void drawMapMesh(Canvas &c) {
-  for (int m = 0; m < 11; ++m) {
-    c.line(250 + 20 * m, 0, 250 + 20 * m, 200, kMapMeshColour);
-  }
-  for (int m = 0; m < 11; ++m) {
-    c.line(250, 20 * m, 450, 20 * m, kMapMeshColour);
-  }
-}
-
-void drawMirrorOutline(Canvas &c) { c.circle(kMapCentreX, kMapCentreY, 100, kGreen); }
 
 void drawToolOutline(Canvas &c, double X, double Y, double toolr) {
   const double cx = kMapCentreX + kPixelsPerUnit * X;
@@ -54,18 +36,13 @@ void drawToolOutline(Canvas &c, double X, double Y, double toolr) {
 
 // The pressure along mirror Y = 0, read back from the map's grey levels, in the graph region.
 void drawCentreLineGraph(Canvas &c) {
-  c.fillRect(201, 250, 469, 450, kBlack);
-  for (int m = 0; m < 11; ++m) {
-    c.line(250 + 20 * m, 250, 250 + 20 * m, 390, kGraphMeshColour);
-  }
-  for (int m = 0; m < 11; ++m) {
-    c.line(250, 250 + 14 * m, 450, 250 + 14 * m, kGraphMeshColour);
-  }
+  fillRect(c, layout::kProfileArea, kBlack);
+  drawMesh(c, layout::kProfileMesh, kViewMeshColour);
   int previous = 0;
-  for (int i = -100; i <= 100; ++i) {
+  for (int i = -kGridHalf; i <= kGridHalf; ++i) {
     const int level = c.pixelAt(kMapCentreX + i, kMapCentreY).r;
-    if (i > -100) {
-      c.line(349 + i, 250 + previous / 1.82, 350 + i, 250 + level / 1.82, kGreen);
+    if (i > -kGridHalf) {
+      drawProfileSegment(c, i, previous, level, kGreen);
     }
     previous = level;
   }
@@ -101,7 +78,7 @@ void showPressureMap(Workspace &ws, double X, double Y) {
   const bool mot = ws.main.checked(Main::Option1);
   const double px = mot ? -X : X;
   const double py = mot ? -Y : Y;
-  const PressureRoutine routine = chooseRoutine(mot, ws.toolr);
+  const PressureRoutine routine = pressureRoutineFor(mot, ws.toolr);
   const PressureInputs in{ws.pressure, ws.toolr, ws.outOfRange};
   // Only a lookup of this map may stop it: a gate-rejected first point must not read a flag
   // left over from elsewhere.
@@ -147,19 +124,26 @@ void showPressureMap(Workspace &ws, double X, double Y) {
   }
   drawMirrorOutline(c);
   c.circle(kMapCentreX, kMapCentreY, 1, kGreen);
-  c.text(350, 410, "  max = " + formatPattern(max, "0.0000"), kGreen, kTextSize);
+  using namespace layout;
+  c.text(kMapPeakText.x, kMapPeakText.y, "  max = " + formatPattern(max, "0.0000"), kGreen,
+         kCanvasTextSize);
   drawToolOutline(c, X, Y, ws.toolr);
-  c.text(250, 210, "X = " + formatPattern(X, "0.000"), kGreen, kTextSize);
-  c.text(320, 210, " Y = " + formatPattern(Y, "0.000"), kGreen, kTextSize);
+  c.text(kMapXText.x, kMapXText.y, "X = " + formatPattern(X, "0.000"), kGreen, kCanvasTextSize);
+  c.text(kMapYText.x, kMapYText.y, " Y = " + formatPattern(Y, "0.000"), kGreen, kCanvasTextSize);
   ws.progressHide();
 }
 
+void pressureCheckButton(Workspace &ws) {
+  showPressureMap(ws, ws.main.number(Main::Text14), ws.main.number(Main::Text15));
+}
+
 void pressureMapMouseDown(Workspace &ws, int button, int x, int y) {
-  if (button != 1 || !(x > 250 && x < 450 && y > 0 && y < 200)) {
+  constexpr CanvasRect square = layout::kMapClickSquare;
+  if (button != 1 || !(x > square.x1 && x < square.x2 && y > square.y1 && y < square.y2)) {
     return;
   }
-  const double X = (x - 350) / 200.0;
-  const double Y = -(y - 100) / 200.0;
+  const double X = (x - kMapCentreX) / kPixelsPerUnit;
+  const double Y = -(y - kMapCentreY) / kPixelsPerUnit;
   showPressureMap(ws, X, Y);
 }
 

@@ -2,18 +2,94 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 
+#include "common/canvas_layout.h"
 #include "common/constants.h"
 #include "common/main_controls.h"
 #include "common/numbers.h"
 #include "sim/stroke_motion.h"
 
+// Four values at a time where the processor can (chosen at run time), with the same arithmetic
+// lane by lane.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define POLISHSIM_VIEWS_AVX2 1
+#include <immintrin.h>
+#else
+#define POLISHSIM_VIEWS_AVX2 0
+#endif
+
 namespace polishsim {
 namespace {
+
+#if POLISHSIM_VIEWS_AVX2
+bool haveAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+
+// The largest finite value, starting from 0 (a zero of either sign when none is above it).
+__attribute__((target("avx2"))) double peakAvx2(const double *values, std::size_t count) {
+  const __m256d infinity = _mm256_set1_pd(std::numeric_limits<double>::infinity());
+  const __m256d signBit = _mm256_set1_pd(-0.0);
+  __m256d peak = _mm256_setzero_pd();
+  std::size_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    const __m256d v = _mm256_loadu_pd(values + k);
+    const __m256d finite = _mm256_cmp_pd(_mm256_andnot_pd(signBit, v), infinity, _CMP_LT_OQ);
+    peak = _mm256_max_pd(peak, _mm256_and_pd(finite, v));
+  }
+  alignas(32) double lanes[4];
+  _mm256_store_pd(lanes, peak);
+  double result = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
+  for (; k < count; ++k) {
+    if (values[k] > result && std::isfinite(values[k])) {
+      result = values[k];
+    }
+  }
+  return result;
+}
+
+// One line of grey levels as greyLevelDirect gives them, packed as canvas words.
+__attribute__((target("avx2"))) void greyLineAvx2(const double *line, double peak,
+                                                  std::uint32_t *row, int count) {
+  const __m256d scale = _mm256_set1_pd(255.0);
+  const __m256d peakV = _mm256_set1_pd(peak);
+  const __m256d zero = _mm256_setzero_pd();
+  const __m256d top = _mm256_set1_pd(255.0);
+  const __m256d shift = _mm256_set1_pd(4503599627370496.0); // 2^52
+  const __m128i grey = _mm_set1_epi32(0x010101);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  int k = 0;
+  for (; k + 4 <= count; k += 4) {
+    const __m256d t = _mm256_div_pd(_mm256_mul_pd(_mm256_loadu_pd(line + k), scale), peakV);
+    // max takes its second operand for NaN; min keeps 255 for infinity.
+    const __m256d clamped = _mm256_min_pd(_mm256_max_pd(t, zero), top);
+    const __m256d rounded = _mm256_sub_pd(_mm256_add_pd(clamped, shift), shift);
+    const __m128i g = _mm256_cvttpd_epi32(rounded);
+    const __m128i word = _mm_or_si128(_mm_mullo_epi32(g, grey), opaque);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(row + k), word);
+  }
+  for (; k < count; ++k) {
+    const double t = line[k] * 255.0 / peak;
+    const double clamped = !(t > 0.0) ? 0.0 : (t >= 255.0 ? 255.0 : t);
+    const auto g = static_cast<std::uint32_t>((clamped + 4503599627370496.0) - 4503599627370496.0);
+    row[k] = 0xff000000u | (g * 0x010101u);
+  }
+}
+#endif
 
 // Largest value of an array, starting from 0; 1 when nothing is above 0. Values that are not
 // finite are passed over, so one bad value cannot blank the whole picture.
 double peakOf(const GridArray &values) {
+#if POLISHSIM_VIEWS_AVX2
+  if (haveAvx2()) {
+    const double peak = peakAvx2(values.values.data(), values.values.size());
+    return peak == 0.0 ? 1.0 : peak;
+  }
+#endif
   double peak = 0.0;
   for (double v : values.values) {
     if (v > peak && std::isfinite(v)) {
@@ -32,19 +108,49 @@ std::uint8_t greyLevel(double value, double peak) {
   return g >= 255.0 ? std::uint8_t{255} : static_cast<std::uint8_t>(g);
 }
 
-} // namespace
-
-void drawMesh(Canvas &canvas, int x0, int y0, int dx, int dy, int height, int width, int nVertical,
-              int nHorizontal, Rgb colour) {
-  for (int m = 1; m <= nVertical; ++m) {
-    const double x = static_cast<double>(x0) + static_cast<double>(dx) * (m - 1);
-    canvas.line(x, y0, x, static_cast<double>(y0) + height, colour);
+// The same grey level for finite and infinite values: adding and taking away 2^52 rounds a
+// non-negative number below 2^52 to a whole one, half to even, in the default rounding.
+std::uint8_t greyLevelDirect(double value, double peak) {
+  const double t = value * 255.0 / peak;
+  if (!(t > 0.0)) {
+    return 0; // also NaN
   }
-  for (int m = 1; m <= nHorizontal; ++m) {
-    const double y = static_cast<double>(y0) + static_cast<double>(dy) * (m - 1);
-    canvas.line(x0, y, static_cast<double>(x0) + width, y, colour);
+  if (t >= 255.0) {
+    return 255;
   }
+  constexpr double kRoundingShift = 4503599627370496.0; // 2^52
+  return static_cast<std::uint8_t>((t + kRoundingShift) - kRoundingShift);
 }
+
+// The picture written straight into the pixel buffer when the whole square lies on it; false
+// when it does not (the pixels are then set one by one, clipped).
+bool paintDirect(Canvas &canvas, const GridArray &values, double peak, int cx, int cy) {
+  auto *raster = dynamic_cast<RasterCanvas *>(&canvas);
+  if (raster == nullptr || cx - kGridHalf < 0 || cy - kGridHalf < 0 ||
+      cx + kGridHalf >= raster->width() || cy + kGridHalf >= raster->height()) {
+    return false;
+  }
+  const auto width = static_cast<std::size_t>(raster->width());
+  for (int j = -kGridHalf; j <= kGridHalf; ++j) {
+    std::uint32_t *row = raster->data() + static_cast<std::size_t>(cy + j) * width +
+                         static_cast<std::size_t>(cx - kGridHalf);
+    const double *line = values.values.data() + gridIndex(-kGridHalf, j);
+#if POLISHSIM_VIEWS_AVX2
+    if (haveAvx2()) {
+      greyLineAvx2(line, peak, row, kGridSize);
+      continue;
+    }
+#endif
+    for (int k = 0; k < kGridSize; ++k) {
+      const std::uint8_t g = greyLevelDirect(line[k], peak);
+      row[k] = packRgb(Rgb{g, g, g});
+    }
+  }
+  raster->markChanged();
+  return true;
+}
+
+} // namespace
 
 void eraseCanvas(Workspace &ws) {
   ws.canvas.fillRect(0, 0, ws.canvas.width(), ws.canvas.height(), kBlack);
@@ -54,13 +160,16 @@ void drawStrokeTrack(Workspace &ws) {
   const HarmonicStroke stroke = readHarmonicStroke(ws.main);
   ws.toolr = ws.main.number(Main::Text17);
   Canvas &c = ws.canvas;
+  using namespace layout;
+  constexpr CanvasPoint top = kRemovalCentre;
+  constexpr CanvasPoint view = kTrackCentre;
 
-  c.fillRect(0, 201, 200, 500, kBlack);
-  drawMesh(c, 0, 250, 20, 20, 200, 200, 11, 11, kViewMeshColour);
-  c.circle(100, 350, 100, kGreen);
-  c.circle(100, 350, 1, kGreen);
+  fillRect(c, kTrackArea, kBlack);
+  drawMesh(c, kTrackMesh, kViewMeshColour);
+  c.circle(view.x, view.y, kPictureRim, kGreen);
+  c.circle(view.x, view.y, 1, kGreen);
   if (ws.toolr != kMirrorRadius) {
-    c.circle(100, 350, ws.toolr * 200, kToolColour);
+    c.circle(view.x, view.y, ws.toolr * (2 * kPictureRim), kToolColour);
   }
 
   if (!ws.main.checked(Main::Check2)) {
@@ -72,8 +181,8 @@ void drawStrokeTrack(Workspace &ws) {
       const double px = p.x / kGridPitch;
       const double py = p.y / kGridPitch;
       if (t > 0) {
-        c.line(a + 100, b + 100, px + 100, py + 100, kTrackColour);
-        c.line(a + 100, b + 350, px + 100, py + 350, kTrackColour);
+        c.line(a + top.x, b + top.y, px + top.x, py + top.y, kTrackColour);
+        c.line(a + view.x, b + view.y, px + view.x, py + view.y, kTrackColour);
       }
       a = roundHalfEven(px);
       b = roundHalfEven(py);
@@ -84,16 +193,21 @@ void drawStrokeTrack(Workspace &ws) {
     for (int k = 1; k <= last; ++k) {
       const auto p = static_cast<std::size_t>(k - 1);
       const auto q = static_cast<std::size_t>(k);
-      const double x1 = path.STX[p] / kGridPitch + 100;
-      const double x2 = path.STX[q] / kGridPitch + 100;
-      c.line(x1, 100 - path.STY[p] / kGridPitch, x2, 100 - path.STY[q] / kGridPitch, kTrackColour);
-      c.line(x1, 350 - path.STY[p] / kGridPitch, x2, 350 - path.STY[q] / kGridPitch, kTrackColour);
+      const double x1 = path.STX[p] / kGridPitch + top.x;
+      const double x2 = path.STX[q] / kGridPitch + top.x;
+      c.line(x1, top.y - path.STY[p] / kGridPitch, x2, top.y - path.STY[q] / kGridPitch,
+             kTrackColour);
+      c.line(x1, view.y - path.STY[p] / kGridPitch, x2, view.y - path.STY[q] / kGridPitch,
+             kTrackColour);
     }
   }
 }
 
 double paintResultPicture(Canvas &canvas, const GridArray &values, int cx, int cy) {
   const double peak = peakOf(values);
+  if (paintDirect(canvas, values, peak, cx, cy)) {
+    return peak;
+  }
   for (int i = -kGridHalf; i <= kGridHalf; ++i) {
     for (int j = -kGridHalf; j <= kGridHalf; ++j) {
       const std::uint8_t g = greyLevel(values.at(i, j), peak);
@@ -105,31 +219,34 @@ double paintResultPicture(Canvas &canvas, const GridArray &values, int cx, int c
 
 void paintRemovalPicture(Workspace &ws) {
   Canvas &c = ws.canvas;
-  c.fillRect(0, 0, 200, 200, kBlack);
-  paintResultPicture(c, ws.grid.removal, 100, 100);
+  using namespace layout;
+  fillRect(c, kRemovalArea, kBlack);
+  paintResultPicture(c, ws.grid.removal, kRemovalCentre.x, kRemovalCentre.y);
   if (ws.main.checked(Main::Check3)) {
-    drawMesh(c, 0, 0, 20, 20, 200, 200, 11, 11, kResultMeshColour);
+    drawMesh(c, kRemovalMesh, kResultMeshColour);
   }
-  c.circle(100, 100, 100, kGreen);
+  c.circle(kRemovalCentre.x, kRemovalCentre.y, kPictureRim, kGreen);
 }
 
 double paintAverageViews(Workspace &ws) {
   Canvas &c = ws.canvas;
-  c.fillRect(201, 0, 455, 249, kBlack);
-  const double peak = paintResultPicture(c, ws.grid.averagedRemoval, 350, 100);
-  c.fillRect(201, 250, 469, 450, kBlack);
-  drawMesh(c, 250, 250, 20, 14, 140, 200, 11, 11, kViewMeshColour);
+  using namespace layout;
+  constexpr CanvasPoint centre = kAverageCentre;
+  fillRect(c, kAverageArea, kBlack);
+  const double peak = paintResultPicture(c, ws.grid.averagedRemoval, centre.x, centre.y);
+  fillRect(c, kProfileArea, kBlack);
+  drawMesh(c, kProfileMesh, kViewMeshColour);
   // The profile along the X diameter, from the grey levels just painted: more removal lower.
-  double previous = c.pixelAt(350 - kGridHalf, 100).r;
+  double previous = c.pixelAt(centre.x - kGridHalf, centre.y).r;
   for (int i = -kGridHalf + 1; i <= kGridHalf; ++i) {
-    const double g = c.pixelAt(350 + i, 100).r;
-    c.line(349 + i, 250 + previous / 1.82, 350 + i, 250 + g / 1.82, kGreen);
+    const double g = c.pixelAt(centre.x + i, centre.y).r;
+    drawProfileSegment(c, i, previous, g, kGreen);
     previous = g;
   }
   if (ws.main.checked(Main::Check3)) {
-    drawMesh(c, 250, 0, 20, 20, 200, 200, 11, 11, kResultMeshColour);
+    drawMesh(c, kAverageMesh, kResultMeshColour);
   }
-  c.circle(350, 100, 100, kGreen);
+  c.circle(centre.x, centre.y, kPictureRim, kGreen);
   return peak;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "common/canvas.h"
+#include "common/canvas_layout.h"
+#include "common/layout_drawing.h"
 #include "common/polish_grid.h"
 #include "common/workspace.h"
 
@@ -10,15 +12,6 @@
 // Canvas pixels, origin top left, y downward; one grid step (0.005) is one pixel.
 namespace polishsim {
 
-inline constexpr Rgb kToolColour{200, 230, 5};
-inline constexpr Rgb kTrackColour{0, 255, 255};
-inline constexpr Rgb kResultMeshColour{40, 100, 100};
-inline constexpr Rgb kViewMeshColour{100, 100, 100};
-
-// nVertical lines x0 + dx (m - 1) of the given height, then nHorizontal lines y0 + dy (m - 1)
-// of the given width, from the corner (x0, y0).
-void drawMesh(Canvas &canvas, int x0, int y0, int dx, int dy, int height, int width, int nVertical,
-              int nHorizontal, Rgb colour);
 // Command12: the stroke track over the removal picture and in the bottom-left view.
 void drawStrokeTrack(Workspace &ws);
 // Command13: the whole canvas black.

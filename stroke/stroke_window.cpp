@@ -1,28 +1,30 @@
 #include "stroke/stroke_window.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 
 #include "common/main_controls.h"
 #include "common/numbers.h"
 #include "common/stroke_controls.h"
+#include "sim/result_views.h"
 #include "stroke/stroke_store.h"
 
 namespace polishsim {
 namespace {
 
-constexpr double kCentre = 250.0;
+using layout::kStrokeCentre;
 
 double canvasX(const Workspace &ws, int i) {
-  return kCentre + TGETX(ws, static_cast<std::int16_t>(i));
+  return kStrokeCentre + TGETX(ws, static_cast<std::int16_t>(i));
 }
 double canvasY(const Workspace &ws, int i) {
-  return kCentre + TGETY(ws, static_cast<std::int16_t>(i));
+  return kStrokeCentre + TGETY(ws, static_cast<std::int16_t>(i));
 }
 
 void startMarker(Workspace &ws, Rgb colour) {
-  ws.strokeCanvas.circle(canvasX(ws, 0), canvasY(ws, 0), 5, colour);
+  ws.strokeCanvas.circle(canvasX(ws, 0), canvasY(ws, 0), layout::kStrokeStartMarkerRadius, colour);
 }
 
 // Appends the canvas pixel (x, y) as the next point; false (with the message) when full.
@@ -32,13 +34,17 @@ bool appendPoint(Workspace &ws, int x, int y) {
     return false;
   }
   setBL_END(ws, static_cast<std::int16_t>(std::max<int>(BL_END(ws), -1) + 1));
-  TPUTX(ws, x - kCentre);
-  TPUTY(ws, y - kCentre);
+  TPUTX(ws, x - kStrokeCentre);
+  TPUTY(ws, y - kStrokeCentre);
   return true;
 }
 
 // The integer of a box of the stroke window, saturated to 16 bits.
 std::int16_t boxInteger(const Workspace &ws, StrokeCtl id) { return readInt16(ws.stroke.text(id)); }
+
+// The boxes of the harmonic stroke, hidden while the drawn stroke is in use.
+constexpr std::array<Main, 7> kHarmonicBoxes{Main::Text6,  Main::Text8,  Main::Text9, Main::Text11,
+                                             Main::Text12, Main::Text13, Main::Text16};
 
 } // namespace
 
@@ -50,14 +56,18 @@ void updateStrokeCountLabel(Workspace &ws) {
 void strokeBackgroundRedraw(Workspace &ws) {
   RasterCanvas &c = ws.strokeCanvas;
   c.fillRect(0, 0, c.width(), c.height(), kWhite);
-  for (int i = 0; i <= 11; ++i) {
-    c.line(50 * i, 0, 50 * i, 500, kStrokeBlue);
-    c.line(50 * i + 25, 0, 50 * i + 25, 500, kGreen);
-    c.line(0, 50 * i, 500, 50 * i, kStrokeBlue);
-    c.line(0, 50 * i + 25, 500, 50 * i + 25, kGreen);
+  constexpr int step = layout::kStrokeGridStep;
+  constexpr int half = layout::kStrokeGridStep / 2;
+  constexpr int extent = layout::kStrokeGridExtent;
+  for (int i = 0; i <= layout::kStrokeGridLines; ++i) {
+    c.line(step * i, 0, step * i, extent, kStrokeBlue);
+    c.line(step * i + half, 0, step * i + half, extent, kGreen);
+    c.line(0, step * i, extent, step * i, kStrokeBlue);
+    c.line(0, step * i + half, extent, step * i + half, kGreen);
   }
-  c.circle(kCentre, kCentre, ws.main.number(Main::Text17) * 500, kStrokeToolColour);
-  c.circle(kCentre, kCentre, 250, kStrokeBlue);
+  c.circle(kStrokeCentre, kStrokeCentre,
+           ws.main.number(Main::Text17) * layout::kStrokePixelsPerUnit, kStrokeToolColour);
+  c.circle(kStrokeCentre, kStrokeCentre, layout::kStrokeMirrorRadius, kStrokeBlue);
   updateStrokeCountLabel(ws);
 }
 
@@ -104,7 +114,7 @@ void strokeCanvasMouseDown(Workspace &ws, StrokeState &state, int button, int x,
     if (radius >= 0) {
       c.circle(x, y, radius, kStrokeRed);
     }
-    c.circle(x, y, 4, kStrokeRed);
+    c.circle(x, y, layout::kStrokeMarkerRadius, kStrokeRed);
   }
   if (state.drawMode == 2) {
     state.drawMode = 0;
@@ -150,7 +160,7 @@ void strokeCanvasMouseMove(Workspace &ws, StrokeState &state, int x, int y) {
         state.drawMode = 0;
         return;
       }
-      ws.strokeCanvas.circle(x, y, 2, kStrokeRed);
+      ws.strokeCanvas.circle(x, y, layout::kStrokeCurveDotRadius, kStrokeRed);
     }
     // The counter wraps after passing the interval; computed wide so it cannot overflow.
     const int next = state.moveCounter + 1;
@@ -159,5 +169,34 @@ void strokeCanvasMouseMove(Workspace &ws, StrokeState &state, int x, int y) {
   }
   updateStrokeCountLabel(ws);
 }
+
+void freeStrokeChanged(Workspace &ws, StrokeState &state) {
+  const bool on = ws.main.checked(Main::Check2);
+  for (Main box : kHarmonicBoxes) {
+    ws.main.setVisible(box, !on);
+  }
+  if (on) {
+    openStrokeWindow(ws, state);
+  } else {
+    closeStrokeWindow(ws, state);
+  }
+  drawStrokeTrack(ws);
+}
+
+void openStrokeWindow(Workspace &ws, StrokeState &state) {
+  if (!state.windowOpen) {
+    strokeWindowLoad(ws, state);
+    state.windowOpen = true;
+  }
+  ws.ui.showWindow(WindowId::Stroke);
+  strokeTrajectoryDisplay(ws);
+}
+
+void closeStrokeWindow(Workspace &ws, StrokeState &state) {
+  state.windowOpen = false;
+  ws.ui.closeWindow(WindowId::Stroke);
+}
+
+void strokeWindowClosedByUser(Workspace &, StrokeState &state) { state.windowOpen = false; }
 
 } // namespace polishsim

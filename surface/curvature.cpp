@@ -7,10 +7,8 @@
 #include <limits>
 
 #include "common/numbers.h"
-#include "sim/full_circle_average.h"
-#include "sim/polishing_pass.h"
 #include "sim/result_views.h"
-#include "surface/least_squares.h"
+#include "surface/fitting_commands.h"
 #include "surface/surface_checks.h"
 #include "surface/surface_text.h"
 
@@ -20,17 +18,8 @@ const char *const kNoUsableBaseMessage = "  面データが読みこまれてい
 
 namespace {
 
-constexpr Rgb kGraphMesh{100, 100, 100};
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kBlue{0, 100, 255};
-constexpr double kTextSize = 9.0;
 // The last point of the radius whose chord to the next point is used.
 constexpr int kRim = 98;
-
-struct ConicParameters {
-  double c = 0.0;   // vertex curvature, 1/mm
-  double eps = 0.0; // 1 - e^2
-};
 
 // Vertex curvature for a 200 mm aperture: radius of curvature 400 F mm.
 double vertexCurvature(double fNumber) { return 1 / (fNumber * 400); }
@@ -39,6 +28,8 @@ double paraboloidTerm(int n, double c) { return std::pow(n, 2) * (1.0 / 2) * c; 
 double quarticTerm(int n, double c, double eps) {
   return std::pow(n, 4) * (std::pow(c, 3) * (1.0 / 8) * eps);
 }
+
+} // namespace
 
 std::optional<ConicParameters> readConic(const Form &main, std::string *problem) {
   const std::optional<double> f = readFiniteNumber(main.text(Main::Text22));
@@ -64,6 +55,8 @@ std::optional<ConicParameters> readConic(const Form &main, std::string *problem)
   return conic;
 }
 
+namespace {
+
 // Pixel value of a curve point, -100 times the change rounded to 16 bits (saturating);
 // nothing for a point without a finite value, which is then left out of the curve.
 std::optional<std::int16_t> curveValue(double change) {
@@ -74,7 +67,7 @@ std::optional<std::int16_t> curveValue(double change) {
   return toInt16(v);
 }
 
-double curveY(std::int16_t v) { return v / 3.52 + 306; }
+double curveY(std::int16_t v) { return v / layout::kCurveUnitsPerPixel + layout::kCurveZeroY; }
 
 // A label number; a point without a finite value shows dashes in place of the digits.
 std::string labelNumber(double value, std::string_view pattern) {
@@ -111,19 +104,12 @@ std::optional<std::string> conicParameterProblem(const Form &main) {
 
 bool hasUsableBase(const SurfaceProfile &profile) { return profile.baseSurface[101] > 0; }
 
-bool buildSurface(Workspace &ws, SurfaceState &state, SurfaceMode mode) {
-  std::string problem;
-  const std::optional<ConicParameters> conic = readConic(ws.main, &problem);
-  if (!conic) {
-    return false;
-  }
-  SurfaceProfile &pr = ws.profile;
-  const double scale =
-      polishScale(pr.peakAverageRemoval, ws.main.maximum(Main::kenma), ws.main.value(Main::kenma));
+void buildSurface(SurfaceProfile &pr, const ConicParameters &conic, double scale, SurfaceMode mode,
+                  bool absolute) {
   ProfileArray &height = pr.surfaceHeight;
   for (int n = 101; n >= 0; --n) {
-    const double p = paraboloidTerm(n, conic->c);
-    const double q = quarticTerm(n, conic->c, conic->eps);
+    const double p = paraboloidTerm(n, conic.c);
+    const double q = quarticTerm(n, conic.c, conic.eps);
     switch (mode) {
     case SurfaceMode::Paraboloid:
       height[n] = p;
@@ -173,17 +159,28 @@ bool buildSurface(Workspace &ws, SurfaceState &state, SurfaceMode mode) {
     height[-i] = height[i];
     pr.normalChange[-i] = pr.normalChange[i];
   }
-  if (ws.main.checked(Main::Check9)) {
+  if (absolute) {
     const double offset = pr.baseNormalLength[kRim] - pr.normalLength[kRim];
     for (int i = -101; i <= 101; ++i) {
       pr.normalChange[i] -= offset;
     }
   }
+}
+
+bool buildSurface(Workspace &ws, SurfaceState &state, SurfaceMode mode) {
+  std::string problem;
+  const std::optional<ConicParameters> conic = readConic(ws.main, &problem);
+  if (!conic) {
+    return false;
+  }
+  const double scale = polishScale(ws.profile.peakAverageRemoval, ws.main.maximum(Main::kenma),
+                                   ws.main.value(Main::kenma));
+  buildSurface(ws.profile, *conic, scale, mode, ws.main.checked(Main::Check9));
   state.lastBuilt = mode;
   if (mode != SurfaceMode::Paraboloid) {
     std::array<double, 101> copy{};
     for (int n = 0; n <= 100; ++n) {
-      copy[static_cast<std::size_t>(n)] = height[n];
+      copy[static_cast<std::size_t>(n)] = ws.profile.surfaceHeight[n];
     }
     const bool before = mode == SurfaceMode::Conic || mode == SurfaceMode::Base;
     (before ? state.heightsBefore : state.heightsAfter) = copy;
@@ -191,12 +188,16 @@ bool buildSurface(Workspace &ws, SurfaceState &state, SurfaceMode mode) {
   return true;
 }
 
-void drawCurvatureGraph(Workspace &ws) {
-  Canvas &canvas = ws.canvas;
-  const SurfaceProfile &pr = ws.profile;
-  const bool absolute = ws.main.checked(Main::Check9);
-  canvas.fillRect(470, 230, 675, 480, kBlack);
-  drawMesh(canvas, 470, 250, 20, 14, 140, 200, 11, 11, kGraphMesh);
+std::vector<std::string> drawCurvatureGraph(Canvas &canvas, const SurfaceProfile &pr,
+                                            bool absolute) {
+  using namespace layout;
+  std::vector<std::string> texts;
+  auto label = [&canvas, &texts](CanvasPoint at, std::string text, Rgb colour) {
+    drawText(canvas, at, text, colour);
+    texts.push_back(std::move(text));
+  };
+  fillRect(canvas, kCurvatureArea, kBlack);
+  drawMesh(canvas, kCurvatureMesh, kViewMeshColour);
 
   double diffMin = 9999999.0;
   double diffMax = 0.0;
@@ -219,7 +220,7 @@ void drawCurvatureGraph(Workspace &ws) {
   auto segment = [&canvas](int i, std::optional<std::int16_t> from, std::optional<std::int16_t> to,
                            Rgb colour) {
     if (from && to) {
-      canvas.line(i + 569, curveY(*from), i + 570, curveY(*to), colour);
+      canvas.line(i + (kCurveCentreX - 1), curveY(*from), i + kCurveCentreX, curveY(*to), colour);
     }
   };
   for (int i = -kRim; i <= kRim; ++i) {
@@ -230,34 +231,37 @@ void drawCurvatureGraph(Workspace &ws) {
     const bool rememberOnly = i == -kRim || (i >= -1 && i <= 2);
     if (!rememberOnly) {
       if (!absolute) {
-        segment(i, prevBlue, blue, kBlue);
+        segment(i, prevBlue, blue, kParaboloidCurveColour);
       }
       segment(i, prevGreen, green, kGreen);
-      segment(i, prevRed, red, kRed);
+      segment(i, prevRed, red, kBaseCurveColour);
     }
     prevRed = red;
     prevGreen = green;
     prevBlue = blue;
   }
 
-  canvas.text(490, 230, absolute ? "曲率（絶対）" : "曲率（相対）", kGreen, kTextSize);
+  label(kCurvatureTitle, absolute ? "曲率（絶対）" : "曲率（相対）", kGreen);
   struct RLabel {
     const char *caption;
     int n;
   };
   constexpr RLabel labels[] = {
       {"R(0.05)=", 10}, {"R(0.15)=", 30}, {"R(0.25)=", 50}, {"R(0.35)=", 70}, {"R(0.49)=", 98}};
-  int y = 400;
-  for (const RLabel &label : labels) {
-    canvas.text(470, y,
-                std::string(label.caption) + labelNumber(pr.normalLength[label.n], "0000.00"),
-                kGreen, kTextSize);
-    y += 12;
+  CanvasPoint at = kRadiusLabels;
+  for (const RLabel &r : labels) {
+    label(at, std::string(r.caption) + labelNumber(pr.normalLength[r.n], "0000.00"), kGreen);
+    at.y += kRadiusLabelStep;
   }
-  canvas.text(559, 412, "  DIFF MIN  = " + labelNumber(diffMin, "00.00"), kGreen, kTextSize);
-  canvas.text(559, 400, "  DIFF MAX = " + labelNumber(diffMax, "00.00"), kGreen, kTextSize);
-  canvas.text(559, 448, "  BASE/0.49=" + labelNumber(pr.baseNormalLength[kRim], "0000.00"), kRed,
-              kTextSize);
+  label(kDiffMinLabel, "  DIFF MIN  = " + labelNumber(diffMin, "00.00"), kGreen);
+  label(kDiffMaxLabel, "  DIFF MAX = " + labelNumber(diffMax, "00.00"), kGreen);
+  label(kBaseRimLabel, "  BASE/0.49=" + labelNumber(pr.baseNormalLength[kRim], "0000.00"),
+        kBaseCurveColour);
+  return texts;
+}
+
+void showCurvatureGraph(Workspace &ws, SurfaceState &state) {
+  state.curvatureLabels = drawCurvatureGraph(ws.canvas, ws.profile, ws.main.checked(Main::Check9));
 }
 
 namespace {
@@ -284,7 +288,7 @@ void buildAndDraw(Workspace &ws, SurfaceState &state, SurfaceMode before, Surfac
       return;
     }
   }
-  drawCurvatureGraph(ws);
+  showCurvatureGraph(ws, state);
   state.curvatureShown = 1;
   for (const auto &listener : state.curvatureListeners) {
     listener();
@@ -341,16 +345,6 @@ void onFineAdjustToggled(Workspace &ws) {
     }
     f.setMaximum(Main::kenma, 60);
     f.setValue(Main::kenma, next);
-  }
-}
-
-void runAllAtOnce(Workspace &ws, SurfaceState &state) {
-  const bool started = runPolishing(ws);
-  if (started && ws.tableLoaded > 0) {
-    averageFullCircle(ws);
-  }
-  if (ws.main.checked(Main::Check5)) {
-    showCurvatureChange(ws, state);
   }
 }
 

@@ -5,12 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "sim/result_views.h"
 #include "surface/curvature.h"
 #include "surface/least_squares.h"
+#include "surface/surface_text.h"
 
 namespace polishsim {
 
+const char *const kFitOverflowMessage =
+    "  近似の計算で数値があふれました。近似次数を小さくしてください。";
+
 namespace {
+
+// windowSamples holds a window at indices 1..N, so N cannot exceed the record's last index.
+constexpr int kWindowSamplesLast = kProfileHalf;
 
 // A fit over a fixed number n of samples: the coefficient count m of Text21 and the sample
 // arrays x, y indexed 1..n (index 0 unused).
@@ -40,6 +48,88 @@ std::optional<FixedSampleFit> beginFixedSampleFit(Workspace &ws, int n) {
 }
 
 } // namespace
+
+FitSettings readFitSettings(const Form &main) {
+  FitSettings s;
+  const std::string &order = main.text(Main::Text21);
+  const std::string &count = main.text(Main::Text23);
+  if (!hasLeadingNumber(order)) {
+    s.problem = "  近似次数が数値ではありません。0 以上の整数を入れてください。";
+    return s;
+  }
+  s.m = toInt16(readNumber(order) + 1);
+  if (s.m < 1) {
+    s.problem = "  近似次数は 0 以上にしてください。";
+    return s;
+  }
+  if (!hasLeadingNumber(count)) {
+    s.problem = "  ｻﾝﾌﾟﾙ数が数値ではありません。1 以上の整数を入れてください。";
+    return s;
+  }
+  int n = readInt16(count);
+  if (n < 1) {
+    s.problem = "  ｻﾝﾌﾟﾙ数は 1 以上にしてください。";
+    return s;
+  }
+  // An even count is made odd, so that the window has a middle sample.
+  if (n == 2 * static_cast<int>(roundHalfEven(n / 2.0 - 0.1))) {
+    n += 1;
+  }
+  s.n = n;
+  return s;
+}
+
+void drawSmoothedRemoval(Workspace &ws) {
+  drawMesh(ws.canvas, layout::kProfileMesh, kViewMeshColour);
+  SurfaceProfile &p = ws.profile;
+  if (p.peakAverageRemoval == 0.0) {
+    p.peakAverageRemoval = 1.0;
+  }
+  std::int16_t previous = 0;
+  for (int i = -99; i <= 99; ++i) {
+    const std::int16_t v = toInt16(p.smoothedRemoval[i] / p.peakAverageRemoval * 255);
+    if (i > -99) {
+      drawProfileSegment(ws.canvas, i, previous, v, kSmoothedRemovalColour);
+    }
+    previous = v;
+  }
+}
+
+bool fit2(Workspace &ws) {
+  constexpr int s0 = -99;
+  const FitSettings settings = readFitSettings(ws.main);
+  if (!settings.problem.empty()) {
+    ws.ui.message(settings.problem);
+    return false;
+  }
+  const int maxN = std::min(maxSlidingWindow(s0), kWindowSamplesLast);
+  if (const std::string problem = slidingWindowProblem(s0, settings.n, settings.m, maxN);
+      !problem.empty()) {
+    ws.ui.message(problem);
+    return false;
+  }
+  const WindowSmoothing result =
+      slidingWindowSmooth(ws.profile.rawRemoval, s0, settings.n, settings.m);
+  if (!result.finite) {
+    ws.ui.message(kFitOverflowMessage);
+    return false;
+  }
+  SurfaceProfile &p = ws.profile;
+  for (int i = 1; i <= settings.n; ++i) {
+    p.windowSamples[i] = result.samples[static_cast<std::size_t>(i)];
+  }
+  for (int d = s0; d <= 0; ++d) {
+    const double v = result.values[static_cast<std::size_t>(d - s0)];
+    p.smoothedRemoval[d] = v;
+    ws.grid.averagedRemoval.at(d, 0) = v;
+  }
+  for (int d = s0; d <= 0; ++d) {
+    p.smoothedRemoval[-d] = p.smoothedRemoval[d];
+    ws.grid.averagedRemoval.at(-d, 0) = ws.grid.averagedRemoval.at(d, 0);
+  }
+  drawSmoothedRemoval(ws);
+  return true;
+}
 
 bool smoothWholeProfile(Workspace &ws) {
   constexpr int n = 201;

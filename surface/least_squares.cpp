@@ -2,22 +2,49 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <vector>
 
 #include "common/numbers.h"
-#include "sim/result_views.h"
-#include "surface/surface_text.h"
 
 namespace polishsim {
 
-const char *const kFitOverflowMessage =
-    "  近似の計算で数値があふれました。近似次数を小さくしてください。";
-
 namespace {
 
-constexpr Rgb kProfileMesh{100, 100, 100};
-constexpr Rgb kBrown{225, 125, 0};
-// windowSamples holds a window at indices 1..N, so N cannot exceed the record's last index.
-constexpr int kWindowSamplesLast = kProfileHalf;
+// The powers (x[j] - xm)^e for j = 1..n and e = 0..maxE, as std::pow gives them, row j at
+// (j - 1) (maxE + 1). The windows of a sliding smoothing are runs of whole numbers, so their
+// differences from the mean are the same from one window to the next: the last table is kept
+// (per thread) and used again when the differences are the same to the bit.
+const std::vector<double> &powerTable(std::span<const double> x, double xm, int n, int maxE) {
+  struct Table {
+    std::vector<double> differences;
+    int maxE = -1;
+    std::vector<double> powers;
+  };
+  thread_local Table table;
+  thread_local std::vector<double> differences;
+  differences.resize(static_cast<std::size_t>(n));
+  for (int j = 1; j <= n; ++j) {
+    differences[static_cast<std::size_t>(j - 1)] = x[static_cast<std::size_t>(j)] - xm;
+  }
+  const bool same = table.maxE == maxE && table.differences.size() == differences.size() &&
+                    std::memcmp(table.differences.data(), differences.data(),
+                                differences.size() * sizeof(double)) == 0;
+  if (!same) {
+    const auto stride = static_cast<std::size_t>(maxE) + 1;
+    table.differences = differences;
+    table.maxE = maxE;
+    table.powers.resize(differences.size() * stride);
+    for (std::size_t j = 0; j < differences.size(); ++j) {
+      for (int e = 0; e <= maxE; ++e) {
+        table.powers[j * stride + static_cast<std::size_t>(e)] =
+            std::pow(differences[j], static_cast<double>(e));
+      }
+    }
+  }
+  return table.powers;
+}
 
 } // namespace
 
@@ -30,11 +57,16 @@ NormalEquations buildNormalEquations(std::span<const double> x, std::span<const 
     sum += x[static_cast<std::size_t>(j)];
   }
   eq.xm = sum / n;
+  const int maxE = std::max(2 * m - 2, m - 1);
+  const auto stride = static_cast<std::size_t>(maxE) + 1;
+  const std::vector<double> &powers = powerTable(x, eq.xm, n, maxE);
+  const auto power = [&](int j, int e) {
+    return powers[static_cast<std::size_t>(j - 1) * stride + static_cast<std::size_t>(e)];
+  };
   for (int i = 1; i <= m; ++i) {
     double bi = 0.0;
     for (int j = 1; j <= n; ++j) {
-      bi += std::pow(x[static_cast<std::size_t>(j)] - eq.xm, static_cast<double>(i - 1)) *
-            y[static_cast<std::size_t>(j)];
+      bi += power(j, i - 1) * y[static_cast<std::size_t>(j)];
     }
     eq.b[static_cast<std::size_t>(i)] = bi;
   }
@@ -43,7 +75,7 @@ NormalEquations buildNormalEquations(std::span<const double> x, std::span<const 
   for (int e = 0; e <= 2 * m - 2; ++e) {
     double s = 0.0;
     for (int l = 1; l <= n; ++l) {
-      s += std::pow(x[static_cast<std::size_t>(l)] - eq.xm, static_cast<double>(e));
+      s += power(l, e);
     }
     powerSums[static_cast<std::size_t>(e)] = s;
   }
@@ -122,36 +154,6 @@ PolynomialFit fitPolynomialCoefficients(std::span<const double> x, std::span<con
 double fitPolynomial(std::span<const double> x, std::span<const double> y, int n, int m,
                      double at) {
   return fitPolynomialCoefficients(x, y, n, m).at(at);
-}
-
-FitSettings readFitSettings(const Form &main) {
-  FitSettings s;
-  const std::string &order = main.text(Main::Text21);
-  const std::string &count = main.text(Main::Text23);
-  if (!hasLeadingNumber(order)) {
-    s.problem = "  近似次数が数値ではありません。0 以上の整数を入れてください。";
-    return s;
-  }
-  s.m = toInt16(readNumber(order) + 1);
-  if (s.m < 1) {
-    s.problem = "  近似次数は 0 以上にしてください。";
-    return s;
-  }
-  if (!hasLeadingNumber(count)) {
-    s.problem = "  ｻﾝﾌﾟﾙ数が数値ではありません。1 以上の整数を入れてください。";
-    return s;
-  }
-  int n = readInt16(count);
-  if (n < 1) {
-    s.problem = "  ｻﾝﾌﾟﾙ数は 1 以上にしてください。";
-    return s;
-  }
-  // An even count is made odd, so that the window has a middle sample.
-  if (n == 2 * static_cast<int>(roundHalfEven(n / 2.0 - 0.1))) {
-    n += 1;
-  }
-  s.n = n;
-  return s;
 }
 
 namespace {
@@ -238,58 +240,6 @@ WindowSmoothing slidingWindowSmooth(const ProfileArray &source, int s0, int n, i
     out.values[static_cast<std::size_t>(d - s0)] = v;
   }
   return out;
-}
-
-void drawSmoothedRemoval(Workspace &ws) {
-  drawMesh(ws.canvas, 250, 250, 20, 14, 140, 200, 11, 11, kProfileMesh);
-  SurfaceProfile &p = ws.profile;
-  if (p.peakAverageRemoval == 0.0) {
-    p.peakAverageRemoval = 1.0;
-  }
-  std::int16_t previous = 0;
-  for (int i = -99; i <= 99; ++i) {
-    const std::int16_t v = toInt16(p.smoothedRemoval[i] / p.peakAverageRemoval * 255);
-    if (i > -99) {
-      ws.canvas.line(i + 349, previous / 1.82 + 250, i + 350, v / 1.82 + 250, kBrown);
-    }
-    previous = v;
-  }
-}
-
-bool fit2(Workspace &ws) {
-  constexpr int s0 = -99;
-  const FitSettings settings = readFitSettings(ws.main);
-  if (!settings.problem.empty()) {
-    ws.ui.message(settings.problem);
-    return false;
-  }
-  const int maxN = std::min(maxSlidingWindow(s0), kWindowSamplesLast);
-  if (const std::string problem = slidingWindowProblem(s0, settings.n, settings.m, maxN);
-      !problem.empty()) {
-    ws.ui.message(problem);
-    return false;
-  }
-  const WindowSmoothing result =
-      slidingWindowSmooth(ws.profile.rawRemoval, s0, settings.n, settings.m);
-  if (!result.finite) {
-    ws.ui.message(kFitOverflowMessage);
-    return false;
-  }
-  SurfaceProfile &p = ws.profile;
-  for (int i = 1; i <= settings.n; ++i) {
-    p.windowSamples[i] = result.samples[static_cast<std::size_t>(i)];
-  }
-  for (int d = s0; d <= 0; ++d) {
-    const double v = result.values[static_cast<std::size_t>(d - s0)];
-    p.smoothedRemoval[d] = v;
-    ws.grid.averagedRemoval.at(d, 0) = v;
-  }
-  for (int d = s0; d <= 0; ++d) {
-    p.smoothedRemoval[-d] = p.smoothedRemoval[d];
-    ws.grid.averagedRemoval.at(-d, 0) = ws.grid.averagedRemoval.at(d, 0);
-  }
-  drawSmoothedRemoval(ws);
-  return true;
 }
 
 } // namespace polishsim

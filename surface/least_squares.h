@@ -1,15 +1,13 @@
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "common/surface_profile.h"
-#include "common/workspace.h"
 
-// Polynomial least squares centred on the mean of the sample positions, the sliding-window
-// smoothing of a profile, the brown smoothed-removal trace and FIT2.
+// Polynomial least squares centred on the mean of the sample positions and the sliding-window
+// smoothing of a profile: arithmetic only, no form and no drawing.
 namespace polishsim {
 
 // A square matrix over indices 1..m; row and column 0 exist and are never used. Zero at creation.
@@ -64,15 +62,6 @@ PolynomialFit fitPolynomialCoefficients(std::span<const double> x, std::span<con
 // evaluates the partly reduced coefficients.
 double fitPolynomial(std::span<const double> x, std::span<const double> y, int n, int m, double at);
 
-// The approximation order of Text21 as a coefficient count M and the sample count of Text23 as
-// the odd window size N, or the message to show when a box does not hold a usable number.
-struct FitSettings {
-  int m = 0;
-  int n = 0;
-  std::string problem; // empty when both are usable
-};
-FitSettings readFitSettings(const Form &main);
-
 // The largest odd window a sliding smoothing from first index s0 can use inside the profile's
 // index range -201..201.
 int maxSlidingWindow(int s0);
@@ -91,17 +80,5 @@ struct WindowSmoothing {
 // starts at s0, else the window from d - h + 2 to d + h + 2. Returns no values when the figures
 // fail slidingWindowProblem.
 WindowSmoothing slidingWindowSmooth(const ProfileArray &source, int s0, int n, int m);
-
-// The brown trace of smoothedRemoval in the bottom-centre view, scaled by peakAverageRemoval
-// (set to 1 when it is 0).
-void drawSmoothedRemoval(Workspace &ws);
-
-// Command30 "FIT2": sliding smoothing of rawRemoval into smoothedRemoval -99..99 and row y = 0
-// of the averaged grid, then the brown trace. False (after a message, nothing changed) when the
-// order or sample count cannot be used.
-bool fit2(Workspace &ws);
-
-// Shown when some smoothed value is not a finite number.
-extern const char *const kFitOverflowMessage;
 
 } // namespace polishsim

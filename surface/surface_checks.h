@@ -5,7 +5,7 @@
 
 #include "common/form.h"
 #include "common/surface_profile.h"
-#include "surface/surface_handlers.h"
+#include "surface/surface_state.h"
 
 // Whether a built surface and its normals are finite numbers, and which input is to blame when
 // they are not: the F-number or epsilon of the conic, the loaded base surface (flat parts,

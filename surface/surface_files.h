@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/workspace.h"
-#include "surface/surface_handlers.h"
+#include "surface/surface_state.h"
 
 // Surface files "MENDT" + suffix + ".ini" in the data folder, section "MEN", keys MEN000 to
 // MEN101 with the heights in mm: the surface after polishing is saved and loaded as the base for

@@ -3,6 +3,9 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
+
+#include "qtsupport/canvas_image.h"
 
 namespace polishsim {
 
@@ -31,8 +34,7 @@ void CanvasWidget::refresh() {
 }
 
 void CanvasWidget::paintEvent(QPaintEvent *) {
-  const QImage image(reinterpret_cast<const uchar *>(m_canvas.data()), m_canvas.width(),
-                     m_canvas.height(), m_canvas.bytesPerLine(), QImage::Format_RGB32);
+  const QImage image = canvasImage(std::as_const(m_canvas));
   QPainter painter(this);
   painter.drawImage(0, 0, image);
   m_paintedRevision = m_canvas.revision();

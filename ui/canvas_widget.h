@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "common/canvas.h"
+#include "app/shell_types.h"
 
 namespace polishsim {
 

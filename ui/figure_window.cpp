@@ -28,8 +28,6 @@
 #include <cmath>
 #include <sstream>
 
-#include "common/safe_write.h"
-#include "surface/surface_text.h"
 #include "ui/qt_ui_services.h"
 
 namespace polishsim {
@@ -392,7 +390,7 @@ void FigureWindow::refreshIfInputsChanged() {
 
 void FigureWindow::refresh() {
   showInputs();
-  m_report = figureReport(m_session.ws(), m_session.surfaceState());
+  m_report = sessionFigure(m_session);
   m_shownInputs = inputsKey();
   ++m_refreshes;
 

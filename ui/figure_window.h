@@ -7,8 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/session.h"
-#include "figure/figure_report.h"
+#include "app/session_figure.h"
 
 class QChart;
 class QChartView;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "common/form.h"
+#include "app/shell_types.h"
 
 namespace polishsim {
 

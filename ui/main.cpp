@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "ui/data_folder.h"
+#include "qtsupport/data_folder.h"
 #include "ui/form_binder.h"
 #include "ui/main_window.h"
 

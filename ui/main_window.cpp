@@ -1,11 +1,9 @@
 #include "ui/main_window.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
@@ -14,7 +12,7 @@
 
 #include "app/help_texts.h"
 #include "app/result_files.h"
-#include "common/safe_write.h"
+#include "qtsupport/canvas_image.h"
 #include "ui/figure_window.h"
 #include "ui/help_window.h"
 #include "ui/plan_window.h"
@@ -175,7 +173,12 @@ void MainWindow::followTimer() {
 
 void MainWindow::afterOperation() {
   m_ui.operationDone();
+  m_ui.operationEnded();
   refreshCanvases();
+  if (m_closeWhenDone) {
+    m_closeWhenDone = false;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  }
 }
 
 void MainWindow::refreshCanvases() {
@@ -274,16 +277,12 @@ void MainWindow::closeSecondary(WindowId id) {
 
 bool MainWindow::saveCanvasImage(const QString &path) {
   RasterCanvas &canvas = m_session->ws().canvas;
-  const QImage image(reinterpret_cast<const uchar *>(canvas.data()), canvas.width(),
-                     canvas.height(), canvas.bytesPerLine(), QImage::Format_RGB32);
-  QByteArray png;
-  QBuffer buffer(&png);
-  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+  const std::string png = encodeCanvasPng(canvas);
+  if (png.empty()) {
     m_lastSaveError = "the picture could not be encoded as PNG";
     return false;
   }
-  const FileResult result = writeFileSafely(std::filesystem::path(path.toStdString()),
-                                            std::string_view(png.constData(), png.size()));
+  const FileResult result = writeFileSafely(std::filesystem::path(path.toStdString()), png);
   m_lastSaveError = result.error;
   return result.ok();
 }
@@ -339,9 +338,18 @@ void MainWindow::showEvent(QShowEvent *event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
-  // Not in the middle of an operation that lets the window repaint.
+  // In the middle of an operation that lets the window repaint: it is asked to stop first, and
+  // the window closes once it has.
   if (m_ui.pumping()) {
     event->ignore();
+    if (!m_askingToStop && !m_closeWhenDone) {
+      m_askingToStop = true;
+      if (m_ui.askYesNo(kStopAndCloseQuestion)) {
+        m_ui.requestStop();
+        m_closeWhenDone = true;
+      }
+      m_askingToStop = false;
+    }
     return;
   }
   if (!m_unloaded) {

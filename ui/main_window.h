@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/session.h"
+#include "qtsupport/qt_text_renderer.h"
 #include "ui/canvas_widget.h"
 #include "ui/form_binder.h"
-#include "ui/qt_text_renderer.h"
 #include "ui/qt_ui_services.h"
 
 class QMenu;
@@ -85,7 +85,13 @@ private:
   QPointer<FigureWindow> m_figure;
   bool m_keyFilterInstalled = false;
   bool m_unloaded = false;
+  // Closing during an operation: the question is up, or the answer was to stop and close.
+  bool m_askingToStop = false;
+  bool m_closeWhenDone = false;
   std::string m_lastSaveError;
 };
+
+// Asked when the window is closed while an operation runs.
+inline constexpr const char *kStopAndCloseQuestion = " 計算中です。計算を中止して閉じますか？";
 
 } // namespace polishsim

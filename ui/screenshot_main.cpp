@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
@@ -12,7 +13,6 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "stroke/stroke_handlers.h"
 #include "ui/figure_window.h"
 #include "ui/form_binder.h"
 #include "ui/main_window.h"
@@ -104,10 +104,10 @@ int main(int argc, char *argv[]) {
   // The stroke window with a short drawn path.
   ws.main.click(Main::Command14);
   if (window.strokeWindow() == nullptr) {
-    polishsim::openStrokeWindow(ws, window.session().strokeState());
+    window.session().openStrokeWindow();
   }
   for (const auto &[x, y] : {std::pair{250, 250}, {400, 180}, {330, 80}, {120, 140}}) {
-    polishsim::strokeCanvasMouseDown(ws, window.session().strokeState(), 1, x, y);
+    window.session().onStrokeCanvasMouseDown(1, x, y);
   }
   window.refreshCanvases();
   ok = save(window.strokeWindow(), folder, QStringLiteral("stroke.png")) && ok;
@@ -119,6 +119,13 @@ int main(int argc, char *argv[]) {
   ws.main.click(Main::Command18);
   if (window.secondary(WindowId::Scratch) != nullptr) {
     save(window.secondary(WindowId::Scratch), folder, QStringLiteral("scratch.png"));
+  }
+  // The figure window refusing a zone edge beyond the rim.
+  window.showFigureWindow();
+  if (auto *zones = window.figureWindow()->findChild<QLineEdit *>(QStringLiteral("FigureZones"))) {
+    zones->setText(QStringLiteral("0,50,80,120"));
+    emit zones->textEdited(zones->text());
+    ok = save(window.figureWindow(), folder, QStringLiteral("figure-bad-input.png")) && ok;
   }
   // The plan window with the plans of an f/5 sphere towards the paraboloid.
   if (ws.main.checked(Main::Check6)) {

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 
-#include "stroke/stroke_handlers.h"
 #include "ui/form_binder.h"
 
 namespace polishsim {
@@ -32,13 +31,13 @@ StrokeWindow::StrokeWindow(Session &session, std::function<void()> afterAction, 
     }
   };
   m_canvas->onMouseDown = [this](int button, int x, int y) {
-    strokeCanvasMouseDown(m_session.ws(), m_session.strokeState(), button, x, y);
+    m_session.onStrokeCanvasMouseDown(button, x, y);
     if (m_afterAction) {
       m_afterAction();
     }
   };
   m_canvas->onMouseMove = [this](int, int x, int y) {
-    strokeCanvasMouseMove(m_session.ws(), m_session.strokeState(), x, y);
+    m_session.onStrokeCanvasMouseMove(x, y);
     if (m_afterAction) {
       m_afterAction();
     }
@@ -60,7 +59,7 @@ void StrokeWindow::closeFromSession() {
 
 void StrokeWindow::closeEvent(QCloseEvent *event) {
   if (!m_closingFromSession) {
-    strokeWindowClosedByUser(m_session.ws(), m_session.strokeState());
+    m_session.onStrokeWindowClosed();
   }
   event->accept();
 }

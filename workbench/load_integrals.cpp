@@ -1,5 +1,8 @@
 #include "workbench/load_integrals.h"
 
+#include <cstddef>
+
+#include "common/canvas_layout.h"
 #include "common/constants.h"
 #include "common/numbers.h"
 #include "workbench/overlap_geometry.h"
@@ -76,22 +79,23 @@ LoadIntegral overlapLoad(double r1, double r2, double d, double a, double b, boo
 void CanvasLoadPlot::begin(double a, double b) {
   m_ws.main.setText(Main::Label3, formatPattern(a, "000.000000"));
   m_ws.main.setText(Main::Label4, formatPattern(b, "000.000000"));
-  m_ws.canvas.fillRect(0, 0, 500, m_ws.canvas.height(), kBlack);
+  m_ws.canvas.fillRect(0, 0, layout::kLoadPlotRight, m_ws.canvas.height(), kBlack);
 }
 
 void CanvasLoadPlot::strip(int i, double area, double areaSum, double pressure, double moment) {
-  static constexpr Rgb kColours[4] = {{0, 255, 0}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
-  const int y[4] = {toInt16(250 - 500 * area), toInt16(250 - 500 * areaSum),
-                    toInt32(250 - 10 * pressure), toInt32(250 - 8000 * moment)};
+  constexpr int zero = layout::kLoadPlotZeroY;
+  const int y[4] = {toInt16(zero - 500 * area), toInt16(zero - 500 * areaSum),
+                    toInt32(zero - 10 * pressure), toInt32(zero - 8000 * moment)};
   if (i > 0) {
     for (int c = 0; c < 4; ++c) {
-      m_ws.canvas.line(i - 1, m_prev[c], i, y[c], kColours[c]);
+      m_ws.canvas.line(i - 1, m_prev[c], i, y[c], kLoadPlotColours[static_cast<std::size_t>(c)]);
     }
   }
   for (int c = 0; c < 4; ++c) {
     m_prev[c] = y[c];
   }
-  m_ws.canvas.line(650, 250, 700, 250, kWhite);
+  constexpr CanvasRect mark = layout::kLoadPlotMark;
+  m_ws.canvas.line(mark.x1, mark.y1, mark.x2, mark.y2, kWhite);
 }
 
 void CanvasLoadPlot::end(const LoadIntegral &result) {

@@ -1,4 +1,4 @@
-#include "ui/data_folder.h"
+#include "qtsupport/data_folder.h"
 
 #include <gtest/gtest.h>
 

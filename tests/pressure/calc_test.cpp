@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "common/constants.h"
 #include "common/ui_services.h"
 #include "common/workspace.h"
 #include "pressure/builtin_tables.h"
-#include "pressure/calc_handlers.h"
 #include "pressure/pressure_calc.h"
 
 namespace polishsim {
@@ -34,7 +34,7 @@ const BuiltinPressureTable &builtin(double radius, bool mot) {
 class CalcButtons : public ::testing::Test {
 protected:
   CalcButtons() {
-    registerPressureCalcHandlers(ws, state);
+    connectCommands(ws, states, {CommandArea::Pressure});
     ws.main.setChecked(Main::Option1, true);
     ws.canvas.setTextLog(&texts);
   }
@@ -46,7 +46,7 @@ protected:
   }
   RecordingUi ui;
   Workspace ws{ui, "."};
-  PressureState state;
+  CommandStates states;
   std::vector<CanvasText> texts;
 };
 

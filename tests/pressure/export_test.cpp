@@ -9,11 +9,11 @@
 #include <string>
 #include <utility>
 
+#include "app/commands.h"
 #include "common/main_controls.h"
 #include "common/ui_services.h"
 #include "common/workspace.h"
 #include "pressure/pressure_export.h"
-#include "pressure/pressure_handlers.h"
 #include "tests/support/temp_folder.h"
 
 namespace polishsim {
@@ -103,14 +103,14 @@ Cells asMap(const std::vector<SheetCell> &list) {
 
 class ExportTest : public ::testing::Test {
 protected:
-  ExportTest() { registerPressureHandlers(ws, state); }
+  ExportTest() { connectCommands(ws, states, {CommandArea::Pressure}); }
   void SetUp() override { ASSERT_FALSE(folder.empty()); }
 
   test_support::TempFolder tempFolder{"polishsim-export"};
   fs::path folder = tempFolder.path();
   RecordingUi ui;
   Workspace ws{ui, folder};
-  PressureState state;
+  CommandStates states;
 };
 
 TEST_F(ExportTest, PressureTableRightAfterStartUpIsAllZero) {

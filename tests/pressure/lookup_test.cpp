@@ -8,6 +8,7 @@
 #include "common/ui_services.h"
 #include "common/workspace.h"
 #include "pressure/pressure_lookup.h"
+#include "pressure/pressure_selection.h"
 
 namespace polishsim {
 namespace {
@@ -287,6 +288,31 @@ TEST(ClearTableTail, ZeroesOnlyTheCoefficientsAboveLastIndex) {
   t.lastIndex = 100;
   clearTableTail(t);
   EXPECT_EQ(t.a[100], -2.0);
+}
+
+// The choice from plain figures: the radius and arrangement, or the same-size table without
+// pressure weighting; TOT has no table for 0.49.
+TEST(PressureTableChoice, ByRadiusAndArrangementOrTheSameSizeTable) {
+  struct Case {
+    double radius;
+    bool pressureOn;
+    bool mot;
+    double expected; // 0: no table
+  };
+  const Case cases[] = {{0.49, true, true, 0.49},  {0.49, true, false, 0.0},
+                        {0.30, true, false, 0.30}, {0.30, false, false, 0.50},
+                        {0.37, false, true, 0.50}, {0.37, true, true, 0.0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.radius);
+    const BuiltinPressureTable *table = choosePressureTable(c.radius, c.pressureOn, c.mot);
+    if (c.expected == 0.0) {
+      EXPECT_EQ(table, nullptr);
+      continue;
+    }
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->radius, c.expected);
+    EXPECT_TRUE(c.pressureOn ? (c.mot ? table->mot : table->tot) : table->mot);
+  }
 }
 
 } // namespace

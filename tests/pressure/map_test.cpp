@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "common/main_controls.h"
 #include "common/ui_services.h"
 #include "common/workspace.h"
-#include "pressure/pressure_handlers.h"
 #include "pressure/pressure_map.h"
 
 namespace polishsim {
@@ -21,7 +21,7 @@ const std::string kNoTable = " 指定したツール半径の面圧データは�
 class PressureMapTest : public ::testing::Test {
 protected:
   PressureMapTest() {
-    registerPressureHandlers(ws, state);
+    connectCommands(ws, states, {CommandArea::Pressure});
     ws.canvas.setTextLog(&texts);
     ws.main.setChecked(Main::Check3, false);
   }
@@ -45,7 +45,7 @@ protected:
 
   RecordingUi ui;
   Workspace ws{ui, "."};
-  PressureState state;
+  CommandStates states;
   std::vector<CanvasText> texts;
 };
 

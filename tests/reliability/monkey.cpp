@@ -14,7 +14,7 @@
 #include "common/main_controls.h"
 #include "common/numbers.h"
 #include "common/stroke_controls.h"
-#include "stroke/stroke_handlers.h"
+#include "stroke/stroke_window.h"
 
 namespace polishsim::reliability {
 namespace {

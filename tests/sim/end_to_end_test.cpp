@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "app/commands.h"
 #include "sim/result_views.h"
-#include "sim/sim_handlers.h"
 #include "sim_fixture.h"
 
 // A polish and a full-circle average with the default parameters, checked against figures
@@ -49,8 +49,8 @@ struct Sample {
 
 class DefaultRun : public SimFixture {
 protected:
-  DefaultRun() { registerSimHandlers(ws, state); }
-  SimState state;
+  DefaultRun() { connectCommands(ws, states, {CommandArea::Sim}); }
+  CommandStates states;
 };
 
 TEST_F(DefaultRun, PolishAndAverageMatchTheReferenceFigures) {

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/commands.h"
 #include "common/main_controls.h"
 #include "common/stroke_controls.h"
 #include "common/ui_services.h"
 #include "common/workspace.h"
 #include "sim/result_views.h"
-#include "sim/sim_handlers.h"
-#include "stroke/stroke_handlers.h"
 #include "stroke/stroke_store.h"
 #include "stroke/stroke_window.h"
 
@@ -27,8 +26,7 @@ protected:
     ws.main.setText(Main::Text12, "1");
     ws.stroke.setText(StrokeCtl::Text2, "03");
     ws.strokePath.BL_END = -1;
-    registerSimHandlers(ws, sim);
-    registerStrokeHandlers(ws, state);
+    connectCommands(ws, states, {CommandArea::Sim, CommandArea::Stroke});
   }
 
   void open() { ws.main.click(Main::Command14); }
@@ -40,8 +38,8 @@ protected:
 
   RecordingUi ui;
   Workspace ws;
-  SimState sim;
-  StrokeState state;
+  CommandStates states;
+  StrokeState &state = states.stroke;
 };
 
 TEST_F(StrokeWindow, ClicksAddPointsAndRightClicksRemoveThem) {

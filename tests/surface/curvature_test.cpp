@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/numbers.h"
 #include "sim/polishing_pass.h"
+#include "surface/fitting_commands.h"
 #include "surface/least_squares.h"
 #include "surface_fixture.h"
 
@@ -39,8 +41,10 @@ protected:
   int graphPixels(Rgb colour) const {
     return countPixels(colour, kGraphLeft, kGraphTop, kGraphRight, kGraphBottom);
   }
+  // A text of the last curvature graph, as the surface state keeps it.
   std::string label(std::size_t index) const {
-    return index < texts.size() ? texts[index].text : std::string();
+    const std::vector<std::string> &labels = state.curvatureLabels;
+    return index < labels.size() ? labels[index] : std::string();
   }
   std::vector<std::uint32_t> graphRegion() const {
     std::vector<std::uint32_t> out;
@@ -120,6 +124,19 @@ TEST_F(Curvature, TheLabelsAreDrawnInOrderAtTheirPlaces) {
   // Patterns "0000.00" and "00.00".
   EXPECT_EQ(texts[1].text.size(), std::string("R(0.05)=0000.00").size());
   EXPECT_EQ(texts[7].text.size(), std::string("  DIFF MAX = 00.00").size());
+}
+
+TEST_F(Curvature, TheStateKeepsTheTextsOfTheLastGraphDrawn) {
+  setRemoval();
+  ws.main.click(Main::Command25);
+  ws.main.setChecked(Main::Check9, true); // redrawn as the absolute graph
+  ASSERT_EQ(texts.size(), 18u);
+  ASSERT_EQ(state.curvatureLabels.size(), 9u);
+  for (std::size_t k = 0; k < 9; ++k) {
+    EXPECT_EQ(state.curvatureLabels[k], texts[9 + k].text) << k;
+  }
+  EXPECT_EQ(label(0), "曲率（絶対）");
+  EXPECT_NE(texts[0].text, texts[9].text);
 }
 
 TEST_F(Curvature, ThePolishAmountAtMaxLeavesGreenUnderRed) {
@@ -557,6 +574,29 @@ TEST_F(AllAtOnce, WithoutCheck5NoGraphIsDrawn) {
   EXPECT_GT(ws.profile.peakAverageRemoval, 1.0);
   for (const auto &t : texts) {
     EXPECT_EQ(t.text.rfind("R(0.05)=", 0), std::string::npos) << t.text;
+  }
+}
+
+// The build from plain figures, without a window: what figure and plan code call.
+TEST(SurfaceBuild, ASphereOfF5HasNormalsOf2000mmAndAUniformLoweringChangesNothing) {
+  auto profile = std::make_unique<SurfaceProfile>();
+  const ConicParameters sphere{1.0 / 2000, 1.0}; // R = 400 F = 2000 mm, epsilon 1
+  buildSurface(*profile, sphere, 0.0, SurfaceMode::Conic, false);
+  for (int n = 1; n <= 98; ++n) {
+    EXPECT_NEAR(profile->normalLength[n], 2000.0, 0.005) << n;
+    EXPECT_DOUBLE_EQ(profile->baseNormalLength[n], profile->normalLength[n]) << n;
+  }
+  const SurfaceProfile before = *profile;
+  // Removal the same everywhere lowers the whole surface: its normals stay as they were.
+  for (int i = -101; i <= 101; ++i) {
+    profile->smoothedRemoval[i] = 40.0;
+  }
+  buildSurface(*profile, sphere, 0.0025 / 40, SurfaceMode::ConicPolished, false);
+  for (int n = 0; n <= 101; ++n) {
+    EXPECT_NEAR(profile->surfaceHeight[n], before.surfaceHeight[n] - 0.0025, 1e-12) << n;
+  }
+  for (int n = 1; n <= 98; ++n) {
+    EXPECT_NEAR(profile->normalLength[n], before.normalLength[n], 1e-6) << n;
   }
 }
 

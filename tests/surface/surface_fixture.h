@@ -6,18 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "common/ui_services.h"
 #include "common/workspace.h"
-#include "surface/surface_handlers.h"
 #include "tests/support/temp_folder.h"
 
 namespace polishsim::testing {
 
-// A workspace with the surface handlers connected, a private data folder and a text log.
+// A workspace with the surface rows of the command table connected, a private data folder and a
+// text log.
 class SurfaceFixture : public ::testing::Test {
 protected:
   SurfaceFixture() : dir(folder.path()), ws(ui, dir) {
-    registerSurfaceHandlers(ws, state);
+    connectCommands(ws, states, {CommandArea::Surface});
     ws.canvas.setTextLog(&texts);
   }
   void SetUp() override { ASSERT_FALSE(dir.empty()); }
@@ -47,7 +48,8 @@ protected:
   std::filesystem::path dir;
   RecordingUi ui;
   Workspace ws;
-  SurfaceState state;
+  CommandStates states;
+  SurfaceState &state = states.surface;
   std::vector<CanvasText> texts;
 };
 

@@ -16,8 +16,10 @@
 #include <memory>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
 #include <vector>
 
+#include "qtsupport/canvas_image.h"
 #include "ui/main_window.h"
 #include "ui/qt_ui_services.h"
 
@@ -27,27 +29,6 @@ namespace {
 std::vector<std::string> &boxes() {
   static std::vector<std::string> list;
   return list;
-}
-
-// Texts of the last curvature graph in a canvas text log: the title at (490, 230) and the labels
-// at their places below the graph.
-std::vector<std::string> graphTexts(const std::vector<CanvasText> &log) {
-  const int places[][2] = {{490, 230}, {470, 400}, {470, 412}, {470, 424}, {470, 436},
-                           {470, 448}, {559, 412}, {559, 400}, {559, 448}};
-  std::vector<std::string> texts;
-  for (const CanvasText &t : log) {
-    bool onGraph = false;
-    for (const auto &p : places) {
-      onGraph = onGraph || (t.x == p[0] && t.y == p[1]);
-    }
-    if (t.x == 490 && t.y == 230) {
-      texts.clear();
-    }
-    if (onGraph) {
-      texts.push_back(t.text);
-    }
-  }
-  return texts;
 }
 
 std::string quote(const std::string &s) {
@@ -83,16 +64,15 @@ TEST_P(WindowAndBatch, SameCurvatureLabelsMessagesAndCanvas) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   Workspace &ws = window->session().ws();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !ws.main.enabled(Main::Timer1); }, 5000));
-  std::vector<CanvasText> log;
-  ws.canvas.setTextLog(&log);
+  // Only the graph of the click counts, as in the batch run.
+  std::vector<std::string> &graphLabels = window->session().surfaceState().curvatureLabels;
+  graphLabels.clear();
   auto *button = window->findChild<QPushButton *>(QStringLiteral("Command24"));
   ASSERT_NE(button, nullptr);
   QTest::mouseClick(button, Qt::LeftButton);
   QApplication::processEvents();
-  ws.canvas.setTextLog(nullptr);
-  const std::vector<std::string> windowLabels = graphTexts(log);
-  const QImage windowCanvas(reinterpret_cast<const uchar *>(ws.canvas.data()), ws.canvas.width(),
-                            ws.canvas.height(), ws.canvas.bytesPerLine(), QImage::Format_RGB32);
+  const std::vector<std::string> windowLabels = graphLabels;
+  const QImage windowCanvas = canvasImage(std::as_const(ws.canvas));
   const QImage windowCopy = windowCanvas.copy();
   const std::vector<std::string> windowBoxes = boxes();
   window->close();

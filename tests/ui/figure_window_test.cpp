@@ -74,7 +74,7 @@ TEST_F(FigureWindowTest, FollowsThePolishAmountBarLive) {
   bar->triggerAction(QAbstractSlider::SliderPageStepSub);
   EXPECT_GT(figure->refreshCount(), refreshes);
   EXPECT_NE(numberAt(figure, 0, 1), afterPv);
-  const FigureReport now = figureReport(ws(), window->session().surfaceState());
+  const FigureReport now = sessionFigure(window->session());
   ASSERT_TRUE(now.after);
   EXPECT_EQ(numberAt(figure, 0, 1), QString::number(now.after->pvNm, 'f', 1));
   EXPECT_EQ(numberAt(figure, 2, 1), QString::number(now.after->rmsNm, 'f', 1));

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "common/ui_services.h"
 #include "common/workspace.h"
 #include "tests/support/text_files.h"
-#include "workbench/workbench_handlers.h"
 
 namespace polishsim {
 namespace {
@@ -17,10 +17,11 @@ using test_support::crlfLines;
 
 class WorkbenchButtons : public ::testing::Test {
 protected:
-  WorkbenchButtons() { registerWorkbenchHandlers(ws, state); }
+  WorkbenchButtons() { connectCommands(ws, states, {CommandArea::Workbench}); }
   RecordingUi ui;
   Workspace ws{ui, "."};
-  WorkbenchState state;
+  CommandStates states;
+  WorkbenchState &state = states.workbench;
 };
 
 TEST_F(WorkbenchButtons, DiskAreaCheck) {

@@ -1,8 +1,10 @@
 #include "tools/batch/batch_options.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "tools/batch/batch_settings.h"
+#include "tools/batch/batch_sweep.h"
 
 namespace polishsim::batch {
 namespace {
@@ -74,6 +76,8 @@ std::vector<std::string_view> splitCommas(std::string_view list) {
 std::string usageText() {
   return "usage: polishsim-batch [--settings FILE] [--data DIR] [--set KEY=VALUE]...\n"
          "                       [--run STEP[,STEP...]]... [--yes | --no] --out DIR\n"
+         "       polishsim-batch [options as above] --sweep FILE [--keep FILE[,FILE...]] --out "
+         "DIR\n"
          "\n"
          "Runs the simulator without a window and writes canvas.png, removal.csv,\n"
          "averaged.csv, profile.csv, surface-rz.txt and summary.json into DIR.\n"
@@ -98,6 +102,12 @@ std::string usageText() {
          "                   run-plan:K (plan K carried out by 一度に and the polish amount)\n"
          "  --yes, --no      answer to every Yes/No question (default: --no)\n"
          "  --out DIR        output folder (created when missing)\n"
+         "  --sweep FILE     one run per row of FILE (CSV: a header of settings keys and an\n"
+         "                   optional run column of steps separated by ';'), all from the\n"
+         "                   same starting settings, in parallel; one line per row in\n"
+         "                   DIR/sweep.csv\n"
+         "  --keep FILES     with --sweep: the result files each row also writes into\n"
+         "                   DIR/row-NNNN/ (canvas.png, removal.csv, ..., or all)\n"
          "\n"
          "Exit status: 0 done; 1 a file could not be written; 2 a step was refused or\n"
          "showed a message (the files are still written); 64 bad usage.\n";
@@ -240,6 +250,25 @@ ParseResult parseArguments(std::span<const std::string> args) {
       }
       options.steps.insert(options.steps.end(), steps->begin(), steps->end());
       haveRun = true;
+    } else if (arg == "--sweep") {
+      if (!next(arg, value)) {
+        return result;
+      }
+      options.sweepFile = value;
+    } else if (arg == "--keep") {
+      if (!next(arg, value)) {
+        return result;
+      }
+      for (const std::string_view name : splitCommas(value)) {
+        const std::vector<std::string_view> names = resultFileNames();
+        if (name == "all") {
+          options.keepFiles.assign(names.begin(), names.end());
+        } else if (std::find(names.begin(), names.end(), name) != names.end()) {
+          options.keepFiles.emplace_back(name);
+        } else {
+          return fail("unknown result file: " + std::string(name));
+        }
+      }
     } else if (arg == "--yes" || arg == "--no") {
       const bool yes = arg == "--yes";
       if (haveAnswer && options.answerYes != yes) {
@@ -257,6 +286,9 @@ ParseResult parseArguments(std::span<const std::string> args) {
   }
   if (!haveOut) {
     return fail("--out DIR is required");
+  }
+  if (!options.keepFiles.empty() && !options.sweepFile) {
+    return fail("--keep goes with --sweep");
   }
   if (!haveRun) {
     BatchStep all;

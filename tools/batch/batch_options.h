@@ -61,6 +61,9 @@ struct BatchOptions {
   std::filesystem::path outFolder;
   // The answer to every Yes/No question.
   bool answerYes = false;
+  // --sweep FILE: one run per row of the file; --keep: the result files each row writes.
+  std::optional<std::filesystem::path> sweepFile;
+  std::vector<std::string> keepFiles;
   bool help = false;
 };
 

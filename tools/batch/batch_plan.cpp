@@ -2,7 +2,7 @@
 
 #include <sstream>
 #include <string>
-#include <utility>
+#include <tuple>
 
 #include "common/safe_write.h"
 #include "plan/plan_run.h"
@@ -79,16 +79,19 @@ void runPlanStep(Session &session, const BatchStep &step, BatchPlanState &state)
 }
 
 bool writePlanFiles(const BatchPlanState &state, const std::filesystem::path &folder,
-                    std::ostream &err) {
+                    std::ostream &err, bool json, bool csv) {
   if (!state.outcome) {
     return true;
   }
   bool written = true;
-  const std::string json = planJson(*state.outcome);
-  std::ostringstream csv;
-  writePlanCsv(*state.outcome, csv);
-  for (const auto &[name, bytes] :
-       {std::pair<const char *, std::string>{"plan.json", json}, {"plan.csv", csv.str()}}) {
+  std::ostringstream table;
+  writePlanCsv(*state.outcome, table);
+  for (const auto &[name, wanted, bytes] :
+       {std::tuple<const char *, bool, std::string>{"plan.json", json, planJson(*state.outcome)},
+        {"plan.csv", csv, table.str()}}) {
+    if (!wanted) {
+      continue;
+    }
     const FileResult result = writeFileSafely(folder / name, bytes);
     if (!result.ok()) {
       err << "polishsim-batch: cannot write " << (folder / name).string() << '\n'

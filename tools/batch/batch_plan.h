@@ -24,8 +24,9 @@ bool isPlanStep(StepKind kind);
 // Runs one plan step; refusals and problems are shown as the step's messages.
 void runPlanStep(Session &session, const BatchStep &step, BatchPlanState &state);
 
-// plan.json and plan.csv in the folder when a plan was made; false when one could not be written.
+// plan.json and plan.csv (each when asked for) in the folder when a plan was made; false when
+// one could not be written.
 bool writePlanFiles(const BatchPlanState &state, const std::filesystem::path &folder,
-                    std::ostream &err);
+                    std::ostream &err, bool json = true, bool csv = true);
 
 } // namespace polishsim::batch

@@ -116,43 +116,6 @@ private:
   bool m_barShown = false;
 };
 
-// Top-left corners of the curvature graph's texts: the title, then the labels.
-struct Place {
-  int x;
-  int y;
-};
-constexpr Place kGraphTitle{490, 230};
-constexpr Place kGraphLabels[] = {{470, 400}, {470, 412}, {470, 424}, {470, 436},
-                                  {470, 448}, {559, 412}, {559, 400}, {559, 448}};
-
-bool at(const CanvasText &t, Place p) { return t.x == p.x && t.y == p.y; }
-
-bool isGraphLabel(const CanvasText &t) {
-  return std::any_of(std::begin(kGraphLabels), std::end(kGraphLabels),
-                     [&](Place p) { return at(t, p); });
-}
-
-// The texts of the last curvature graph among the texts drawn from `first` on.
-std::vector<std::string> lastCurvatureLabels(const std::vector<CanvasText> &log,
-                                             std::size_t first) {
-  std::vector<std::string> labels;
-  std::size_t title = log.size();
-  for (std::size_t k = first; k < log.size(); ++k) {
-    if (at(log[k], kGraphTitle)) {
-      title = k;
-    }
-  }
-  if (title == log.size()) {
-    return labels;
-  }
-  labels.push_back(log[title].text);
-  for (std::size_t k = title + 1;
-       k < log.size() && isGraphLabel(log[k]) && labels.size() < 1 + std::size(kGraphLabels); ++k) {
-    labels.push_back(log[k].text);
-  }
-  return labels;
-}
-
 // Runs one step through the controls, as the window's buttons and boxes would; the figure
 // step analyses the surfaces into `figure`.
 void runStep(Workspace &ws, const SurfaceState &surface, BatchUi &ui, const BatchStep &step,
@@ -272,20 +235,33 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     err << "polishsim-batch: cannot use the data folder " << dataFolder.string() << '\n';
     return kExitFailure;
   }
-  std::filesystem::create_directories(options.outFolder, ec);
-  if (!std::filesystem::is_directory(options.outFolder, ec)) {
+  const auto wanted = [&env](const char *name) {
+    return env.files == nullptr ||
+           std::find(env.files->begin(), env.files->end(), name) != env.files->end();
+  };
+  if (env.files == nullptr || !env.files->empty()) {
+    std::filesystem::create_directories(options.outFolder, ec);
+  }
+  if ((env.files == nullptr || !env.files->empty()) &&
+      !std::filesystem::is_directory(options.outFolder, ec)) {
     err << "polishsim-batch: cannot create the output folder " << options.outFolder.string()
         << '\n';
     return kExitFailure;
   }
 
-  // A settings file that cannot be read is not taken for the defaults: nothing is run.
-  IniRead read = IniDocument::load(settingsPath);
-  if (read.status == IniRead::Status::Refused) {
-    err << "polishsim-batch: cannot read the settings file: " << read.error << '\n';
-    return kExitRefused;
+  // A settings file that cannot be read is not taken for the defaults: nothing is run. A sweep
+  // hands every row the document it read once.
+  IniDocument doc;
+  if (env.startingSettings != nullptr) {
+    doc = *env.startingSettings;
+  } else {
+    IniRead read = IniDocument::load(settingsPath);
+    if (read.status == IniRead::Status::Refused) {
+      err << "polishsim-batch: cannot read the settings file: " << read.error << '\n';
+      return kExitRefused;
+    }
+    doc = std::move(read.doc);
   }
-  IniDocument doc = std::move(read.doc);
   for (const auto &[key, value] : options.overrides) {
     doc.set(kSettingsSection, key, value);
   }
@@ -294,10 +270,8 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   Session session(ui, dataFolder);
   Workspace &ws = session.ws();
   ui.attach(ws);
-  std::vector<CanvasText> textLog;
   ws.canvas.setTextRenderer(env.textRenderer);
   ws.strokeCanvas.setTextRenderer(env.textRenderer);
-  ws.canvas.setTextLog(&textLog);
 
   // The window opening: the settings document with their click operations, then Timer1's three
   // ticks.
@@ -312,7 +286,8 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   summary.parameters = readAllSettings(doc, ws.strokePath.BL_END);
   bool refused = false;
   bool notWritten = false;
-  const std::size_t firstStepText = textLog.size();
+  // Only a graph drawn by the steps counts, not one the settings drew.
+  session.surfaceState().curvatureLabels.clear();
   std::optional<FigureReport> figure;
   BatchPlanState plan;
   for (const BatchStep &step : options.steps) {
@@ -338,16 +313,18 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   }
   summary.passCount = ws.grid.passCount;
   summary.peakAverageRemoval = ws.profile.peakAverageRemoval;
-  summary.curvatureLabels = lastCurvatureLabels(textLog, firstStepText);
+  summary.curvatureLabels = session.surfaceState().curvatureLabels;
   summary.messages = ui.allMessages();
   if (figure) {
     summary.figureJson = figureReportJson(*figure, 2);
   }
-  ws.canvas.setTextLog(nullptr);
+  if (env.summary != nullptr) {
+    *env.summary = summary;
+  }
 
   const std::filesystem::path &out = options.outFolder;
   bool written = true;
-  if (env.encodePng) {
+  if (wanted("canvas.png") && env.encodePng) {
     const std::string png = env.encodePng(ws.canvas);
     if (png.empty()) {
       err << "polishsim-batch: cannot write " << (out / "canvas.png").string() << '\n'
@@ -357,23 +334,30 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
       written &= writeFile(out / "canvas.png", err, [&](std::ostream &o) { o << png; });
     }
   }
-  written &= writeFile(out / "removal.csv", err,
-                       [&](std::ostream &o) { writeGridCsv(ws.grid.removal, o); });
-  written &= writeFile(out / "averaged.csv", err,
-                       [&](std::ostream &o) { writeGridCsv(ws.grid.averagedRemoval, o); });
+  written &= !wanted("removal.csv") || writeFile(out / "removal.csv", err, [&](std::ostream &o) {
+    writeGridCsv(ws.grid.removal, o);
+  });
+  written &= !wanted("averaged.csv") || writeFile(out / "averaged.csv", err, [&](std::ostream &o) {
+    writeGridCsv(ws.grid.averagedRemoval, o);
+  });
+  written &= !wanted("profile.csv") || writeFile(out / "profile.csv", err, [&](std::ostream &o) {
+    writeProfileCsv(ws.profile, o);
+  });
   written &=
-      writeFile(out / "profile.csv", err, [&](std::ostream &o) { writeProfileCsv(ws.profile, o); });
-  written &=
+      !wanted("surface-rz.txt") ||
       writeFile(out / "surface-rz.txt", err, [&](std::ostream &o) { writeSurfaceRz(ws, o); });
   if (figure) {
-    written &= writeFile(out / "figure.json", err,
-                         [&](std::ostream &o) { o << figureReportJson(*figure) << '\n'; });
-    written &=
-        writeFile(out / "figure.csv", err, [&](std::ostream &o) { writeFigureCsv(*figure, o); });
+    written &= !wanted("figure.json") || writeFile(out / "figure.json", err, [&](std::ostream &o) {
+      o << figureReportJson(*figure) << '\n';
+    });
+    written &= !wanted("figure.csv") || writeFile(out / "figure.csv", err, [&](std::ostream &o) {
+      writeFigureCsv(*figure, o);
+    });
   }
-  written &= writePlanFiles(plan, out, err);
-  written &=
-      writeFile(out / "summary.json", err, [&](std::ostream &o) { writeSummaryJson(summary, o); });
+  written &= writePlanFiles(plan, out, err, wanted("plan.json"), wanted("plan.csv"));
+  written &= !wanted("summary.json") || writeFile(out / "summary.json", err, [&](std::ostream &o) {
+    writeSummaryJson(summary, o);
+  });
   // A surface file or an export a step could not write counts as a file not written.
   if (!written || notWritten) {
     return kExitFailure;

@@ -1,18 +1,20 @@
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QImage>
 #include <QtGlobal>
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "qtsupport/canvas_image.h"
+#include "qtsupport/data_folder.h"
+#include "qtsupport/qt_text_renderer.h"
 #include "tools/batch/batch_options.h"
 #include "tools/batch/batch_run.h"
-#include "ui/data_folder.h"
-#include "ui/qt_text_renderer.h"
+#include "tools/batch/batch_sweep.h"
 
 namespace {
 
@@ -27,15 +29,12 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext &, const QString 
   }
 }
 
-std::string encodeCanvasPng(const polishsim::RasterCanvas &canvas) {
-  const QImage image(reinterpret_cast<const uchar *>(canvas.data()), canvas.width(),
-                     canvas.height(), canvas.bytesPerLine(), QImage::Format_RGB32);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-    return {};
-  }
-  return bytes.toStdString();
+// Set by the first Ctrl-C of a sweep; a second one ends the program at once.
+std::atomic<bool> g_stopSweep{false};
+
+extern "C" void stopSweep(int) {
+  g_stopSweep.store(true);
+  std::signal(SIGINT, SIG_DFL);
 }
 
 } // namespace
@@ -70,6 +69,10 @@ int main(int argc, char *argv[]) {
       polishsim::chooseDataFolder(QCoreApplication::applicationDirPath().toStdString());
   env.err = &std::cerr;
   env.progressBar = ::isatty(STDERR_FILENO) == 1;
-  env.encodePng = encodeCanvasPng;
+  env.encodePng = polishsim::encodeCanvasPng;
+  if (parsed.options->sweepFile) {
+    std::signal(SIGINT, stopSweep);
+    return runSweep(*parsed.options, env, g_stopSweep);
+  }
   return runBatch(*parsed.options, env);
 }

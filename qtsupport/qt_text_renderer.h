@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "common/canvas.h"
+#include "app/shell_types.h"
 
 namespace polishsim {
 

@@ -1,17 +1,18 @@
-#include "ui/qt_text_renderer.h"
+#include "qtsupport/qt_text_renderer.h"
 
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
 
+#include "qtsupport/canvas_image.h"
+
 namespace polishsim {
 
 QtTextRenderer::QtTextRenderer(QString family) : m_family(std::move(family)) {}
 
 void QtTextRenderer::drawText(RasterCanvas &canvas, const CanvasText &text) {
-  QImage image(reinterpret_cast<uchar *>(canvas.data()), canvas.width(), canvas.height(),
-               canvas.bytesPerLine(), QImage::Format_RGB32);
+  QImage image = canvasImage(canvas);
   QPainter painter(&image);
   QFont font(m_family);
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(text.pointSize * 96.0 / 72.0))));

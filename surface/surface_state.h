@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
-
-#include "common/workspace.h"
 
 namespace polishsim {
 
@@ -19,12 +18,14 @@ enum class SurfaceMode {
   BasePolished,  // the base less the scaled smoothed removal
 };
 
-// State of this subsystem that is not shared with the others; owned by the session.
+// The surface analysis' state between operations; owned by the session.
 struct SurfaceState {
   // 1 once a curvature graph has been shown: from then on the polish-amount bar redraws it.
   std::int16_t curvatureShown = 0;
   // The surface left in surfaceHeight by the last build (what a surface save writes).
   SurfaceMode lastBuilt = SurfaceMode::Paraboloid;
+  // The texts of the last curvature graph drawn: the title, then its labels.
+  std::vector<std::string> curvatureLabels;
   // Heights at n = 0..100 (mm) of the surfaces before and after polishing that the last
   // curvature analysis built; empty until the first one. The figure analysis reads them.
   std::optional<std::array<double, 101>> heightsBefore;
@@ -33,8 +34,5 @@ struct SurfaceState {
   // the curvature analysis; each stays registered as long as the session.
   std::vector<std::function<void()>> curvatureListeners;
 };
-
-// Connects this subsystem's controls (buttons, check boxes, scroll bars) to its operations.
-void registerSurfaceHandlers(Workspace &ws, SurfaceState &state);
 
 } // namespace polishsim

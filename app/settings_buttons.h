@@ -4,12 +4,6 @@
 
 namespace polishsim {
 
-// State of the application shell: settings and shortcuts.
-struct AppState {};
-
-// Connects Save, Load and the help buttons to their operations.
-void registerAppHandlers(Workspace &ws, AppState &state);
-
 // Command22 "Save": the settings file written from the window.
 void saveButton(Workspace &ws);
 // Command23 "Load": the grids cleared, the canvas erased, the settings file read again.

@@ -1,0 +1,53 @@
+#include "pressure/pressure_selection.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "common/main_controls.h"
+#include "pressure/pressure_lookup.h"
+
+namespace polishsim {
+namespace {
+
+// Radius of the one table that serves both arrangements and the selection without pressure.
+constexpr double kSameSizeRadius = 0.5;
+
+const BuiltinPressureTable *findTable(double radius, bool mot) {
+  for (const BuiltinPressureTable &t : builtinPressureTables()) {
+    if (t.radius == radius && (mot ? t.mot : t.tot)) {
+      return &t;
+    }
+  }
+  return nullptr;
+}
+
+} // namespace
+
+const BuiltinPressureTable *choosePressureTable(double toolRadius, bool pressureOn, bool mot) {
+  return pressureOn ? findTable(toolRadius, mot) : findTable(kSameSizeRadius, true);
+}
+
+void loadPressureTable(PressureTable &table, const BuiltinPressureTable &source) {
+  const int last =
+      std::min({source.lastRow, kPressureRows - 1, static_cast<int>(source.a.size()) - 1,
+                static_cast<int>(source.b.size()) - 1});
+  for (int i = 0; i <= last; ++i) {
+    table.a[static_cast<std::size_t>(i)] = source.a[static_cast<std::size_t>(i)];
+    table.b[static_cast<std::size_t>(i)] = source.b[static_cast<std::size_t>(i)];
+  }
+  table.lastIndex = static_cast<std::int16_t>(last);
+  clearTableTail(table);
+}
+
+std::int16_t selectPressureTable(Workspace &ws) {
+  ws.tableLoaded = 0;
+  const BuiltinPressureTable *source =
+      choosePressureTable(ws.toolr, ws.main.checked(Main::Check1), ws.main.checked(Main::Option1));
+  if (source != nullptr) {
+    loadPressureTable(ws.pressure, *source);
+    ws.tableLoaded = 1;
+  }
+  return ws.tableLoaded;
+}
+
+} // namespace polishsim
