@@ -120,13 +120,6 @@ int main(int argc, char *argv[]) {
   if (window.secondary(WindowId::Scratch) != nullptr) {
     save(window.secondary(WindowId::Scratch), folder, QStringLiteral("scratch.png"));
   }
-  // The figure window refusing a zone edge beyond the rim.
-  window.showFigureWindow();
-  if (auto *zones = window.figureWindow()->findChild<QLineEdit *>(QStringLiteral("FigureZones"))) {
-    zones->setText(QStringLiteral("0,50,80,120"));
-    emit zones->textEdited(zones->text());
-    ok = save(window.figureWindow(), folder, QStringLiteral("figure-bad-input.png")) && ok;
-  }
   // The plan window with the plans of an f/5 sphere towards the paraboloid.
   if (ws.main.checked(Main::Check6)) {
     ws.main.setChecked(Main::Check6, false);
@@ -139,7 +132,20 @@ int main(int argc, char *argv[]) {
     planned.exec();
   }
   ok = save(plan, folder, QStringLiteral("plan-window.png")) && ok;
+  // The plan carried out: the result beside the prediction, the curvature graph in the main
+  // window.
+  if (plan->carryOut()) {
+    ok = save(plan, folder, QStringLiteral("plan-window-run.png")) && ok;
+    ok = save(&window, folder, QStringLiteral("main-after-plan.png")) && ok;
+  }
   plan->close();
+  // The figure window refusing a zone edge beyond the rim.
+  window.showFigureWindow();
+  if (auto *zones = window.figureWindow()->findChild<QLineEdit *>(QStringLiteral("FigureZones"))) {
+    zones->setText(QStringLiteral("0,50,80,120"));
+    emit zones->textEdited(zones->text());
+    ok = save(window.figureWindow(), folder, QStringLiteral("figure-bad-input.png")) && ok;
+  }
   window.close();
   return ok ? 0 : 1;
 }
