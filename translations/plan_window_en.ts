@@ -279,5 +279,9 @@
         <source>この鏡を目標の面に近づけるストロークと研磨量を計画します。</source>
         <translation>Plans the strokes and polishing amounts that bring this mirror to the target figure.</translation>
     </message>
+    <message>
+        <source>描いたストローク（任意ｽﾄﾛｰｸ）は候補にできません。候補にできるのは XL〜XK の数値のストロークです。</source>
+        <translation>A drawn stroke (free stroke) cannot be a candidate; candidates are strokes given by the numbers XL to XK.</translation>
+    </message>
 </context>
 </TS>

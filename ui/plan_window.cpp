@@ -343,6 +343,12 @@ bool PlanWindow::startPlan() {
     return false;
   }
   if (m_current->isChecked()) {
+    if (ws.main.checked(Main::Check2)) {
+      showMessage(tr("描いたストローク（任意ｽﾄﾛｰｸ）は候補にできません。候補にできるのは XL〜XK "
+                     "の数値のストロークです。"),
+                  true);
+      return false;
+    }
     const CandidateStroke c = currentStroke(ws);
     if (auto problem = candidateProblem(c)) {
       showMessage(tr("メイン画面のストロークは候補にできません。") + q(*problem), true);

@@ -136,10 +136,17 @@ TEST_F(PlanWindowTest, BadInputsShowAMessageAndChangeNothing) {
     EXPECT_EQ(ws().settingTexts, textsBefore) << c.field;
     edit->setText(old);
   }
+  // A drawn stroke cannot be a candidate.
+  ws().main.setChecked(Main::Check2, true);
+  in<QCheckBox>(w, "PlanCurrent")->setChecked(true);
+  EXPECT_FALSE(w->startPlan());
+  EXPECT_TRUE(in<QLabel>(w, "PlanMessage")->text().contains(QStringLiteral("任意ｽﾄﾛｰｸ")));
+  in<QCheckBox>(w, "PlanCurrent")->setChecked(false);
   in<QCheckBox>(w, "PlanMot")->setChecked(false);
   in<QCheckBox>(w, "PlanTot")->setChecked(false);
   EXPECT_FALSE(w->startPlan());
-  EXPECT_TRUE(dialogLog().boxes.empty());
+  EXPECT_FALSE(w->running());
+  EXPECT_EQ(ws().settingTexts, textsBefore);
 }
 
 TEST_F(PlanWindowTest, TheFigureWindowOpensThePlanWindow) {
