@@ -315,7 +315,7 @@ bool PlanWindow::startPlan() {
   std::optional<CandidateLibrary> fromFile;
   if (!m_file->text().trimmed().isEmpty()) {
     // A candidate file is a small table: anything larger, or not a regular file, is refused.
-    constexpr std::size_t kMaxCandidateFileBytes = 16 * 1024 * 1024;
+    constexpr std::size_t kMaxCandidateFileBytes = std::size_t{16} << 20;
     const FileContent content =
         readFileBounded(m_file->text().trimmed().toStdString(), kMaxCandidateFileBytes);
     if (content.status != FileContent::Status::Ok) {

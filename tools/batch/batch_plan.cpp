@@ -18,7 +18,7 @@ bool makeBatchPlans(Session &session, const BatchStep &step, BatchPlanState &sta
   std::optional<CandidateLibrary> fromFile;
   if (step.kind == StepKind::PlanFile) {
     // A candidate file is a small table: anything beyond this is not one.
-    constexpr std::size_t kMaxCandidateFileBytes = 16 * 1024 * 1024;
+    constexpr std::size_t kMaxCandidateFileBytes = std::size_t{16} << 20;
     const FileContent content = readFileBounded(step.file, kMaxCandidateFileBytes);
     if (content.status != FileContent::Status::Ok) {
       ws.ui.message("  候補ファイルを読めません。\n  " +
