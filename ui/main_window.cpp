@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include "app/help_texts.h"
 #include "app/result_files.h"
 #include "qtsupport/canvas_image.h"
+#include "ui/about_box.h"
 #include "ui/figure_window.h"
 #include "ui/help_window.h"
 #include "ui/plan_window.h"
@@ -137,6 +140,7 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
       m_figure->refresh();
     }
   });
+  addAboutAction(m_canvasMenu, this);
 
   resize(kMainClientWidth, kMainClientHeight);
   move(337, 154);

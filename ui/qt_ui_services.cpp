@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/qt_ui_services.h"
 
 #include <QAbstractButton>
@@ -31,6 +33,7 @@ QString toQString(std::string_view text) {
 
 void setDialogHook(DialogHook hook) { dialogHook() = std::move(hook); }
 void setSaveFileHook(SaveFileHook hook) { saveFileHook() = std::move(hook); }
+const DialogHook &currentDialogHook() { return dialogHook(); }
 
 QString askSaveFileName(QWidget *parent, const QString &caption, const QString &folder,
                         const QString &filter) {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QElapsedTimer>
@@ -33,6 +35,8 @@ using SaveFileHook =
 // Installs process-wide hooks (empty: the real dialogs again).
 void setDialogHook(DialogHook hook);
 void setSaveFileHook(SaveFileHook hook);
+// The dialog hook installed, empty when the real boxes show.
+const DialogHook &currentDialogHook();
 
 // The file dialog for saving, or the hook when one is installed.
 QString askSaveFileName(QWidget *parent, const QString &caption, const QString &folder,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The coefficient buttons draw only the states the window can show; the canvas, the labels and
 // the table end exactly as drawing every evaluation leaves them, and a stop keeps what was done.
 #include <gtest/gtest.h>

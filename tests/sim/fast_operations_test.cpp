@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The polish and full-circle-average buttons, which run the fast kernels, against the same
 // operations run with the plain sweeps: the same removal (1e-12 relative), the same average
 // (exactly), the same messages and counter, the same early end.

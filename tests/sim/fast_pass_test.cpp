@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The fast sweep against the plain one: the same points in contact, the same values to 1e-12
 // relative, the same early end, over harmonic and drawn strokes, both arrangements, every tool
 // radius with a pressure table, pressure on and off.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The plan steps of polishsim-batch, run as a user would, and the files they write.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sweep of polishsim-batch: its CSV reading in-process, and the program itself run on sweep
 // files as a user would, each row set beside a single run of the same settings.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Input while an operation runs and lets the window repaint: clicks and keys wait for its end,
 // Esc asks it to stop, and closing the window asks whether to stop and close.
 #include <QKeyEvent>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The plan window: opened from the canvas menu, planning off the GUI thread, cancel, the
 // buttons that set a stroke and carry the plan out.
 #include <QAction>

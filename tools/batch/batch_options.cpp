@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "tools/batch/batch_options.h"
 
 #include <algorithm>
@@ -108,6 +110,7 @@ std::string usageText() {
          "                   DIR/sweep.csv\n"
          "  --keep FILES     with --sweep: the result files each row also writes into\n"
          "                   DIR/row-NNNN/ (canvas.png, removal.csv, ..., or all)\n"
+         "  --help, -h       this text;  --version, -v  the program's name and version\n"
          "\n"
          "Exit status: 0 done; 1 a file could not be written; 2 a step was refused or\n"
          "showed a message (the files are still written); 64 bad usage.\n";
@@ -205,6 +208,8 @@ ParseResult parseArguments(std::span<const std::string> args) {
     std::string value;
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+    } else if (arg == "--version" || arg == "-v") {
+      options.version = true;
     } else if (arg == "--settings") {
       if (!next(arg, value)) {
         return result;
@@ -280,7 +285,7 @@ ParseResult parseArguments(std::span<const std::string> args) {
       return fail("unknown argument: " + arg);
     }
   }
-  if (options.help) {
+  if (options.help || options.version) {
     result.options = std::move(options);
     return result;
   }

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <filesystem>
@@ -65,6 +67,8 @@ struct BatchOptions {
   std::optional<std::filesystem::path> sweepFile;
   std::vector<std::string> keepFiles;
   bool help = false;
+  // --version: print the name and version, run nothing.
+  bool version = false;
 };
 
 struct ParseResult {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QtGlobal>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "polishsim_version.h"
 #include "qtsupport/canvas_image.h"
 #include "qtsupport/data_folder.h"
 #include "qtsupport/qt_text_renderer.h"
@@ -49,6 +52,10 @@ int main(int argc, char *argv[]) {
   }
   if (parsed.options->help) {
     std::cout << usageText();
+    return kExitOk;
+  }
+  if (parsed.options->version) {
+    std::cout << "polishsim-batch " << polishsim::kProgramVersion << '\n';
     return kExitOk;
   }
 
