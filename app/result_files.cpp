@@ -225,6 +225,12 @@ void writeSummaryJson(const RunSummary &summary, std::ostream &out) {
     out << (k == 0 ? "\n    " : ",\n    ") << "{\"step\": " << jsonString(step.step)
         << ", \"seconds\": " << jsonNumber(step.seconds) << ", \"messages\": ";
     writeStringList(step.messages, out);
+    if (summary.english) {
+      out << ", \"messagesEnglish\": ";
+      writeStringList(k < summary.stepMessagesEnglish.size() ? summary.stepMessagesEnglish[k]
+                                                             : std::vector<std::string>(),
+                      out);
+    }
     out << '}';
   }
   out << (summary.steps.empty() ? "],\n" : "\n  ],\n");
@@ -236,6 +242,10 @@ void writeSummaryJson(const RunSummary &summary, std::ostream &out) {
   writeStringList(summary.messages, out);
   if (!summary.figureJson.empty()) {
     out << ",\n  \"figure\": " << summary.figureJson;
+  }
+  if (summary.english) {
+    out << ",\n  \"messagesEnglish\": ";
+    writeStringList(summary.messagesEnglish, out);
   }
   out << "\n}\n";
 }

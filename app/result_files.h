@@ -80,11 +80,16 @@ struct RunSummary {
   std::vector<std::string> messages;
   // The JSON object of the last figure step, written as member "figure"; empty without one.
   std::string figureJson;
+  // English messages were asked for: messagesEnglish is written beside messages, for the run
+  // and for each step (stepMessagesEnglish[k] belongs to steps[k]).
+  bool english = false;
+  std::vector<std::string> messagesEnglish;
+  std::vector<std::vector<std::string>> stepMessagesEnglish;
 };
 
 // The summary as one JSON object with the members programVersion, formatVersion, parameters,
-// steps, passCount, peakAverageRemoval, curvatureLabels and messages, and figure after a figure
-// step.
+// steps, passCount, peakAverageRemoval, curvatureLabels and messages (and messagesEnglish beside
+// each messages when English was asked for), and figure after a figure step.
 void writeSummaryJson(const RunSummary &summary, std::ostream &out);
 
 } // namespace polishsim

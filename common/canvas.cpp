@@ -15,7 +15,7 @@ namespace {
 // rasterisers never iterate over more than a bounded range.
 constexpr double kFar = 1.0e6;
 
-bool toPixel(double v, int& out) {
+bool toPixel(double v, int &out) {
   if (!std::isfinite(v)) {
     return false;
   }
@@ -24,14 +24,18 @@ bool toPixel(double v, int& out) {
 }
 
 // Cohen-Sutherland clipping of a segment to a rectangle; false when nothing is left.
-bool clipSegment(double& x1, double& y1, double& x2, double& y2, double xmin, double ymin,
+bool clipSegment(double &x1, double &y1, double &x2, double &y2, double xmin, double ymin,
                  double xmax, double ymax) {
   auto code = [&](double x, double y) {
     int c = 0;
-    if (x < xmin) c |= 1;
-    else if (x > xmax) c |= 2;
-    if (y < ymin) c |= 4;
-    else if (y > ymax) c |= 8;
+    if (x < xmin)
+      c |= 1;
+    else if (x > xmax)
+      c |= 2;
+    if (y < ymin)
+      c |= 4;
+    else if (y > ymax)
+      c |= 8;
     return c;
   };
   int c1 = code(x1, y1);
@@ -106,8 +110,7 @@ void RasterCanvas::line(double x1, double y1, double x2, double y2, Rgb colour) 
   // Segments reaching far outside are clipped to a margin around the canvas first; segments
   // that stay near the canvas are rasterised exactly from their rounded end points.
   const double margin = 2.0;
-  if (!clipSegment(x1, y1, x2, y2, -margin, -margin, m_width - 1 + margin,
-                   m_height - 1 + margin)) {
+  if (!clipSegment(x1, y1, x2, y2, -margin, -margin, m_width - 1 + margin, m_height - 1 + margin)) {
     return;
   }
   int ax = 0;
@@ -118,6 +121,9 @@ void RasterCanvas::line(double x1, double y1, double x2, double y2, Rgb colour) 
   toPixel(y1, ay);
   toPixel(x2, bx);
   toPixel(y2, by);
+  if (m_mirror != nullptr) {
+    m_mirror->line(ax, ay, bx, by, colour);
+  }
   const std::uint32_t word = packRgb(colour);
   const int dx = std::abs(bx - ax);
   const int dy = -std::abs(by - ay);
@@ -154,6 +160,9 @@ void RasterCanvas::fillRect(double x1, double y1, double x2, double y2, Rgb colo
   const int right = std::min(std::max(ax, bx), m_width - 1);
   const int top = std::max(std::min(ay, by), 0);
   const int bottom = std::min(std::max(ay, by), m_height - 1);
+  if (m_mirror != nullptr && left <= right && top <= bottom) {
+    m_mirror->fillRect(left, top, right, bottom, colour);
+  }
   const std::uint32_t word = packRgb(colour);
   for (int y = top; y <= bottom; ++y) {
     std::fill_n(m_pixels.begin() + static_cast<std::ptrdiff_t>(y) * m_width + left,
@@ -179,6 +188,9 @@ void RasterCanvas::circle(double cx, double cy, double radius, Rgb colour) {
       std::max({0.0, -static_cast<double>(y0), static_cast<double>(y0 - m_height)});
   if (r > farthest + 2 || r + 2 < std::hypot(nearX, nearY)) {
     return;
+  }
+  if (m_mirror != nullptr) {
+    m_mirror->circle(x0, y0, r, colour);
   }
   const std::uint32_t word = packRgb(colour);
   // Midpoint circle: the eight symmetric points of each step.
@@ -210,6 +222,9 @@ void RasterCanvas::pixel(double x, double y, Rgb colour) {
   int py = 0;
   if (toPixel(x, px) && toPixel(y, py)) {
     setPixel(px, py, colour);
+    if (m_mirror != nullptr) {
+      m_mirror->pixel(px, py, colour);
+    }
   }
 }
 
@@ -232,6 +247,9 @@ void RasterCanvas::text(double x, double y, std::string_view utf8, Rgb colour, d
   if (m_renderer != nullptr) {
     m_renderer->drawText(*this, item);
     ++m_revision;
+  }
+  if (m_mirror != nullptr) {
+    m_mirror->text(px, py, item.text, colour, pointSize);
   }
   if (m_textLog != nullptr) {
     m_textLog->push_back(std::move(item));

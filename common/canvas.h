@@ -76,6 +76,13 @@ public:
   void setTextRenderer(TextRenderer *renderer) { m_renderer = renderer; }
   // Every text drawn is appended here when a log is set (used by tests and batch summaries).
   void setTextLog(std::vector<CanvasText> *log) { m_textLog = log; }
+  // A second canvas told every drawing operation after this one did it, with the pixel
+  // positions this canvas rounded and clipped to (the window's sharper copy for a screen of
+  // high pixel density); nullptr for none.
+  void setMirror(Canvas *mirror) { m_mirror = mirror; }
+  // A mirror sees only drawing operations, so writers into data() must draw pixel by pixel
+  // while one is set.
+  bool hasMirror() const { return m_mirror != nullptr; }
 
   // Counts every change of the buffer; a view repaints when it moves.
   std::uint64_t revision() const { return m_revision; }
@@ -90,6 +97,7 @@ private:
   std::vector<std::uint32_t> m_pixels;
   TextRenderer *m_renderer = nullptr;
   std::vector<CanvasText> *m_textLog = nullptr;
+  Canvas *m_mirror = nullptr;
   std::uint64_t m_revision = 0;
 };
 

@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
-    <name>PlanWindow</name>
+    <name>polishsim::PlanWindow</name>
     <message>
         <source>P-V %1 nm, RMS %2 nm, Strehl %3</source>
         <translation>P-V %1 nm, RMS %2 nm, Strehl %3</translation>

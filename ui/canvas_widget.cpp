@@ -2,12 +2,16 @@
 
 #include "ui/canvas_widget.h"
 
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <utility>
 
 #include "qtsupport/canvas_image.h"
+#include "ui/sharp_canvas.h"
 
 namespace polishsim {
 
@@ -27,6 +31,27 @@ CanvasWidget::CanvasWidget(RasterCanvas &canvas, QWidget *parent)
   setFixedSize(canvas.width(), canvas.height());
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
+  // Tab reaches the canvas (for its menu); a click leaves the focus where it was.
+  setFocusPolicy(Qt::TabFocus);
+  followRatio();
+}
+
+CanvasWidget::~CanvasWidget() { m_canvas.setMirror(nullptr); }
+
+void CanvasWidget::followRatio() {
+  const double ratio = devicePixelRatioF();
+  if (ratio <= 1.0) {
+    if (m_sharp) {
+      m_canvas.setMirror(nullptr);
+      m_sharp.reset();
+    }
+    return;
+  }
+  if (!m_sharp || m_sharp->ratio() != ratio) {
+    m_canvas.setMirror(nullptr);
+    m_sharp = std::make_unique<SharpCanvas>(m_canvas, ratio, QStringLiteral("IPAGothic"));
+    m_canvas.setMirror(m_sharp.get());
+  }
 }
 
 void CanvasWidget::refresh() {
@@ -35,11 +60,36 @@ void CanvasWidget::refresh() {
   }
 }
 
+bool CanvasWidget::event(QEvent *event) {
+  // The focus frame comes and goes with the focus.
+  if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    update();
+  }
+  if (event->type() == QEvent::ContextMenu &&
+      static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+    openMenuFromKeyboard();
+    event->accept();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
 void CanvasWidget::paintEvent(QPaintEvent *) {
-  const QImage image = canvasImage(std::as_const(m_canvas));
+  followRatio();
   QPainter painter(this);
-  painter.drawImage(0, 0, image);
+  if (m_sharp) {
+    // Device pixels one to one: the finer image fills the canvas's logical size.
+    painter.drawImage(QRectF(0, 0, m_canvas.width(), m_canvas.height()), m_sharp->image());
+  } else {
+    painter.drawImage(0, 0, canvasImage(std::as_const(m_canvas)));
+  }
   m_paintedRevision = m_canvas.revision();
+  if (hasFocus()) {
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.backgroundColor = Qt::black;
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+  }
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent *event) {
@@ -56,6 +106,23 @@ void CanvasWidget::mouseMoveEvent(QMouseEvent *event) {
     onMouseMove(buttonCode(event->buttons()), p.x(), p.y());
   }
   refresh();
+}
+
+void CanvasWidget::keyPressEvent(QKeyEvent *event) {
+  const bool menuKey = event->key() == Qt::Key_Menu;
+  const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+  if (menuKey || shiftF10) {
+    openMenuFromKeyboard();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void CanvasWidget::openMenuFromKeyboard() {
+  if (contextMenuPolicy() == Qt::CustomContextMenu) {
+    emit customContextMenuRequested(QPoint(width() / 2, height() / 2));
+  }
 }
 
 } // namespace polishsim

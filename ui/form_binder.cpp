@@ -15,7 +15,31 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "qtsupport/translation.h"
+
 namespace polishsim {
+namespace {
+
+bool hasCaption(ControlKind kind) {
+  return kind == ControlKind::Button || kind == ControlKind::CheckBox ||
+         kind == ControlKind::OptionButton || kind == ControlKind::Label;
+}
+
+QString toQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The control's place in its window (a frame's children are placed inside the frame).
+QRect placeOf(const Form &form, int id) {
+  const ControlSpec &spec = form.spec(id);
+  QRect r(spec.x, spec.y, spec.width, spec.height);
+  if (spec.parent >= 0) {
+    r.translate(form.spec(spec.parent).x, form.spec(spec.parent).y);
+  }
+  return r;
+}
+
+} // namespace
 
 QFont controlFont() {
   QFont font(QStringLiteral("IPAPGothic"), 9);
@@ -81,11 +105,14 @@ void FormBinder::done() {
 
 void FormBinder::create(int id, QWidget *parent, double fontPointSize) {
   const ControlSpec &spec = m_form.spec(id);
-  const QString caption = QString::fromStdString(m_form.text(id));
+  const QString caption = hasCaption(spec.kind) ? shownText(kCaptionContext, m_form.text(id))
+                                                : QString::fromStdString(m_form.text(id));
   QWidget *w = nullptr;
   switch (spec.kind) {
   case ControlKind::TextBox: {
     auto *edit = new QLineEdit(caption, parent);
+    // The start of a long value is shown (its sign, its leading digits), not its end.
+    edit->setCursorPosition(0);
     connect(edit, &QLineEdit::textEdited, this,
             [this, id](const QString &text) { m_form.setText(id, text.toStdString()); });
     w = edit;
@@ -172,19 +199,100 @@ void FormBinder::create(int id, QWidget *parent, double fontPointSize) {
   font.setBold(spec.bold);
   w->setFont(font);
   w->setGeometry(spec.x, spec.y, std::max(spec.width, 1), std::max(spec.height, 1));
+  m_widgets[static_cast<std::size_t>(id)] = w;
+  showCaption(id);
+  apply(id);
+}
+
+void FormBinder::showCaption(int id) {
+  QWidget *w = m_widgets[static_cast<std::size_t>(id)];
+  if (w == nullptr) {
+    return;
+  }
+  const ControlSpec &spec = m_form.spec(id);
+  w->setAccessibleName(accessibleNameOf(id));
+  if (!hasCaption(spec.kind)) {
+    return;
+  }
+  const QString caption = shownText(kCaptionContext, m_form.text(id));
+  if (auto *check = qobject_cast<QCheckBox *>(w)) {
+    check->setText(caption);
+  } else if (auto *radio = qobject_cast<QRadioButton *>(w)) {
+    radio->setText(caption);
+  }
   // A caption that does not fit its control (some developer buttons beyond the normal width
-  // are narrower than their captions) can still be read as a tool tip.
-  if (spec.kind == ControlKind::Button || spec.kind == ControlKind::CheckBox ||
-      spec.kind == ControlKind::OptionButton || spec.kind == ControlKind::Label) {
-    const int decoration = spec.kind == ControlKind::Button  ? 6
-                           : spec.kind == ControlKind::Label ? 0
-                                                             : 19;
-    if (QFontMetrics(font).horizontalAdvance(caption) + decoration > spec.width) {
-      w->setToolTip(caption);
+  // are narrower than their captions, and so are some English captions) can still be read as
+  // a tool tip; the control keeps its place and size.
+  const int decoration = spec.kind == ControlKind::Button  ? 6
+                         : spec.kind == ControlKind::Label ? 0
+                                                           : 19;
+  const bool fits = QFontMetrics(w->font()).horizontalAdvance(caption) + decoration <= spec.width;
+  w->setToolTip(fits ? QString() : caption);
+}
+
+QString FormBinder::accessibleNameOf(int id) const {
+  const ControlSpec &spec = m_form.spec(id);
+  const auto english = [](const std::string &text) {
+    const QString source = QString::fromStdString(text);
+    const QString e = englishText(kCaptionContext, source);
+    return e.isEmpty() ? source : e;
+  };
+  if (hasCaption(spec.kind)) {
+    return english(m_form.text(id));
+  }
+  if (spec.kind != ControlKind::TextBox && spec.kind != ControlKind::VScrollBar &&
+      spec.kind != ControlKind::HScrollBar) {
+    return {};
+  }
+  // The label or button that ends just left of the box, on the same line; for the polish-amount
+  // bar the label beside it.
+  const QRect box = placeOf(m_form, id);
+  int best = -1;
+  int bestGap = 0;
+  for (std::size_t other = 0; other < m_form.count(); ++other) {
+    const ControlSpec &o = m_form.spec(static_cast<int>(other));
+    if (o.kind != ControlKind::Label && o.kind != ControlKind::Button) {
+      continue;
+    }
+    const QRect r = placeOf(m_form, static_cast<int>(other));
+    const int gap = box.left() - (r.left() + r.width());
+    const bool sameLine = r.center().y() >= box.top() - 2 && r.center().y() <= box.bottom() + 2;
+    const bool beside = spec.kind == ControlKind::TextBox
+                            ? gap >= -2 && gap <= 6
+                            : r.left() >= box.right() && r.left() - box.right() <= 6;
+    if (sameLine && beside && (best < 0 || std::abs(gap) < bestGap)) {
+      best = static_cast<int>(other);
+      bestGap = std::abs(gap);
     }
   }
-  m_widgets[static_cast<std::size_t>(id)] = w;
-  apply(id);
+  const QString name = toQString(spec.name);
+  return best < 0 ? name : english(m_form.text(best)) + QStringLiteral(" (") + name + ')';
+}
+
+void FormBinder::retranslate() {
+  for (std::size_t id = 0; id < m_form.count(); ++id) {
+    showCaption(static_cast<int>(id));
+    apply(static_cast<int>(id));
+  }
+}
+
+void FormBinder::setTabOrder(std::span<const int> first) {
+  std::vector<QWidget *> order;
+  std::vector<bool> placed(m_widgets.size(), false);
+  for (const int id : first) {
+    if (QWidget *w = m_widgets[static_cast<std::size_t>(id)]) {
+      order.push_back(w);
+      placed[static_cast<std::size_t>(id)] = true;
+    }
+  }
+  for (std::size_t id = 0; id < m_widgets.size(); ++id) {
+    if (!placed[id] && m_widgets[id] != nullptr && m_widgets[id]->focusPolicy() != Qt::NoFocus) {
+      order.push_back(m_widgets[id]);
+    }
+  }
+  for (std::size_t k = 1; k < order.size(); ++k) {
+    QWidget::setTabOrder(order[k - 1], order[k]);
+  }
 }
 
 void FormBinder::apply(int id) {
@@ -198,15 +306,20 @@ void FormBinder::apply(int id) {
   if (auto *edit = qobject_cast<QLineEdit *>(w)) {
     if (edit->text() != text) {
       edit->setText(text);
+      // A value set by the program shows its start; in the box being typed into the caret
+      // stays where the typing goes on.
+      if (!edit->hasFocus()) {
+        edit->setCursorPosition(0);
+      }
     }
   } else if (auto *label = qobject_cast<QLabel *>(w)) {
-    label->setText(text);
+    label->setText(shownText(kCaptionContext, text));
   } else if (auto *radio = qobject_cast<QRadioButton *>(w)) {
     radio->setChecked(st.checked);
   } else if (auto *check = qobject_cast<QCheckBox *>(w)) {
     check->setChecked(st.checked);
   } else if (auto *button = qobject_cast<QPushButton *>(w)) {
-    button->setText(text);
+    button->setText(shownText(kCaptionContext, text));
   } else if (auto *bar = qobject_cast<QScrollBar *>(w)) {
     bar->setRange(0, st.maximum);
     bar->setValue(st.value);

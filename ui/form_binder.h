@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QWidget>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "app/shell_types.h"
@@ -38,10 +39,20 @@ public:
   // follows Timer1 with it).
   std::function<void(int id)> onStateChange;
 
+  // Shows every caption again in the current language (after the language was changed).
+  void retranslate();
+  // The Tab order: these controls first, in this order, then every other one in inventory order.
+  void setTabOrder(std::span<const int> first);
+
 private:
   void create(int id, QWidget *parent, double fontPointSize);
   void apply(int id);
   void done();
+  // The caption in the current language, its tool tip when it does not fit, the English name.
+  void showCaption(int id);
+  // The English caption that names a control for assistive technology: its own caption, or
+  // that of the label or button just left of a box.
+  QString accessibleNameOf(int id) const;
 
   Form &m_form;
   std::vector<QWidget *> m_widgets;

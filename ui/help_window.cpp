@@ -2,8 +2,12 @@
 
 #include "ui/help_window.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QScrollBar>
 #include <QTextCursor>
+
+#include "qtsupport/translation.h"
 
 namespace polishsim {
 
@@ -16,20 +20,20 @@ QString helpTextForDisplay(std::string_view text) {
 }
 
 const HelpWindowLayout &helpWindow1Layout() {
-  static const HelpWindowLayout layout{"help2", "help", QSize(847, 616), QRect(4, 4, 831, 600)};
+  static const HelpWindowLayout layout{"help2", QT_TRANSLATE_NOOP("WindowTitle", "help"),
+                                       QSize(847, 616), QRect(4, 4, 831, 600)};
   return layout;
 }
 
 const HelpWindowLayout &helpWindow2Layout() {
-  static const HelpWindowLayout layout{"help21", "使い方２", QSize(798, 554),
-                                       QRect(1, -1, 793, 553)};
+  static const HelpWindowLayout layout{"help21", QT_TRANSLATE_NOOP("WindowTitle", "使い方２"),
+                                       QSize(798, 554), QRect(1, -1, 793, 553)};
   return layout;
 }
 
 HelpWindow::HelpWindow(const HelpWindowLayout &layout, std::string_view text, QWidget *parent)
-    : QWidget(parent, Qt::Window) {
+    : QWidget(parent, Qt::Window), m_caption(layout.caption), m_source(text.data(), text.size()) {
   setObjectName(QString::fromLatin1(layout.name));
-  setWindowTitle(QString::fromUtf8(layout.caption));
   setAttribute(Qt::WA_DeleteOnClose);
   resize(layout.clientSize);
 
@@ -46,13 +50,26 @@ HelpWindow::HelpWindow(const HelpWindowLayout &layout, std::string_view text, QW
   m_text->setReadOnly(true);
   // Read-only but still selectable and copyable, with a visible caret for the keyboard.
   m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  m_text->setPlainText(helpTextForDisplay(text));
+  showText();
+  m_text->setFocus();
+}
 
+void HelpWindow::showText() {
+  setWindowTitle(QCoreApplication::translate(kWindowTitleContext, m_caption));
+  // The English help is a text of its own in the same layout, not a line-by-line gloss.
+  m_text->setPlainText(shownText(kHelpContext, helpTextForDisplay(m_source)));
+  m_text->setAccessibleName(windowTitle());
   // Caret and scroll position at the beginning.
   m_text->moveCursor(QTextCursor::Start);
   m_text->verticalScrollBar()->setValue(0);
   m_text->horizontalScrollBar()->setValue(0);
-  m_text->setFocus();
+}
+
+void HelpWindow::changeEvent(QEvent *event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange && m_text != nullptr) {
+    showText();
+  }
 }
 
 } // namespace polishsim

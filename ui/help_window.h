@@ -4,6 +4,7 @@
 
 #include <QPlainTextEdit>
 #include <QWidget>
+#include <string>
 #include <string_view>
 
 namespace polishsim {
@@ -26,7 +27,15 @@ public:
 
   QPlainTextEdit *textBox() const { return m_text; }
 
+protected:
+  // Shows the help again in the new language.
+  void changeEvent(QEvent *event) override;
+
 private:
+  void showText();
+
+  const char *m_caption;
+  std::string m_source;
   QPlainTextEdit *m_text = nullptr;
 };
 

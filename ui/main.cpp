@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QApplication>
+#include <QSettings>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 #include "polishsim_version.h"
 #include "qtsupport/data_folder.h"
+#include "qtsupport/translation.h"
 #include "ui/application_icon.h"
 #include "ui/command_line.h"
 #include "ui/form_binder.h"
@@ -60,6 +64,19 @@ int main(int argc, char *argv[]) {
   if (const int status = answerCommandLine(line); status >= 0) {
     return status;
   }
+  // --lang ja|en, else the language chosen in the canvas menu, else the system's language.
+  std::optional<polishsim::Language> asked;
+  if (const std::optional<QString> &lang = line.language) {
+    asked = polishsim::parseLanguage(*lang);
+    if (!asked) {
+      std::fprintf(stderr, "polishsim: --lang takes ja or en, not \"%s\"\n",
+                   lang->toLocal8Bit().constData());
+      return 64;
+    }
+  }
+  const std::unique_ptr<QSettings> preferences = polishsim::preferences();
+  polishsim::installLanguage(
+      polishsim::startupLanguage(asked, polishsim::rememberedLanguage(*preferences)));
   const std::filesystem::path programFolder = QCoreApplication::applicationDirPath().toStdString();
   QString error;
   const std::filesystem::path dataFolder = polishsim::windowDataFolder(line, programFolder, &error);

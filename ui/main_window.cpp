@@ -2,6 +2,7 @@
 
 #include "ui/main_window.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -9,12 +10,15 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QWindow>
+#include <array>
 #include <sstream>
 
 #include "app/help_texts.h"
 #include "app/result_files.h"
 #include "qtsupport/canvas_image.h"
+#include "qtsupport/translation.h"
 #include "ui/about_box.h"
 #include "ui/figure_window.h"
 #include "ui/help_window.h"
@@ -34,6 +38,24 @@ QString withSuffix(QString path, const QString &suffix) {
   }
   return path;
 }
+
+// Tab goes down the stroke parameters, through the pass and average buttons and their boxes,
+// the switches, the settings and help buttons, the curvature area, and ends on the canvas.
+constexpr std::array kMainTabOrder{
+    Form::idx(Main::Text11),    Form::idx(Main::Text6),     Form::idx(Main::Text8),
+    Form::idx(Main::Text16),    Form::idx(Main::Text12),    Form::idx(Main::Text13),
+    Form::idx(Main::Text17),    Form::idx(Main::Command13), Form::idx(Main::Command8),
+    Form::idx(Main::Command10), Form::idx(Main::Command24), Form::idx(Main::Command12),
+    Form::idx(Main::Check1),    Form::idx(Main::Check3),    Form::idx(Main::Check5),
+    Form::idx(Main::Text9),     Form::idx(Main::Text10),    Form::idx(Main::Command9),
+    Form::idx(Main::Check2),    Form::idx(Main::Check4),    Form::idx(Main::Option1),
+    Form::idx(Main::Option2),   Form::idx(Main::Check8),    Form::idx(Main::Command22),
+    Form::idx(Main::Command23), Form::idx(Main::Command15), Form::idx(Main::Command32),
+    Form::idx(Main::Text19),    Form::idx(Main::Text21),    Form::idx(Main::Text23),
+    Form::idx(Main::Text22),    Form::idx(Main::Command25), Form::idx(Main::Check9),
+    Form::idx(Main::kenma),     Form::idx(Main::Check7),    Form::idx(Main::Check6),
+    Form::idx(Main::Command33), Form::idx(Main::Text20),    Form::idx(Main::Command34),
+    Form::idx(Main::Text24),    Form::idx(Main::Command31), Form::idx(Main::Picture1)};
 
 template <typename W> void bringForward(W *window) {
   window->show();
@@ -65,7 +87,7 @@ int windowsKeyCode(int qtKey) {
 MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
     : QMainWindow(parent), m_session(std::make_unique<Session>(m_ui, std::move(dataFolder))) {
   setObjectName(QStringLiteral("MainWindow"));
-  setWindowTitle(QStringLiteral("カナベル Ver 0.83"));
+  setWindowTitle(QCoreApplication::translate("WindowTitle", "カナベル Ver 0.83"));
   setFont(controlFont());
   Workspace &ws = m_session->ws();
   ws.canvas.setTextRenderer(&m_textRenderer);
@@ -113,16 +135,37 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
   };
   m_canvasMenu = new QMenu(this);
   m_canvasMenu->setObjectName(QStringLiteral("CanvasMenu"));
-  QAction *saveImage = m_canvasMenu->addAction(QStringLiteral("画像を保存…"));
-  saveImage->setObjectName(QStringLiteral("SaveCanvasImage"));
-  connect(saveImage, &QAction::triggered, this, [this] { saveCanvasImageAs(); });
-  QAction *saveRz = m_canvasMenu->addAction(QStringLiteral("プロファイルを保存…"));
-  saveRz->setObjectName(QStringLiteral("SaveProfile"));
-  connect(saveRz, &QAction::triggered, this, [this] { saveProfileAs(); });
+  m_saveImage = m_canvasMenu->addAction(QString());
+  m_saveImage->setObjectName(QStringLiteral("SaveCanvasImage"));
+  connect(m_saveImage, &QAction::triggered, this, [this] { saveCanvasImageAs(); });
+  m_saveProfile = m_canvasMenu->addAction(QString());
+  m_saveProfile->setObjectName(QStringLiteral("SaveProfile"));
+  connect(m_saveProfile, &QAction::triggered, this, [this] { saveProfileAs(); });
   QAction *figure = m_canvasMenu->addAction(tr("面精度…"));
   figure->setObjectName(QStringLiteral("ShowFigure"));
   connect(figure, &QAction::triggered, this, [this] { showFigureWindow(); });
   installPlanWindow(*this);
+  // The language choice, named in both languages so that either reader finds it; each
+  // language is named in itself.
+  m_languageMenu = m_canvasMenu->addMenu(QStringLiteral("表示言語 / Language"));
+  m_languageMenu->setObjectName(QStringLiteral("LanguageMenu"));
+  auto *languages = new QActionGroup(m_languageMenu);
+  struct Choice {
+    Language language;
+    const char *name;
+    const char *objectName;
+  };
+  for (const Choice &c : {Choice{Language::Japanese, "日本語", "LanguageJapanese"},
+                          Choice{Language::English, "English", "LanguageEnglish"}}) {
+    QAction *choice = m_languageMenu->addAction(QString::fromUtf8(c.name));
+    choice->setObjectName(QLatin1String(c.objectName));
+    choice->setCheckable(true);
+    languages->addAction(choice);
+    const Language language = c.language;
+    connect(choice, &QAction::triggered, this, [this, language] { chooseLanguage(language); });
+  }
+  addAboutAction(m_canvasMenu, this);
+  showTexts();
   m_canvas->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_canvas, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &pos) { m_canvasMenu->popup(m_canvas->mapToGlobal(pos)); });
@@ -140,7 +183,8 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
       m_figure->refresh();
     }
   });
-  addAboutAction(m_canvasMenu, this);
+  m_binder->setTabOrder(kMainTabOrder);
+  m_canvas->setAccessibleName(QStringLiteral("Canvas (Picture1)"));
 
   resize(kMainClientWidth, kMainClientHeight);
   move(337, 154);
@@ -164,6 +208,31 @@ MainWindow::~MainWindow() {
   m_host = nullptr;
   m_canvas = nullptr;
   m_binder = nullptr;
+}
+
+void MainWindow::showTexts() {
+  setWindowTitle(QCoreApplication::translate("WindowTitle", "カナベル Ver 0.83"));
+  m_saveImage->setText(QCoreApplication::translate("Menu", "画像を保存…"));
+  m_saveProfile->setText(QCoreApplication::translate("Menu", "プロファイルを保存…"));
+  for (QAction *choice : m_languageMenu->actions()) {
+    choice->setChecked(choice->objectName() == (currentLanguage() == Language::Japanese
+                                                    ? QLatin1String("LanguageJapanese")
+                                                    : QLatin1String("LanguageEnglish")));
+  }
+}
+
+void MainWindow::chooseLanguage(Language language) {
+  const std::unique_ptr<QSettings> settings = preferences();
+  rememberLanguage(*settings, language);
+  installLanguage(language);
+}
+
+void MainWindow::changeEvent(QEvent *event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange && m_binder != nullptr) {
+    showTexts();
+    m_binder->retranslate();
+  }
 }
 
 void MainWindow::followTimer() {
@@ -302,9 +371,9 @@ bool MainWindow::saveProfile(const QString &path) {
 void MainWindow::saveCanvasImageAs() {
   const QString folder = folderOf(m_session->ws());
   const QString path =
-      withSuffix(askSaveFileName(this, QStringLiteral("画像を保存"),
+      withSuffix(askSaveFileName(this, QCoreApplication::translate("Menu", "画像を保存"),
                                  QDir(folder).filePath(QStringLiteral("canvas.png")),
-                                 QStringLiteral("PNG 画像 (*.png)")),
+                                 QCoreApplication::translate("Menu", "PNG 画像 (*.png)")),
                  QStringLiteral("png"));
   if (path.isEmpty()) {
     return;
@@ -318,9 +387,9 @@ void MainWindow::saveCanvasImageAs() {
 void MainWindow::saveProfileAs() {
   const QString folder = folderOf(m_session->ws());
   const QString path =
-      withSuffix(askSaveFileName(this, QStringLiteral("プロファイルを保存"),
+      withSuffix(askSaveFileName(this, QCoreApplication::translate("Menu", "プロファイルを保存"),
                                  QDir(folder).filePath(QStringLiteral("surface_rz.txt")),
-                                 QStringLiteral("テキスト (*.txt)")),
+                                 QCoreApplication::translate("Menu", "テキスト (*.txt)")),
                  QStringLiteral("txt"));
   if (path.isEmpty()) {
     return;

@@ -11,10 +11,12 @@
 
 #include "app/session.h"
 #include "qtsupport/qt_text_renderer.h"
+#include "qtsupport/translation.h"
 #include "ui/canvas_widget.h"
 #include "ui/form_binder.h"
 #include "ui/qt_ui_services.h"
 
+class QAction;
 class QMenu;
 
 namespace polishsim {
@@ -54,15 +56,20 @@ public:
   // The surface profile in its text form, written safely; false when it failed.
   bool saveProfile(const QString &path);
   const std::string &lastSaveError() const { return m_lastSaveError; }
-  // The canvas's context menu (built once; shown by a right click on the canvas).
+  // The canvas's context menu (built once; shown by a right click on the canvas, or by the
+  // Menu key or Shift+F10 on the focused canvas).
   QMenu *canvasMenu() const { return m_canvasMenu; }
   // Opens (or brings forward) the figure window 面精度; nullptr from figureWindow() while closed.
   void showFigureWindow();
   FigureWindow *figureWindow() const;
+  // The language chosen in the canvas menu: shown at once in every window and remembered in
+  // the user's preferences for the next start.
+  void chooseLanguage(Language language);
 
 protected:
   void closeEvent(QCloseEvent *event) override;
   void showEvent(QShowEvent *event) override;
+  void changeEvent(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -70,6 +77,8 @@ private:
   void followTimer();
   void saveCanvasImageAs();
   void saveProfileAs();
+  // The title and the menu's texts in the current language.
+  void showTexts();
 
   QtUiServices m_ui{*this};
   QtTextRenderer m_textRenderer;
@@ -79,6 +88,9 @@ private:
   CanvasWidget *m_canvas = nullptr;
   FormBinder *m_binder = nullptr;
   QMenu *m_canvasMenu = nullptr;
+  QAction *m_saveImage = nullptr;
+  QAction *m_saveProfile = nullptr;
+  QMenu *m_languageMenu = nullptr;
   QTimer *m_timer1 = nullptr;
   QPointer<StrokeWindow> m_stroke;
   QPointer<HelpWindow> m_help1;

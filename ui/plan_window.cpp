@@ -625,21 +625,26 @@ bool PlanWindow::carryOut() {
 
 namespace {
 
-// Closes the plan window when its main window closes.
+// Closes the plan window when its main window closes, and names the menu entry in the
+// language chosen.
 class ClosesWithMain : public QObject {
 public:
-  ClosesWithMain(MainWindow &main) : QObject(&main), m_main(main) {}
+  ClosesWithMain(MainWindow &main, QAction *entry) : QObject(&main), m_main(main), m_entry(entry) {}
   bool eventFilter(QObject *watched, QEvent *event) override {
     if (watched == &m_main && event->type() == QEvent::Close) {
       if (QPointer<PlanWindow> &w = planWindowOf(m_main); !w.isNull()) {
         w->close();
       }
     }
+    if (watched == &m_main && event->type() == QEvent::LanguageChange && m_entry != nullptr) {
+      m_entry->setText(PlanWindow::tr("研磨計画…"));
+    }
     return false;
   }
 
 private:
   MainWindow &m_main;
+  QPointer<QAction> m_entry;
 };
 
 } // namespace
@@ -691,8 +696,8 @@ void addPlanButton(QWidget &figureWindow, MainWindow &main) {
 }
 
 void installPlanWindow(MainWindow &main) {
-  main.installEventFilter(new ClosesWithMain(main));
   QAction *open = main.canvasMenu()->addAction(PlanWindow::tr("研磨計画…"));
+  main.installEventFilter(new ClosesWithMain(main, open));
   open->setObjectName(QStringLiteral("OpenPlanWindow"));
   QObject::connect(open, &QAction::triggered, &main, [&main] { openPlanWindow(main); });
 }

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+#include "qtsupport/translation.h"
 #include "ui/main_window.h"
 
 namespace polishsim {
@@ -23,10 +24,6 @@ DialogHook &dialogHook() {
 SaveFileHook &saveFileHook() {
   static SaveFileHook hook;
   return hook;
-}
-
-QString toQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -49,33 +46,37 @@ QWidget *QtUiServices::dialogParent() const {
   return active != nullptr ? active : static_cast<QWidget *>(&m_window);
 }
 
+// The core's messages and its question are shown in the current language.
 void QtUiServices::message(std::string_view text) {
   m_window.refreshCanvases();
+  const QString shown = shownMessage(text);
   if (dialogHook()) {
-    dialogHook()(DialogKind::Message, toQString(text));
+    dialogHook()(DialogKind::Message, shown);
     return;
   }
   operationDone();
-  QMessageBox::information(dialogParent(), m_window.windowTitle(), toQString(text));
+  QMessageBox::information(dialogParent(), m_window.windowTitle(), shown);
 }
 
 bool QtUiServices::askYesNo(std::string_view text) {
   m_window.refreshCanvases();
+  const QString shown = shownMessage(text, kQuestionContext);
   if (dialogHook()) {
-    return dialogHook()(DialogKind::YesNo, toQString(text));
+    return dialogHook()(DialogKind::YesNo, shown);
   }
   operationDone();
-  return QMessageBox::question(dialogParent(), m_window.windowTitle(), toQString(text),
+  return QMessageBox::question(dialogParent(), m_window.windowTitle(), shown,
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void QtUiServices::notice(std::string_view text) {
+  const QString shown = shownMessage(text);
   if (dialogHook()) {
-    dialogHook()(DialogKind::Notice, toQString(text));
+    dialogHook()(DialogKind::Notice, shown);
     return;
   }
   // A box that does not hold up the operation; it goes away when the user dismisses it.
-  auto *box = new QMessageBox(QMessageBox::Information, m_window.windowTitle(), toQString(text),
+  auto *box = new QMessageBox(QMessageBox::Information, m_window.windowTitle(), shown,
                               QMessageBox::Ok, dialogParent());
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setModal(false);

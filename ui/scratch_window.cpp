@@ -2,8 +2,11 @@
 
 #include "ui/scratch_window.h"
 
+#include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include "qtsupport/translation.h"
 
 namespace polishsim {
 
@@ -36,9 +39,28 @@ void ScratchWindow::setTable(const std::string &text) {
     return;
   }
   m_shown = text;
-  QString s = QString::fromStdString(text);
+  showTable();
+}
+
+void ScratchWindow::showTable() {
+  QString s = QString::fromStdString(m_shown);
   s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (currentLanguage() != Language::Japanese) {
+    // Line by line: the tables' notes ("円内") are fixed texts among the figures.
+    QStringList lines = s.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+      line = shownMessage(line.toStdString(), "Table");
+    }
+    s = lines.join(QLatin1Char('\n'));
+  }
   m_label->setText(s);
+}
+
+void ScratchWindow::changeEvent(QEvent *event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange && m_label != nullptr && !m_shown.empty()) {
+    showTable();
+  }
 }
 
 } // namespace polishsim

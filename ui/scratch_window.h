@@ -19,7 +19,12 @@ public:
   void setTable(const std::string &text);
   QLabel *label() const { return m_label; }
 
+protected:
+  void changeEvent(QEvent *event) override;
+
 private:
+  void showTable();
+
   QLabel *m_label = nullptr;
   std::string m_shown;
 };

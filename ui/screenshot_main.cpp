@@ -3,7 +3,7 @@
 // Writes pictures of the windows for review: the main window at its normal size and maximised,
 // the stroke-definition window, both help windows and the scratch window. Runs in a temporary
 // data folder, so no settings file of a real installation is touched.
-// Usage: polishsim-screenshot [OUTPUT_FOLDER]   (default out/screenshots)
+// Usage: polishsim-screenshot [--lang ja|en] [OUTPUT_FOLDER]   (default Japanese, out/screenshots)
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "qtsupport/translation.h"
 #include "ui/figure_window.h"
 #include "ui/form_binder.h"
 #include "ui/main_window.h"
@@ -53,8 +54,23 @@ int main(int argc, char *argv[]) {
   QApplication::setApplicationName(QStringLiteral("polishsim"));
   // Boxes, menus and dialogs show Japanese text too.
   QApplication::setFont(polishsim::controlFont());
-  const QString out =
-      argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("out/screenshots");
+  QStringList args = QApplication::arguments();
+  const auto lang = polishsim::languageArgument(args);
+  if (lang && !polishsim::parseLanguage(*lang)) {
+    std::fprintf(stderr, "--lang takes ja or en\n");
+    return 64;
+  }
+  polishsim::installLanguage(lang ? *polishsim::parseLanguage(*lang)
+                                  : polishsim::Language::Japanese);
+  for (qsizetype k = 1; k < args.size(); ++k) {
+    if (args[k] == QLatin1String("--lang")) {
+      args.remove(k, std::min<qsizetype>(2, args.size() - k));
+      --k;
+    } else if (args[k].startsWith(QLatin1String("--lang="))) {
+      args.remove(k--);
+    }
+  }
+  const QString out = args.size() > 1 ? args[1] : QStringLiteral("out/screenshots");
   QDir folder;
   if (!folder.mkpath(out)) {
     std::fprintf(stderr, "cannot create %s\n", qPrintable(out));

@@ -3,6 +3,8 @@
 #include "ui/stroke_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <array>
 
 #include "ui/form_binder.h"
 
@@ -11,7 +13,7 @@ namespace polishsim {
 StrokeWindow::StrokeWindow(Session &session, std::function<void()> afterAction, QWidget *parent)
     : QWidget(parent, Qt::Window), m_session(session), m_afterAction(std::move(afterAction)) {
   setObjectName(QStringLiteral("STROKE"));
-  setWindowTitle(QStringLiteral("ストローク定義"));
+  setWindowTitle(QCoreApplication::translate("WindowTitle", "ストローク定義"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFont(controlFont());
 
@@ -44,7 +46,21 @@ StrokeWindow::StrokeWindow(Session &session, std::function<void()> afterAction, 
       m_afterAction();
     }
   };
+  // Tab: the curve button and the spacing, the movement step, then the buttons and the canvas.
+  static constexpr std::array kTabOrder{
+      Form::idx(StrokeCtl::Command4), Form::idx(StrokeCtl::Text2),
+      Form::idx(StrokeCtl::Text1),    Form::idx(StrokeCtl::Command2),
+      Form::idx(StrokeCtl::Command3), Form::idx(StrokeCtl::Picture1)};
+  m_binder->setTabOrder(kTabOrder);
   resize(kStrokeWindowWidth, kStrokeWindowHeight);
+}
+
+void StrokeWindow::changeEvent(QEvent *event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange && m_binder != nullptr) {
+    setWindowTitle(QCoreApplication::translate("WindowTitle", "ストローク定義"));
+    m_binder->retranslate();
+  }
 }
 
 StrokeWindow::~StrokeWindow() {

@@ -27,6 +27,8 @@ public:
 
 protected:
   void closeEvent(QCloseEvent *event) override;
+  // Captions and title in the new language.
+  void changeEvent(QEvent *event) override;
 
 private:
   Session &m_session;

@@ -16,6 +16,7 @@
 #include "figure/figure_analysis.h"
 #include "plan/plan_run.h"
 #include "plan/plan_settings.h"
+#include "qtsupport/translation.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/plan_window.h"
 
@@ -166,6 +167,24 @@ TEST_F(PlanWindowTest, TheFigureWindowOpensThePlanWindow) {
   // Asked again, the same window comes forward.
   QTest::mouseClick(plan, Qt::LeftButton);
   EXPECT_EQ(topLevelCount(QStringLiteral("PlanWindow")), 1);
+}
+
+TEST_F(PlanWindowTest, OpensInEnglishWhenEnglishIsChosen) {
+  waitForStartup();
+  installLanguage(Language::English);
+  PlanWindow *w = open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Polishing plan"));
+  EXPECT_EQ(in<QPushButton>(w, "PlanStart")->text(), QStringLiteral("Make plan"));
+  EXPECT_EQ(in<QPushButton>(w, "PlanRun")->text(), QStringLiteral("Carry out plan"));
+  QAction *entry = window->canvasMenu()->findChild<QAction *>(QStringLiteral("OpenPlanWindow"));
+  ASSERT_NE(entry, nullptr);
+  // The language change reaches the windows as an event.
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return entry->text() == QStringLiteral("Polishing plan…"); }, 2000));
+  w->close();
+  installLanguage(Language::Japanese);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return entry->text() == QStringLiteral("研磨計画…"); }, 2000));
 }
 
 } // namespace

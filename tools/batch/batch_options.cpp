@@ -77,7 +77,8 @@ std::vector<std::string_view> splitCommas(std::string_view list) {
 
 std::string usageText() {
   return "usage: polishsim-batch [--settings FILE] [--data DIR] [--set KEY=VALUE]...\n"
-         "                       [--run STEP[,STEP...]]... [--yes | --no] --out DIR\n"
+         "                       [--run STEP[,STEP...]]... [--yes | --no] [--lang ja|en]\n"
+         "                       --out DIR\n"
          "       polishsim-batch [options as above] --sweep FILE [--keep FILE[,FILE...]] --out "
          "DIR\n"
          "\n"
@@ -101,8 +102,11 @@ std::string usageText() {
          "                   that polish towards the target; keys PLAN_E, PLAN_A, PLAN_XL,\n"
          "                   PLAN_YL, PLAN_OX, PLAN_TL, PLAN_MODE, PLAN_PP, PLAN_K,\n"
          "                   PLAN_BOUND, or the candidates of the CSV file FILE),\n"
-         "                   run-plan:K (plan K carried out by 一度に and the polish amount)\n"
+         "                   run-plan:K (plan K carried out as the window does: all, the polish\n"
+         "                   amount, the result as the base, per stroke)\n"
          "  --yes, --no      answer to every Yes/No question (default: --no)\n"
+         "  --lang ja|en     language of the messages (default: ja); with en, summary.json\n"
+         "                   keeps the Japanese messages and adds messagesEnglish\n"
          "  --out DIR        output folder (created when missing)\n"
          "  --sweep FILE     one run per row of FILE (CSV: a header of settings keys and an\n"
          "                   optional run column of steps separated by ';'), all from the\n"
@@ -274,6 +278,14 @@ ParseResult parseArguments(std::span<const std::string> args) {
           return fail("unknown result file: " + std::string(name));
         }
       }
+    } else if (arg == "--lang") {
+      if (!next(arg, value)) {
+        return result;
+      }
+      if (value != "ja" && value != "en") {
+        return fail("--lang takes ja or en: " + value);
+      }
+      options.english = value == "en";
     } else if (arg == "--yes" || arg == "--no") {
       const bool yes = arg == "--yes";
       if (haveAnswer && options.answerYes != yes) {

@@ -27,13 +27,16 @@ using Clock = std::chrono::steady_clock;
 // from the command line; the progress bar is drawn on a terminal.
 class BatchUi final : public UiServices {
 public:
-  BatchUi(std::ostream &err, bool answerYes, bool progressBar)
-      : m_err(err), m_answerYes(answerYes), m_progressBar(progressBar) {}
+  BatchUi(std::ostream &err, bool answerYes, bool progressBar,
+          std::function<std::string(std::string_view)> english)
+      : m_err(err), m_answerYes(answerYes), m_progressBar(progressBar),
+        m_english(std::move(english)) {}
 
   void attach(Workspace &ws) { m_ws = &ws; }
   void beginStep(std::string name) {
     m_step = std::move(name);
     m_stepMessages.clear();
+    m_stepEnglish.clear();
     m_lastDraw = {};
   }
   void endStep() { clearBar(); }
@@ -50,17 +53,21 @@ public:
   }
   const std::vector<std::string> &stepMessages() const { return m_stepMessages; }
   const std::vector<std::string> &allMessages() const { return m_allMessages; }
+  // The same messages in English (empty without --lang en).
+  const std::vector<std::string> &stepMessagesEnglish() const { return m_stepEnglish; }
+  const std::vector<std::string> &allMessagesEnglish() const { return m_allEnglish; }
 
-  void message(std::string_view text) override { record(std::string(text)); }
+  void message(std::string_view text) override { record(std::string(text), english(text)); }
 
   bool askYesNo(std::string_view text) override {
-    record(std::string(text) + (m_answerYes ? " [Yes]" : " [No]"));
+    const std::string answer = m_answerYes ? " [Yes]" : " [No]";
+    record(std::string(text) + answer, english(text) + answer);
     return m_answerYes;
   }
 
   void notice(std::string_view text) override {
     clearBar();
-    m_err << m_step << ": " << text << '\n';
+    m_err << m_step << ": " << (m_english ? english(text) : std::string(text)) << '\n';
   }
 
   void pump() override {
@@ -90,14 +97,26 @@ public:
   }
 
   // A refusal of the batch tool itself, reported like a message of the step.
-  void refuse(const std::string &text) { record("polishsim-batch: " + text); }
+  void refuse(const std::string &text) {
+    record("polishsim-batch: " + text, "polishsim-batch: " + text);
+  }
 
 private:
-  void record(std::string text) {
+  std::string english(std::string_view text) const {
+    return m_english ? m_english(text) : std::string();
+  }
+
+  // Standard error shows the chosen language; the summary keeps the Japanese text and, with
+  // --lang en, the English one beside it.
+  void record(std::string text, std::string englishText) {
     clearBar();
-    m_err << m_step << ": " << text << '\n';
+    m_err << m_step << ": " << (m_english ? englishText : text) << '\n';
     m_stepMessages.push_back(text);
     m_allMessages.push_back(std::move(text));
+    if (m_english) {
+      m_stepEnglish.push_back(englishText);
+      m_allEnglish.push_back(std::move(englishText));
+    }
   }
 
   void clearBar() {
@@ -114,6 +133,9 @@ private:
   std::string m_step = "start";
   std::vector<std::string> m_stepMessages;
   std::vector<std::string> m_allMessages;
+  std::function<std::string(std::string_view)> m_english;
+  std::vector<std::string> m_stepEnglish;
+  std::vector<std::string> m_allEnglish;
   Clock::time_point m_lastDraw{};
   bool m_barShown = false;
 };
@@ -268,7 +290,8 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     doc.set(kSettingsSection, key, value);
   }
 
-  BatchUi ui(err, options.answerYes, env.progressBar);
+  BatchUi ui(err, options.answerYes, env.progressBar,
+             options.english ? env.english : std::function<std::string(std::string_view)>());
   Session session(ui, dataFolder);
   Workspace &ws = session.ws();
   ui.attach(ws);
@@ -310,6 +333,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     record.seconds = std::chrono::duration<double>(stop - start).count();
     ui.announceEnd(record.seconds);
     record.messages = ui.stepMessages();
+    summary.stepMessagesEnglish.push_back(ui.stepMessagesEnglish());
     refused = refused || !record.messages.empty();
     summary.steps.push_back(std::move(record));
   }
@@ -317,6 +341,8 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   summary.peakAverageRemoval = ws.profile.peakAverageRemoval;
   summary.curvatureLabels = session.surfaceState().curvatureLabels;
   summary.messages = ui.allMessages();
+  summary.english = options.english && env.english != nullptr;
+  summary.messagesEnglish = ui.allMessagesEnglish();
   if (figure) {
     summary.figureJson = figureReportJson(*figure, 2);
   }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ struct BatchEnvironment {
   std::ostream *err = nullptr;
   // Draw a progress bar on err (a terminal).
   bool progressBar = false;
+  // The English form of a message (with --lang en); unset, messages stay Japanese only.
+  std::function<std::string(std::string_view)> english;
   // The canvas 1:1 as the bytes of a PNG file (written through the safe write); empty when the
   // encoding failed.
   std::function<std::string(const RasterCanvas &)> encodePng;

@@ -15,6 +15,7 @@
 #include "qtsupport/canvas_image.h"
 #include "qtsupport/data_folder.h"
 #include "qtsupport/qt_text_renderer.h"
+#include "qtsupport/translation.h"
 #include "tools/batch/batch_options.h"
 #include "tools/batch/batch_run.h"
 #include "tools/batch/batch_sweep.h"
@@ -69,6 +70,11 @@ int main(int argc, char *argv[]) {
   QGuiApplication app(qtArgc, qtArgv);
   QGuiApplication::setApplicationName(QStringLiteral("polishsim"));
 
+  // Japanese unless --lang en: then the canvas texts and the messages on standard error are
+  // English, and summary.json has both.
+  if (parsed.options->english) {
+    polishsim::installLanguage(polishsim::Language::English);
+  }
   polishsim::QtTextRenderer renderer;
   BatchEnvironment env;
   env.textRenderer = &renderer;
@@ -77,6 +83,7 @@ int main(int argc, char *argv[]) {
   env.err = &std::cerr;
   env.progressBar = ::isatty(STDERR_FILENO) == 1;
   env.encodePng = polishsim::encodeCanvasPng;
+  env.english = [](std::string_view text) { return polishsim::englishMessage(text).toStdString(); };
   if (parsed.options->sweepFile) {
     std::signal(SIGINT, stopSweep);
     return runSweep(*parsed.options, env, g_stopSweep);

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+class QSettings;
+
+// The languages of the windows and of the batch tool's messages. Japanese is the source text:
+// with Japanese chosen nothing is translated. The English texts come from the Qt Linguist files
+// compiled into the program.
+namespace polishsim {
+
+enum class Language { Japanese, English };
+
+// The contexts of the texts shown: one per kind of text.
+inline constexpr const char *kCaptionContext = "Caption";
+inline constexpr const char *kMessageContext = "Message";
+inline constexpr const char *kQuestionContext = "Question";
+inline constexpr const char *kWindowTitleContext = "WindowTitle";
+inline constexpr const char *kCanvasTextContext = "CanvasText";
+inline constexpr const char *kHelpContext = "Help";
+inline constexpr const char *kMenuContext = "Menu";
+
+// "ja" or "en" (any case); nothing for anything else.
+std::optional<Language> parseLanguage(const QString &code);
+QString languageCode(Language language);
+
+// Japanese when the system's language is Japanese, English otherwise.
+Language systemLanguage();
+
+// The language at start: the command line's --lang when given, else the remembered choice,
+// else the system's language.
+Language startupLanguage(const std::optional<Language> &commandLine,
+                         const std::optional<Language> &remembered);
+
+// The user's preferences of the window (not olku.ini, which copies of the program share).
+std::unique_ptr<QSettings> preferences();
+
+// The choice made in the canvas menu, kept in the preferences.
+std::optional<Language> rememberedLanguage(QSettings &settings);
+void rememberLanguage(QSettings &settings, Language language);
+
+// The value of --lang in a program's arguments ("--lang en" or "--lang=en"); empty when the
+// option is not given, and the value as written otherwise (checked with parseLanguage).
+std::optional<QString> languageArgument(const QStringList &arguments);
+
+// Installs the translators of a language on the application (removing those of the other one).
+// The program starts in Japanese until this is called.
+void installLanguage(Language language);
+Language currentLanguage();
+
+// The English form of a text of a context, whatever the current language; empty when the
+// compiled translations have none.
+QString englishText(const char *context, const QString &source);
+
+// Whether a context holds an English form of the text (a translation, even one equal to it).
+bool hasEnglish(const char *context, const QString &source);
+
+// The text of a caption, a window title, a canvas text or a help text in the current language;
+// the text itself when it has no translation (numbers, file names).
+QString shownText(const char *context, const QString &source);
+QString shownText(const char *context, std::string_view utf8);
+
+// A message or question of the core in the current language. Messages are built from a fixed
+// text and values (numbers, paths, error texts); the translation sources with %1, %2, ... find
+// the fixed parts, and the values are put into the English text unchanged. A message that matches
+// no template is shown as it is.
+QString shownMessage(std::string_view utf8, const char *context = kMessageContext);
+// The same in English whatever the current language (the batch tool's messagesEnglish).
+QString englishMessage(std::string_view utf8, const char *context = kMessageContext);
+
+} // namespace polishsim

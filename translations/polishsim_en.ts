@@ -1,0 +1,50 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>Menu</name>
+    <message>
+        <source>画像を保存…</source>
+        <translation>Save image…</translation>
+    </message>
+    <message>
+        <source>プロファイルを保存…</source>
+        <translation>Save profile…</translation>
+    </message>
+    <message>
+        <source>画像を保存</source>
+        <translation>Save image</translation>
+    </message>
+    <message>
+        <source>PNG 画像 (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>プロファイルを保存</source>
+        <translation>Save profile</translation>
+    </message>
+    <message>
+        <source>テキスト (*.txt)</source>
+        <translation>Text (*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>WindowTitle</name>
+    <message>
+        <source>help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>使い方２</source>
+        <translation>Help 2</translation>
+    </message>
+    <message>
+        <source>カナベル Ver 0.83</source>
+        <translation>Kanaberu Ver 0.83</translation>
+    </message>
+    <message>
+        <source>ストローク定義</source>
+        <translation>Stroke definition</translation>
+    </message>
+</context>
+</TS>
