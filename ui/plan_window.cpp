@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <cmath>
+#include <functional>
 
 #include "common/main_controls.h"
 #include "common/safe_write.h"
@@ -68,7 +69,7 @@ QString figureLine(const SurfaceFigure &f) {
 
 PlanWindow::PlanWindow(MainWindow &main, QWidget *parent) : QWidget(parent), m_main(main) {
   setObjectName(QStringLiteral("PlanWindow"));
-  setWindowTitle(tr("研磨計画"));
+  textOf([this] { setWindowTitle(tr("研磨計画")); });
   setAttribute(Qt::WA_DeleteOnClose);
 
   auto *layout = new QHBoxLayout(this);
@@ -83,65 +84,87 @@ PlanWindow::PlanWindow(MainWindow &main, QWidget *parent) : QWidget(parent), m_m
     e->setMinimumWidth(width);
     return e;
   };
-  auto check = [this](const QString &text, const char *name) {
-    auto *c = new QCheckBox(text, this);
+  auto check = [this](const char *name) {
+    auto *c = new QCheckBox(this);
     c->setObjectName(QString::fromLatin1(name));
     return c;
   };
+  // A form row's caption, named again when the language changes.
+  auto caption = [this](QString (*text)()) {
+    auto *l = new QLabel(this);
+    textOf([l, text] { l->setText(text()); });
+    return l;
+  };
 
-  auto *ranges = new QGroupBox(tr("候補のストローク（始め,終わり,刻み）"), this);
+  auto *ranges = new QGroupBox(this);
+  textOf([ranges] { ranges->setTitle(tr("候補のストローク（始め,終わり,刻み）")); });
   auto *form = new QFormLayout(ranges);
   m_xl = line("PlanXl");
   m_yl = line("PlanYl");
   m_ox = line("PlanOx");
   m_tl = line("PlanTl");
-  form->addRow(tr("X 振幅 XL"), m_xl);
-  form->addRow(tr("Y 振幅 YL"), m_yl);
-  form->addRow(tr("X オフセット OX"), m_ox);
-  form->addRow(tr("ツール半径（, 区切り）"), m_tl);
+  form->addRow(caption([] { return tr("X 振幅 XL"); }), m_xl);
+  form->addRow(caption([] { return tr("Y 振幅 YL"); }), m_yl);
+  form->addRow(caption([] { return tr("X オフセット OX"); }), m_ox);
+  form->addRow(caption([] { return tr("ツール半径（, 区切り）"); }), m_tl);
   auto *modes = new QHBoxLayout;
-  m_mot = check(QStringLiteral("MOT"), "PlanMot");
-  m_tot = check(QStringLiteral("TOT"), "PlanTot");
+  m_mot = check("PlanMot");
+  m_mot->setText(QStringLiteral("MOT"));
+  m_tot = check("PlanTot");
+  m_tot->setText(QStringLiteral("TOT"));
   modes->addWidget(m_mot);
   modes->addWidget(m_tot);
-  form->addRow(tr("配置"), modes);
+  form->addRow(caption([] { return tr("配置"); }), modes);
   auto *pressures = new QHBoxLayout;
-  m_withPressure = check(tr("考慮する"), "PlanPressureOn");
-  m_withoutPressure = check(tr("考慮しない"), "PlanPressureOff");
+  m_withPressure = check("PlanPressureOn");
+  m_withoutPressure = check("PlanPressureOff");
+  textOf([this] {
+    m_withPressure->setText(tr("考慮する"));
+    m_withoutPressure->setText(tr("考慮しない"));
+  });
   pressures->addWidget(m_withPressure);
   pressures->addWidget(m_withoutPressure);
-  form->addRow(tr("面圧"), pressures);
-  m_current = check(tr("メイン画面のストロークも候補にする"), "PlanCurrent");
+  form->addRow(caption([] { return tr("面圧"); }), pressures);
+  m_current = check("PlanCurrent");
+  textOf([this] { m_current->setText(tr("メイン画面のストロークも候補にする")); });
   form->addRow(m_current);
   auto *fileRow = new QHBoxLayout;
   m_file = line("PlanFile", 90);
-  m_file->setPlaceholderText(tr("なし（範囲から作る）"));
-  auto *browse = new QPushButton(tr("開く…"), this);
+  auto *browse = new QPushButton(this);
+  textOf([this, browse] {
+    m_file->setPlaceholderText(tr("なし（範囲から作る）"));
+    browse->setText(tr("開く…"));
+  });
   browse->setObjectName(QStringLiteral("PlanBrowse"));
   fileRow->addWidget(m_file, 1);
   fileRow->addWidget(browse);
-  form->addRow(tr("候補ファイル（CSV）"), fileRow);
+  form->addRow(caption([] { return tr("候補ファイル（CSV）"); }), fileRow);
   left->addWidget(ranges);
 
-  auto *settings = new QGroupBox(tr("計画"), this);
+  auto *settings = new QGroupBox(this);
+  textOf([settings] { settings->setTitle(tr("計画")); });
   auto *form2 = new QFormLayout(settings);
   m_e = line("PlanE", 60);
   m_a = line("PlanA", 60);
-  form2->addRow(tr("磨きのステップ E（度）"), m_e);
-  form2->addRow(tr("全周平均のステップ a（度）"), m_a);
+  form2->addRow(caption([] { return tr("磨きのステップ E（度）"); }), m_e);
+  form2->addRow(caption([] { return tr("全周平均のステップ a（度）"); }), m_a);
   m_k = new QSpinBox(this);
   m_k->setObjectName(QStringLiteral("PlanK"));
   m_k->setRange(1, kMaxPlanStrokes);
-  form2->addRow(tr("ストロークの数 K（最大）"), m_k);
+  form2->addRow(caption([] { return tr("ストロークの数 K（最大）"); }), m_k);
   m_bound = line("PlanBound", 60);
-  m_bound->setPlaceholderText(tr("上限なし"));
-  form2->addRow(tr("研磨量の合計の上限"), m_bound);
+  textOf([this] { m_bound->setPlaceholderText(tr("上限なし")); });
+  form2->addRow(caption([] { return tr("研磨量の合計の上限"); }), m_bound);
   left->addWidget(settings);
 
   auto *buttons = new QHBoxLayout;
-  m_plan = new QPushButton(tr("計画を立てる"), this);
+  m_plan = new QPushButton(this);
   m_plan->setObjectName(QStringLiteral("PlanStart"));
-  m_cancelButton = new QPushButton(tr("中止"), this);
+  m_cancelButton = new QPushButton(this);
+  textOf([this] {
+    m_plan->setText(tr("計画を立てる"));
+    m_cancelButton->setText(tr("中止"));
+  });
   m_cancelButton->setObjectName(QStringLiteral("PlanCancel"));
   m_cancelButton->setEnabled(false);
   buttons->addWidget(m_plan);
@@ -163,21 +186,23 @@ PlanWindow::PlanWindow(MainWindow &main, QWidget *parent) : QWidget(parent), m_m
   right->addWidget(m_start);
   m_figures = new QTableWidget(0, 6, this);
   m_figures->setObjectName(QStringLiteral("PlanFigures"));
-  m_figures->setHorizontalHeaderLabels(
-      {tr("K"), tr("ストローク"), tr("P-V (nm)"), tr("RMS (nm)"), tr("Strehl"), tr("補正 (%)")});
+  textOf([this] {
+    m_figures->setHorizontalHeaderLabels(
+        {tr("K"), tr("ストローク"), tr("P-V (nm)"), tr("RMS (nm)"), tr("Strehl"), tr("補正 (%)")});
+  });
   m_figures->verticalHeader()->setVisible(false);
   m_figures->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_figures->setSelectionMode(QAbstractItemView::SingleSelection);
   m_figures->setMaximumHeight(120);
   m_figures->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   right->addWidget(m_figures);
-  m_steps = new QTableWidget(0, 13, this);
+  m_steps = new QTableWidget(0, 14, this);
   m_steps->setObjectName(QStringLiteral("PlanSteps"));
-  m_steps->setHorizontalHeaderLabels({tr("順"), tr("XL"), tr("YL"), tr("OX"), tr("OY"), tr("HZ"),
-                                      tr("XK"), tr("TL"), tr("配置"), tr("面圧"), tr("量 x"),
-                                      tr("スクロール値"), tr("深さ (nm)")});
-  m_steps->setColumnCount(14);
-  m_steps->setHorizontalHeaderItem(13, new QTableWidgetItem(tr("ストローク比 (%)")));
+  textOf([this] {
+    m_steps->setHorizontalHeaderLabels(
+        {tr("順"), tr("XL"), tr("YL"), tr("OX"), tr("OY"), tr("HZ"), tr("XK"), tr("TL"), tr("配置"),
+         tr("面圧"), tr("量 x"), tr("スクロール値"), tr("深さ (nm)"), tr("ストローク比 (%)")});
+  });
   m_steps->verticalHeader()->setVisible(false);
   m_steps->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_steps->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -191,9 +216,13 @@ PlanWindow::PlanWindow(MainWindow &main, QWidget *parent) : QWidget(parent), m_m
   m_chart->setMinimumSize(520, 260);
   right->addWidget(m_chart, 1);
   auto *actions = new QHBoxLayout;
-  m_setRow = new QPushButton(tr("この行を設定"), this);
+  m_setRow = new QPushButton(this);
   m_setRow->setObjectName(QStringLiteral("PlanSetRow"));
-  m_run = new QPushButton(tr("計画を実行"), this);
+  m_run = new QPushButton(this);
+  textOf([this] {
+    m_setRow->setText(tr("この行を設定"));
+    m_run->setText(tr("計画を実行"));
+  });
   m_run->setObjectName(QStringLiteral("PlanRun"));
   m_result = new QLabel(this);
   m_result->setObjectName(QStringLiteral("PlanResult"));
@@ -233,6 +262,25 @@ PlanWindow::PlanWindow(MainWindow &main, QWidget *parent) : QWidget(parent), m_m
   loadInputs();
   plot();
   resize(1120, 640);
+}
+
+void PlanWindow::textOf(std::function<void()> set) {
+  set();
+  m_texts.push_back(std::move(set));
+}
+
+void PlanWindow::changeEvent(QEvent *event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) {
+    for (const auto &set : m_texts) {
+      set();
+    }
+    if (m_outcome) {
+      fillResults();
+    } else {
+      plot();
+    }
+  }
 }
 
 PlanWindow::~PlanWindow() {

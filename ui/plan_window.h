@@ -5,9 +5,11 @@
 #include <QPointer>
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "plan/plan_report.h"
 #include "plan/unit_profiles.h"
@@ -56,8 +58,11 @@ signals:
 
 protected:
   void closeEvent(QCloseEvent *event) override;
+  void changeEvent(QEvent *event) override;
 
 private:
+  // Sets a text now and again whenever the language changes.
+  void textOf(std::function<void()> set);
   void loadInputs();
   void storeInputs();
   void finish(std::optional<PlanOutcome> outcome, bool cancelled);
@@ -66,6 +71,7 @@ private:
   void plot();
 
   MainWindow &m_main;
+  std::vector<std::function<void()>> m_texts;
   UnitProfileCache m_cache;
   std::optional<PlanOutcome> m_outcome;
   int m_shown = 0;

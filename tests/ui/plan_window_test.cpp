@@ -169,7 +169,7 @@ TEST_F(PlanWindowTest, TheFigureWindowOpensThePlanWindow) {
   EXPECT_EQ(topLevelCount(QStringLiteral("PlanWindow")), 1);
 }
 
-TEST_F(PlanWindowTest, OpensInEnglishWhenEnglishIsChosen) {
+TEST_F(PlanWindowTest, FollowsTheLanguageChosen) {
   waitForStartup();
   installLanguage(Language::English);
   PlanWindow *w = open();
