@@ -43,6 +43,21 @@ PlanStart planStart(const Workspace &ws) {
   return start;
 }
 
+std::optional<std::string> startChanged(const Workspace &ws, const FigureHeights &planned) {
+  const PlanStart now = planStart(ws);
+  if (!now.problem.empty()) {
+    return now.problem;
+  }
+  for (std::size_t n = 0; n < planned.size(); ++n) {
+    // The surface file's rounding is the finest difference that counts.
+    if (std::abs(now.heights[n] - planned[n]) > 1e-10) {
+      return std::string(
+          "  研磨前の面が計画を立てたときと変わっています。計画を立て直してください。");
+    }
+  }
+  return std::nullopt;
+}
+
 void setStrokeBoxes(Workspace &ws, const CandidateStroke &c) {
   Form &f = ws.main;
   f.setText(Main::Text11, boxText(c.XL));

@@ -26,6 +26,10 @@ struct PlanStart {
 };
 PlanStart planStart(const Workspace &ws);
 
+// Why a plan made from `planned` cannot be carried out on the workspace now (its start surface
+// changed since: another conic, base or re-polish tick); nullopt when it can.
+std::optional<std::string> startChanged(const Workspace &ws, const FigureHeights &planned);
+
 // Sets the stroke boxes (XL .. XK, tool radius), MOT/TOT and pressure of a candidate, as a user
 // would type and click them.
 void setStrokeBoxes(Workspace &ws, const CandidateStroke &c);

@@ -653,6 +653,10 @@ bool PlanWindow::carryOut() {
     return false;
   }
   Session &session = m_main.session();
+  if (auto changed = startChanged(session.ws(), m_outcome->goal.before)) {
+    m_result->setText(q(*changed).trimmed());
+    return false;
+  }
   m_run->setEnabled(false);
   const std::optional<std::string> problem =
       carryOutPlan(session.ws(), session.surfaceState(), planStrokes(p, m_outcome->candidates),

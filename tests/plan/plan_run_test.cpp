@@ -115,6 +115,16 @@ TEST_F(PlanRunTest, APlanCarriedOutGivesThePredictedFigure) {
   EXPECT_NEAR(next.heights[99], after[99], 1e-9);
 }
 
+TEST_F(PlanRunTest, APlanForAnotherStartIsNotCarriedOut) {
+  const FigureHeights sphere = conicHeights(1.0, 5.0);
+  EXPECT_FALSE(startChanged(ws(), sphere));
+  // Another conic in the boxes since the plan was made.
+  ws().main.setText(Main::Text19, "0.5");
+  const auto changed = startChanged(ws(), sphere);
+  ASSERT_TRUE(changed);
+  EXPECT_NE(changed->find("変わっています"), std::string::npos);
+}
+
 TEST_F(PlanRunTest, AmountsBeyondOneFullAmountRunAtValueZeroFirst) {
   const PlanSampling s = sampling();
   CandidateStroke c;

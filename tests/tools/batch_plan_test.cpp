@@ -174,6 +174,10 @@ TEST_F(BatchPlan, BadInputsGiveAMessageAndNoPlan) {
     const QJsonArray messages = readJson(out / "summary.json")["messages"].toArray();
     EXPECT_FALSE(messages.isEmpty()) << args[1];
   }
+  // A plan whose start changed since (the polished surface loaded as the base) is not carried
+  // out.
+  EXPECT_EQ(run({"--run", "plan,all,save-surface:A,load-surface:A,repolish-on,run-plan:2"}), 2);
+  EXPECT_FALSE(plan().contains("carriedOut"));
   EXPECT_EQ(run({"--run", "run-plan:4"}), 64);
   EXPECT_EQ(run({"--run", "plan:"}), 64);
 }

@@ -71,6 +71,10 @@ void runPlanStep(Session &session, const BatchStep &step, BatchPlanState &state)
     return;
   }
   PlanOutcome &o = *state.outcome;
+  if (auto changed = startChanged(ws, o.goal.before)) {
+    ws.ui.message(*changed);
+    return;
+  }
   const Plan &plan = o.plans[static_cast<std::size_t>(k - 1)];
   if (auto problem =
           carryOutPlan(ws, session.surfaceState(), planStrokes(plan, o.candidates), o.sampling)) {
