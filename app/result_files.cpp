@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 #include "common/numbers.h"
 #include "common/text_encoding.h"
@@ -36,6 +37,26 @@ constexpr NamedArray kProfileArrays[] = {
 constexpr int kProfileFirst = -101;
 constexpr int kProfileLast = 101;
 constexpr int kRadiusLast = 100;
+
+// A box's text for the file's heading; a text that spells a number that is not finite ("inf",
+// "nan", "1e999") is not copied, so the file holds no such number: the value read from it is
+// given instead.
+std::string boxNumberText(const std::string &text) {
+  std::string lower = text;
+  for (char &c : lower) {
+    c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  const bool spelled =
+      lower.find("inf") != std::string::npos || lower.find("nan") != std::string::npos;
+  const double value = readNumber(text);
+  if (!std::isfinite(value)) {
+    return "(not a finite number)";
+  }
+  if (spelled) {
+    return "(read as " + formatExact(value) + ")";
+  }
+  return text;
+}
 
 bool repolishingFromBase(const Workspace &ws) {
   return ws.main.checked(Main::Check6) && ws.profile.baseSurface[101] > 0;
@@ -115,8 +136,9 @@ void writeSurfaceRz(const Workspace &ws, std::ostream &out) {
   const bool fromBase = repolishingFromBase(ws);
   out << "; polishsim surface along the radius\n";
   out << "; aperture 200 mm; r = profile index n (grid steps of 0.005 mirror units = 1 mm)\n";
-  out << "; F-number " << ws.main.text(Main::Text22) << ", epsilon " << ws.main.text(Main::Text19)
-      << ", polish amount " << formatInteger(ws.main.value(Main::kenma)) << "/"
+  out << "; F-number " << boxNumberText(ws.main.text(Main::Text22)) << ", epsilon "
+      << boxNumberText(ws.main.text(Main::Text19)) << ", polish amount "
+      << formatInteger(ws.main.value(Main::kenma)) << "/"
       << formatInteger(ws.main.maximum(Main::kenma)) << ", peak averaged removal "
       << formatExact(ws.profile.peakAverageRemoval) << "\n";
   if (fromBase) {
@@ -208,6 +230,27 @@ void writeStringList(const std::vector<std::string> &list, std::ostream &out) {
 void writeJsonVersionMembers(int formatVersion, std::ostream &out) {
   out << "  \"programVersion\": " << jsonString(kProgramVersion) << ",\n";
   out << "  \"formatVersion\": " << formatInteger(formatVersion) << ",\n";
+}
+
+std::string jsonWithVersionMembers(int formatVersion, std::string_view object) {
+  const std::size_t open = object.find('{');
+  if (open == std::string_view::npos) {
+    return std::string(object);
+  }
+  std::string_view rest = object.substr(open + 1);
+  if (!rest.empty() && rest.front() == '\n') {
+    rest.remove_prefix(1);
+  }
+  std::ostringstream out;
+  out << object.substr(0, open) << "{\n";
+  writeJsonVersionMembers(formatVersion, out);
+  std::string text = out.str();
+  const std::size_t next = rest.find_first_not_of(" \t\r\n");
+  if (next == std::string_view::npos || rest[next] == '}') {
+    // An empty object: no comma after the last version member.
+    text.erase(text.size() - 2, 1);
+  }
+  return text.append(rest);
 }
 
 void writeSummaryJson(const RunSummary &summary, std::ostream &out) {

@@ -170,13 +170,9 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
   connect(m_canvas, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &pos) { m_canvasMenu->popup(m_canvas->mapToGlobal(pos)); });
 
-  // The figure window's button, in the free space right of the second step row.
-  auto *figureButton = new QPushButton(tr("面精度"), m_host);
-  figureButton->setObjectName(QStringLiteral("FigureButton"));
-  figureButton->setGeometry(268, 50, 64, 21);
-  figureButton->setToolTip(tr("研磨前・研磨後の面精度（P-V、RMS、ストレール比、"
-                              "フーコーテストの読み）を別の窓で表示します。"));
-  connect(figureButton, &QPushButton::clicked, this, [this] { showFigureWindow(); });
+  // The figure window's button is a control of the form (its row in the command table shows the
+  // window); the binder made it, the tooltip is the window's own.
+  showFigureButtonTip();
   // The figure window follows every curvature analysis while it is open.
   m_session->surfaceState().curvatureListeners.emplace_back([this] {
     if (m_figure != nullptr && m_figure->isVisible()) {
@@ -232,7 +228,14 @@ void MainWindow::changeEvent(QEvent *event) {
   if (event->type() == QEvent::LanguageChange && m_binder != nullptr) {
     showTexts();
     m_binder->retranslate();
+    showFigureButtonTip();
   }
+}
+
+void MainWindow::showFigureButtonTip() {
+  m_binder->widget(Form::idx(Main::FigureButton))
+      ->setToolTip(tr("研磨前・研磨後の面精度（P-V、RMS、ストレール比、"
+                      "フーコーテストの読み）を別の窓で表示します。"));
 }
 
 void MainWindow::followTimer() {
@@ -295,6 +298,8 @@ QWidget *MainWindow::secondary(WindowId id) const {
     return m_help2;
   case WindowId::Scratch:
     return m_scratch;
+  case WindowId::Figure:
+    return m_figure;
   }
   return nullptr;
 }
@@ -328,6 +333,9 @@ void MainWindow::showSecondary(WindowId id) {
     m_scratch->setTable(m_session->ws().scratchText);
     bringForward(m_scratch.data());
     break;
+  case WindowId::Figure:
+    showFigureWindow();
+    break;
   }
 }
 
@@ -341,6 +349,7 @@ void MainWindow::closeSecondary(WindowId id) {
   case WindowId::Help1:
   case WindowId::Help2:
   case WindowId::Scratch:
+  case WindowId::Figure:
     if (QWidget *w = secondary(id)) {
       w->close();
     }
