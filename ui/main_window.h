@@ -18,6 +18,7 @@
 
 class QAction;
 class QMenu;
+class QPushButton;
 
 namespace polishsim {
 
@@ -59,6 +60,9 @@ public:
   // The canvas's context menu (built once; shown by a right click on the canvas, or by the
   // Menu key or Shift+F10 on the focused canvas).
   QMenu *canvasMenu() const { return m_canvasMenu; }
+  // A measured mirror's file as the base surface (Session::importMeasured), then the canvas
+  // repainted and the figure window shown; false after the message (the window stays as it is).
+  bool importMeasuredMirror(const QString &path);
   // Opens (or brings forward) the figure window 面精度; nullptr from figureWindow() while closed.
   void showFigureWindow();
   FigureWindow *figureWindow() const;
@@ -77,6 +81,7 @@ private:
   void followTimer();
   void saveCanvasImageAs();
   void saveProfileAs();
+  void importMeasuredMirrorAs();
   // The title and the menu's texts in the current language.
   void showTexts();
   // The figure button's tool tip (the binder sets captions' tips on every language change).
@@ -90,7 +95,12 @@ private:
   CanvasWidget *m_canvas = nullptr;
   FormBinder *m_binder = nullptr;
   QMenu *m_canvasMenu = nullptr;
+  // The folder of the measured mirror's file imported last (the dialog starts there).
+  QString m_measuredFolder;
+  QPushButton *m_importButton = nullptr;
+  QAction *m_importHelp = nullptr;
   QAction *m_saveImage = nullptr;
+  QAction *m_showFigure = nullptr;
   QAction *m_saveProfile = nullptr;
   QMenu *m_languageMenu = nullptr;
   QTimer *m_timer1 = nullptr;

@@ -103,7 +103,9 @@ std::string usageText() {
          "                   PLAN_YL, PLAN_OX, PLAN_TL, PLAN_MODE, PLAN_PP, PLAN_K,\n"
          "                   PLAN_BOUND, or the candidates of the CSV file FILE),\n"
          "                   run-plan:K (plan K carried out as the window does: all, the polish\n"
-         "                   amount, the result as the base, per stroke)\n"
+         "                   amount, the result as the base, per stroke),\n"
+         "                   import:FILE (a measured mirror: Foucault readings, profile\n"
+         "                   or Zernike terms; FILE without commas)\n"
          "  --yes, --no      answer to every Yes/No question (default: --no)\n"
          "  --lang ja|en     language of the messages (default: ja); with en, summary.json\n"
          "                   keeps the Japanese messages and adds messagesEnglish\n"
@@ -169,6 +171,14 @@ std::optional<std::vector<BatchStep>> parseSteps(std::string_view list, std::str
       step.kind = StepKind::RunPlan;
       if (!parseInteger(item.substr(9), step.value) || step.value < 1 || step.value > 3) {
         *error = "run-plan:K needs K = 1, 2 or 3: " + std::string(item);
+        return std::nullopt;
+      }
+      known = true;
+    } else if (!known && item.starts_with("import:")) {
+      step.kind = StepKind::Import;
+      step.file = std::string(item.substr(7));
+      if (step.file.empty()) {
+        *error = "import:FILE needs the measured mirror's file: " + std::string(item);
         return std::nullopt;
       }
       known = true;

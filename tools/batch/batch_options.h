@@ -35,6 +35,7 @@ enum class StepKind {
   RepolishOff, // Check6 unticked
   Kenma,       // the polish-amount scroll bar's value
   Figure,      // the figure analysis: figure.json, figure.csv and the summary's "figure"
+  Import,      // a measured mirror's file as the base surface
   Plan,        // the polishing plan of the PLAN_* ranges: plan.json, plan.csv
   PlanFile,    // the polishing plan of the candidates of a CSV file
   RunPlan,     // plan K carried out through the controls
@@ -50,8 +51,9 @@ struct BatchStep {
   std::string suffix;
   // Kenma: the scroll bar value; RunPlan: the number of strokes K.
   int value = 0;
-  // PlanFile: the candidate file.
-  std::filesystem::path file;
+  // Import: the measured mirror's file, as given (relative to the working folder); PlanFile:
+  // the candidate file.
+  std::string file;
 };
 
 struct BatchOptions {

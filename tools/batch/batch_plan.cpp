@@ -24,7 +24,7 @@ bool makeBatchPlans(Session &session, const BatchStep &step, BatchPlanState &sta
     const FileContent content = readFileBounded(step.file, kMaxCandidateFileBytes);
     if (content.status != FileContent::Status::Ok) {
       ws.ui.message("  候補ファイルを読めません。\n  " +
-                    (content.error.empty() ? step.file.string() : content.error));
+                    (content.error.empty() ? step.file : content.error));
       return false;
     }
     fromFile = readCandidateCsv(content.bytes, currentStroke(ws));
