@@ -157,6 +157,26 @@ TEST_F(BatchPlan, ACandidateFileGivesTheLibrary) {
   EXPECT_EQ(plan()["plans"].toArray().size(), 3);
 }
 
+TEST_F(BatchPlan, AnImportedMirrorWithATurnedDownEdgeIsPlannedFromAndCarriedOut) {
+  // A paraboloid f/5 whose outer 15 mm fall away by up to 150 nm (surface).
+  const fs::path file = folder() / "edge.txt";
+  {
+    std::ofstream out(file);
+    out << "format = profile\ndiameter = 200\nradius = 2000\nunits = nm\nkind = surface\n"
+           "reference = paraboloid\n";
+    for (int r = 0; r <= 100; ++r) {
+      out << r << ' ' << (r > 85 ? -150.0 * (r - 85) * (r - 85) / 225.0 : 0.0) << '\n';
+    }
+  }
+  ASSERT_EQ(run({"--set", "EPS=0", "--run", "import:" + file.string() + ",plan,run-plan:2"}), 0);
+  const QJsonObject p = plan();
+  const double start = p["start"].toObject()["rmsNm"].toDouble();
+  EXPECT_GT(start, 30);
+  const QJsonObject carried = p["carriedOut"].toObject();
+  EXPECT_LT(carried["predictedRmsNm"].toDouble(), start / 2);
+  EXPECT_NEAR(carried["resultRmsNm"].toDouble(), carried["predictedRmsNm"].toDouble(), 0.5);
+}
+
 TEST_F(BatchPlan, BadInputsGiveAMessageAndNoPlan) {
   const std::vector<std::vector<std::string>> cases = {
       {"--set", "PLAN_K=0", "--run", "plan"},
