@@ -234,6 +234,9 @@ void writeSummaryJson(const RunSummary &summary, std::ostream &out) {
     out << ",\n  \"messagesEnglish\": ";
     writeStringList(summary.messagesEnglish, out);
   }
+  if (!summary.figureJson.empty()) {
+    out << ",\n  \"figure\": " << summary.figureJson;
+  }
   out << "\n}\n";
 }
 

@@ -72,11 +72,13 @@ struct RunSummary {
   bool english = false;
   std::vector<std::string> messagesEnglish;
   std::vector<std::vector<std::string>> stepMessagesEnglish;
+  // The JSON object of the last figure step, written as member "figure"; empty without one.
+  std::string figureJson;
 };
 
 // The summary as one JSON object with the members parameters, steps, passCount,
 // peakAverageRemoval, curvatureLabels and messages (and messagesEnglish beside each messages
-// when English was asked for).
+// when English was asked for), and figure after a figure step.
 void writeSummaryJson(const RunSummary &summary, std::ostream &out);
 
 } // namespace polishsim

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "figure/figure_settings.h"
+
 namespace polishsim {
 namespace {
 
@@ -13,7 +15,7 @@ constexpr int id(StrokeCtl s) { return Form::idx(s); }
 
 using K = SettingKind;
 
-constexpr std::array<SettingKey, 28> kKeys{{
+constexpr std::array<SettingKey, 34> kKeys{{
     {"XL", K::MainBox, id(Main::Text11), "0.05"},
     {"YL", K::MainBox, id(Main::Text6), "0.30"},
     {"OX", K::MainBox, id(Main::Text8), "0.00"},
@@ -42,6 +44,12 @@ constexpr std::array<SettingKey, 28> kKeys{{
     {"SK_FLG", K::Flag, id(Main::Check8), "1"},
     {"RA_FLG", K::Flag, id(Main::Check9), "1"},
     {"MT_FLG", K::Option, id(Main::Option1), "1"},
+    {kFigDiameter.key, K::Text, -1, kFigDiameter.defaultText},
+    {kFigWavelength.key, K::Text, -1, kFigWavelength.defaultText},
+    {kFigTargetEpsilon.key, K::Text, -1, kFigTargetEpsilon.defaultText},
+    {kFigZones.key, K::Text, -1, kFigZones.defaultText},
+    {kFigZoneRadius.key, K::Text, -1, kFigZoneRadius.defaultText},
+    {kFigSource.key, K::Text, -1, kFigSource.defaultText},
 }};
 
 constexpr std::string_view kBlEndKey = "BL_END";
@@ -134,6 +142,11 @@ std::vector<IniEntry> settingsEntries(const Workspace &ws) {
     case SettingKind::Option:
       value = formatShort(ws.main.checked(k.control) ? 1.0 : 0.0, kFlagPattern);
       break;
+    case SettingKind::Text: {
+      const auto it = ws.settingTexts.find(k.key);
+      value = it != ws.settingTexts.end() ? it->second : std::string(k.defaultText);
+      break;
+    }
     }
     entries.emplace_back(std::string(k.key), std::move(value));
   }
@@ -167,6 +180,8 @@ void loadSettings(Workspace &ws, const IniDocument &settings, void (*redraw)(Wor
   for (const SettingKey &k : kKeys) {
     if (k.kind == SettingKind::MainBox || k.kind == SettingKind::StrokeBox) {
       formOf(ws, k.kind).setText(k.control, readSetting(doc, k.key, k.defaultText));
+    } else if (k.kind == SettingKind::Text) {
+      ws.settingTexts[std::string(k.key)] = readSetting(doc, k.key, k.defaultText);
     }
   }
   // Ticking a box that changes state runs its click operation, as a user's click would.

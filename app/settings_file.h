@@ -24,6 +24,7 @@ enum class SettingKind {
   StrokeBox, // text of a stroke-window text box
   Flag,      // a check box, written " 1" or " 0"
   Option,    // Option1 (MOT) on for 1, otherwise Option2 (TOT)
+  Text,      // a text without a control, held in Workspace::settingTexts (control -1)
 };
 
 // One key of the settings table, in the order the keys are read and written.
@@ -34,7 +35,8 @@ struct SettingKey {
   std::string_view defaultText;
 };
 
-// The box and flag keys "XL" .. "MT_FLG"; "BL_END" and the stroke keys follow them.
+// The box and flag keys "XL" .. "MT_FLG", then the figure window's "FIG_D" .. "FIG_SRC";
+// "BL_END" and the stroke keys follow them.
 std::span<const SettingKey> settingKeys();
 
 // The file's path, rebuilt from the data folder each time.

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -44,6 +46,10 @@ struct Workspace {
   std::int16_t tableLoaded = 0;
   std::int16_t outOfRange = 0;
   std::int16_t startupTicks = 0;
+
+  // Settings-file keys without a control in either form (the figure window's inputs, FIG_*):
+  // key to value text, filled by the settings load and written by the save.
+  std::map<std::string, std::string, std::less<>> settingTexts;
 
   // The table shown in the scratch window "temp".
   std::string scratchText;

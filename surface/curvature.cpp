@@ -1,6 +1,8 @@
 #include "surface/curvature.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -175,6 +177,14 @@ bool buildSurface(Workspace &ws, SurfaceState &state, SurfaceMode mode) {
                                    ws.main.value(Main::kenma));
   buildSurface(ws.profile, *conic, scale, mode, ws.main.checked(Main::Check9));
   state.lastBuilt = mode;
+  if (mode != SurfaceMode::Paraboloid) {
+    std::array<double, 101> copy{};
+    for (int n = 0; n <= 100; ++n) {
+      copy[static_cast<std::size_t>(n)] = ws.profile.surfaceHeight[n];
+    }
+    const bool before = mode == SurfaceMode::Conic || mode == SurfaceMode::Base;
+    (before ? state.heightsBefore : state.heightsAfter) = copy;
+  }
   return true;
 }
 
@@ -265,17 +275,24 @@ void buildAndDraw(Workspace &ws, SurfaceState &state, SurfaceMode before, Surfac
   // keeps what it held, so no such number reaches the graph or a file.
   const SurfaceProfile kept = ws.profile;
   const SurfaceMode keptMode = state.lastBuilt;
+  const auto keptBefore = state.heightsBefore;
+  const auto keptAfter = state.heightsAfter;
   for (const SurfaceMode mode : {SurfaceMode::Paraboloid, before, after}) {
     buildSurface(ws, state, mode);
     if (const auto cause = nonFiniteSurfaceCause(ws.profile, mode, ws.main)) {
       ws.profile = kept;
       state.lastBuilt = keptMode;
+      state.heightsBefore = keptBefore;
+      state.heightsAfter = keptAfter;
       ws.ui.message(*cause);
       return;
     }
   }
   showCurvatureGraph(ws, state);
   state.curvatureShown = 1;
+  for (const auto &listener : state.curvatureListeners) {
+    listener();
+  }
 }
 
 } // namespace

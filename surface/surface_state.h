@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,13 @@ struct SurfaceState {
   SurfaceMode lastBuilt = SurfaceMode::Paraboloid;
   // The texts of the last curvature graph drawn: the title, then its labels.
   std::vector<std::string> curvatureLabels;
+  // Heights at n = 0..100 (mm) of the surfaces before and after polishing that the last
+  // curvature analysis built; empty until the first one. The figure analysis reads them.
+  std::optional<std::array<double, 101>> heightsBefore;
+  std::optional<std::array<double, 101>> heightsAfter;
+  // Called after each curvature graph drawn from newly built surfaces, for windows that follow
+  // the curvature analysis; each stays registered as long as the session.
+  std::vector<std::function<void()>> curvatureListeners;
 };
 
 } // namespace polishsim

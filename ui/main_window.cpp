@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QSettings>
 #include <QWindow>
 #include <array>
@@ -16,6 +17,7 @@
 #include "app/result_files.h"
 #include "qtsupport/canvas_image.h"
 #include "qtsupport/translation.h"
+#include "ui/figure_window.h"
 #include "ui/help_window.h"
 #include "ui/scratch_window.h"
 #include "ui/stroke_window.h"
@@ -135,6 +137,9 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
   m_saveProfile = m_canvasMenu->addAction(QString());
   m_saveProfile->setObjectName(QStringLiteral("SaveProfile"));
   connect(m_saveProfile, &QAction::triggered, this, [this] { saveProfileAs(); });
+  m_figureAction = m_canvasMenu->addAction(QString());
+  m_figureAction->setObjectName(QStringLiteral("ShowFigure"));
+  connect(m_figureAction, &QAction::triggered, this, [this] { showFigureWindow(); });
   // The language choice, named in both languages so that either reader finds it; each
   // language is named in itself.
   m_languageMenu = m_canvasMenu->addMenu(QStringLiteral("表示言語 / Language"));
@@ -154,11 +159,22 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
     const Language language = c.language;
     connect(choice, &QAction::triggered, this, [this, language] { chooseLanguage(language); });
   }
-  showTexts();
   m_canvas->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_canvas, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &pos) { m_canvasMenu->popup(m_canvas->mapToGlobal(pos)); });
 
+  // The figure window's button, in the free space right of the second step row.
+  m_figureButton = new QPushButton(m_host);
+  m_figureButton->setObjectName(QStringLiteral("FigureButton"));
+  m_figureButton->setGeometry(268, 50, 64, 21);
+  connect(m_figureButton, &QPushButton::clicked, this, [this] { showFigureWindow(); });
+  // The figure window follows every curvature analysis while it is open.
+  m_session->surfaceState().curvatureListeners.emplace_back([this] {
+    if (m_figure != nullptr && m_figure->isVisible()) {
+      m_figure->refresh();
+    }
+  });
+  showTexts();
   m_binder->setTabOrder(kMainTabOrder);
   m_canvas->setAccessibleName(QStringLiteral("Canvas (Picture1)"));
 
@@ -177,6 +193,7 @@ MainWindow::~MainWindow() {
   delete m_help1.data();
   delete m_help2.data();
   delete m_scratch.data();
+  delete m_figure.data();
   // The controls go before the session they show (the binder lets go of the form).
   delete m_client;
   m_client = nullptr;
@@ -189,6 +206,10 @@ void MainWindow::showTexts() {
   setWindowTitle(QCoreApplication::translate("WindowTitle", "カナベル Ver 0.83"));
   m_saveImage->setText(QCoreApplication::translate("Menu", "画像を保存…"));
   m_saveProfile->setText(QCoreApplication::translate("Menu", "プロファイルを保存…"));
+  m_figureAction->setText(tr("面精度…"));
+  m_figureButton->setText(tr("面精度"));
+  m_figureButton->setToolTip(tr("研磨前・研磨後の面精度（P-V、RMS、ストレール比、"
+                                "フーコーテストの読み）を別の窓で表示します。"));
   for (QAction *choice : m_languageMenu->actions()) {
     choice->setChecked(choice->objectName() == (currentLanguage() == Language::Japanese
                                                     ? QLatin1String("LanguageJapanese")
@@ -234,6 +255,22 @@ void MainWindow::refreshCanvases() {
   if (m_scratch != nullptr) {
     m_scratch->setTable(m_session->ws().scratchText);
   }
+  // The F-number box or reloaded settings change the figure's inputs.
+  if (m_figure != nullptr && m_figure->isVisible()) {
+    m_figure->refreshIfInputsChanged();
+  }
+}
+
+FigureWindow *MainWindow::figureWindow() const { return m_figure; }
+
+void MainWindow::showFigureWindow() {
+  if (m_figure == nullptr) {
+    m_figure = new FigureWindow(*m_session);
+    m_figure->setAttribute(Qt::WA_DeleteOnClose);
+  } else {
+    m_figure->refresh();
+  }
+  bringForward(m_figure.data());
 }
 
 StrokeWindow *MainWindow::strokeWindow() const { return m_stroke; }

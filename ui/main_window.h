@@ -16,9 +16,11 @@
 
 class QAction;
 class QMenu;
+class QPushButton;
 
 namespace polishsim {
 
+class FigureWindow;
 class HelpWindow;
 class ScratchWindow;
 class StrokeWindow;
@@ -59,6 +61,9 @@ public:
   // The language chosen in the canvas menu: shown at once in every window and remembered in
   // the user's preferences for the next start.
   void chooseLanguage(Language language);
+  // Opens (or brings forward) the figure window 面精度; nullptr from figureWindow() while closed.
+  void showFigureWindow();
+  FigureWindow *figureWindow() const;
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -84,12 +89,15 @@ private:
   QMenu *m_canvasMenu = nullptr;
   QAction *m_saveImage = nullptr;
   QAction *m_saveProfile = nullptr;
+  QAction *m_figureAction = nullptr;
+  QPushButton *m_figureButton = nullptr;
   QMenu *m_languageMenu = nullptr;
   QTimer *m_timer1 = nullptr;
   QPointer<StrokeWindow> m_stroke;
   QPointer<HelpWindow> m_help1;
   QPointer<HelpWindow> m_help2;
   QPointer<ScratchWindow> m_scratch;
+  QPointer<FigureWindow> m_figure;
   bool m_keyFilterInstalled = false;
   bool m_unloaded = false;
   std::string m_lastSaveError;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
@@ -13,6 +14,7 @@
 #include <cstdio>
 
 #include "qtsupport/translation.h"
+#include "ui/figure_window.h"
 #include "ui/form_binder.h"
 #include "ui/main_window.h"
 #include "ui/stroke_window.h"
@@ -99,6 +101,10 @@ int main(int argc, char *argv[]) {
   ok = save(window.canvasMenu(), folder, QStringLiteral("canvas-menu.png")) && ok;
   window.canvasMenu()->hide();
 
+  // The figure window over the same surfaces.
+  window.showFigureWindow();
+  ok = save(window.figureWindow(), folder, QStringLiteral("figure.png")) && ok;
+
   window.showMaximized();
   settle(300);
   if (window.width() <= polishsim::kMainClientWidth) {
@@ -128,6 +134,13 @@ int main(int argc, char *argv[]) {
   ws.main.click(Main::Command18);
   if (window.secondary(WindowId::Scratch) != nullptr) {
     save(window.secondary(WindowId::Scratch), folder, QStringLiteral("scratch.png"));
+  }
+  // The figure window refusing a zone edge beyond the rim.
+  window.showFigureWindow();
+  if (auto *zones = window.figureWindow()->findChild<QLineEdit *>(QStringLiteral("FigureZones"))) {
+    zones->setText(QStringLiteral("0,50,80,120"));
+    emit zones->textEdited(zones->text());
+    ok = save(window.figureWindow(), folder, QStringLiteral("figure-bad-input.png")) && ok;
   }
   window.close();
   return ok ? 0 : 1;

@@ -132,7 +132,9 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInOrderAndForm) {
             "TL=0.50\r\nMS=036\r\nAS=036\r\nPX=0.20\r\nPY=0.00\r\nDOT=06\r\n"
             "SMP=05\r\nEPS=0.5\r\nJSU=4\r\nFNO=5.00\r\nDTN=31\r\nMSV=\r\nMLD=\r\n"
             "PP_FLG= 1\r\nMS_FLG= 1\r\nST_FLG= 0\r\nCL_FLG= 1\r\nRR_FLG= 1\r\n"
-            "RP_FLG= 1\r\nSK_FLG= 1\r\nRA_FLG= 1\r\nMT_FLG= 1\r\nBL_END=-1\r\n");
+            "RP_FLG= 1\r\nSK_FLG= 1\r\nRA_FLG= 1\r\nMT_FLG= 1\r\n"
+            "FIG_D=200\r\nFIG_WL=550\r\nFIG_TEPS=0\r\nFIG_ZONES=\r\nFIG_ZRAD=mean\r\n"
+            "FIG_SRC=moving\r\nBL_END=-1\r\n");
   EXPECT_EQ(g_redraws, 2);
   EXPECT_TRUE(ui.messages.empty());
 }
@@ -257,9 +259,30 @@ TEST_F(SettingsTest, SaveKeepsForeignLinesAndStaleStrokeKeys) {
       text.starts_with("; written by hand\r\n[MEN]\r\nH000=0.1\r\n[OLKU]\r\nUNKNOWN=keep\r\n"
                        "XL=0.9\r\nBL_END=-1\r\nSTX005= .5\r\nYL=0.30\r\n"))
       << text;
-  EXPECT_TRUE(text.ends_with("MT_FLG= 1\r\n\r\n[LAST]\r\nX=1\r\n")) << text;
+  EXPECT_TRUE(
+      text.ends_with("MT_FLG= 1\r\nFIG_D=200\r\nFIG_WL=550\r\nFIG_TEPS=0\r\n"
+                     "FIG_ZONES=\r\nFIG_ZRAD=mean\r\nFIG_SRC=moving\r\n\r\n[LAST]\r\nX=1\r\n"))
+      << text;
   const IniDocument doc = IniDocument::parse(text);
   EXPECT_EQ(doc.value("MEN", "H000"), "0.1");
+}
+
+// The figure window's keys have no control: their texts are kept as read and written back.
+TEST_F(SettingsTest, FigureKeysRoundTripAsText) {
+  writeFile("FIG_D=300 \r\nFIG_ZONES=0,50,100,150\r\nfig_src=fixed\r\n");
+  load();
+  EXPECT_EQ(ws().settingTexts["FIG_D"], "300");
+  EXPECT_EQ(ws().settingTexts["FIG_ZONES"], "0,50,100,150");
+  EXPECT_EQ(ws().settingTexts["FIG_SRC"], "fixed");
+  EXPECT_EQ(ws().settingTexts["FIG_WL"], "550");
+  EXPECT_EQ(ws().settingTexts["FIG_ZRAD"], "mean");
+  ws().settingTexts["FIG_WL"] = "632.8";
+  ASSERT_TRUE(save());
+  const std::string text = readBytes(file());
+  EXPECT_NE(text.find("FIG_D=300\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("FIG_WL=632.8\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("FIG_SRC=fixed\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("FIG_ZONES=0,50,100,150\r\n"), std::string::npos) << text;
 }
 
 TEST_F(SettingsTest, FailedSaveTellsTheUser) {

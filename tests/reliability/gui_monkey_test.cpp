@@ -285,7 +285,7 @@ TEST(GuiMonkey, RandomUserOnTheWindowNeverCrashesOrHangs) {
               boxCount());
 }
 
-// Both entries of the canvas menu, saving into a folder that does not exist: each says so.
+// Both save entries of the canvas menu, saving into a folder that does not exist: each says so.
 TEST(GuiMonkey, CanvasMenuSavesThatFailAreReported) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
@@ -300,8 +300,7 @@ TEST(GuiMonkey, CanvasMenuSavesThatFailAreReported) {
     const QList<QAction *> actions = window.canvasMenu()->actions();
     int saving = 0;
     for (QAction *action : actions) {
-      // The saving entries (not the language submenu).
-      if (!action->isSeparator() && action->menu() == nullptr) {
+      if (!action->isSeparator() && action->objectName().startsWith(QStringLiteral("Save"))) {
         action->trigger();
         ++saving;
       }

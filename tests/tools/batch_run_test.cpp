@@ -207,7 +207,9 @@ TEST_F(BatchRun, DefaultsWriteEveryFileWithItsExactShape) {
   EXPECT_EQ(params["MSV"].toString(), "");
   EXPECT_EQ(params["BL_END"].toString(), "-1");
   EXPECT_EQ(params["MT_FLG"].toString(), "1");
-  EXPECT_EQ(params.size(), 29);
+  EXPECT_EQ(params["FIG_D"].toString(), "200");
+  EXPECT_EQ(params["FIG_SRC"].toString(), "moving");
+  EXPECT_EQ(params.size(), 35);
 
   EXPECT_GT(s["peakAverageRemoval"].toDouble(), 0.0);
 

@@ -292,7 +292,7 @@ TEST_F(MainWindowTest, RightClickOnTheCanvasOpensTheMenuAndLeavesTheCanvasAlone)
   }
   EXPECT_EQ(texts,
             (QStringList{QStringLiteral("画像を保存…"), QStringLiteral("プロファイルを保存…"),
-                         QStringLiteral("表示言語 / Language")}));
+                         QStringLiteral("面精度…"), QStringLiteral("表示言語 / Language")}));
   window->canvasMenu()->hide();
   const std::vector<std::uint32_t> after(
       ws().canvas.data(), ws().canvas.data() + ws().canvas.width() * ws().canvas.height());

@@ -230,7 +230,11 @@ TEST(TranslationFiles, EveryTextLupdateFindsHasEnglish) {
   const std::vector<TsEntry> found = readTs(ts);
   EXPECT_GE(found.size(), 8u);
   for (const TsEntry &e : found) {
-    EXPECT_TRUE(hasEnglish(e.context.toUtf8().constData(), e.source))
+    // lupdate does not always see the namespace of a class named in a qualified call
+    // (FigureWindow::tr in a helper); the program's classes live in polishsim.
+    const QByteArray qualified = "polishsim::" + e.context.toUtf8();
+    EXPECT_TRUE(hasEnglish(e.context.toUtf8().constData(), e.source) ||
+                (!e.context.contains(':') && hasEnglish(qualified.constData(), e.source)))
         << e.context.toStdString() << ": \"" << e.source.toStdString()
         << "\" has no English form in translations/*_en.ts";
   }

@@ -51,6 +51,7 @@ constexpr NamedStep kPlainSteps[] = {
     {"clear", StepKind::Clear},
     {"repolish-on", StepKind::RepolishOn},
     {"repolish-off", StepKind::RepolishOff},
+    {"figure", StepKind::Figure},
 };
 
 std::vector<std::string_view> splitCommas(std::string_view list) {
@@ -86,7 +87,10 @@ std::string usageText() {
          "  --run STEPS      steps in order (default: all):\n"
          "                   polish, average, curvature, all, fit2, smooth, fit1, clear,\n"
          "                   map:X,Y, save-surface:SUFFIX, load-surface:SUFFIX,\n"
-         "                   repolish-on, repolish-off, kenma:VALUE\n"
+         "                   repolish-on, repolish-off, kenma:VALUE,\n"
+         "                   figure (figure.json, figure.csv: wavefront error, Strehl,\n"
+         "                   Foucault readings; keys FIG_D, FIG_WL, FIG_TEPS, FIG_ZONES,\n"
+         "                   FIG_ZRAD, FIG_SRC)\n"
          "  --yes, --no      answer to every Yes/No question (default: --no)\n"
          "  --lang ja|en     language of the messages (default: ja); with en, summary.json\n"
          "                   keeps the Japanese messages and adds messagesEnglish\n"

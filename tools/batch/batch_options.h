@@ -32,6 +32,7 @@ enum class StepKind {
   RepolishOn,  // Check6 "再研磨" ticked
   RepolishOff, // Check6 unticked
   Kenma,       // the polish-amount scroll bar's value
+  Figure,      // the figure analysis: figure.json, figure.csv and the summary's "figure"
 };
 
 struct BatchStep {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "common/ini_file.h"
 #include "common/numbers.h"
 #include "common/safe_write.h"
+#include "figure/figure_report.h"
 #include "tools/batch/batch_settings.h"
 
 namespace polishsim::batch {
@@ -135,8 +137,10 @@ private:
   bool m_barShown = false;
 };
 
-// Runs one step through the controls, as the window's buttons and boxes would.
-void runStep(Workspace &ws, BatchUi &ui, const BatchStep &step) {
+// Runs one step through the controls, as the window's buttons and boxes would; the figure
+// step analyses the surfaces into `figure`.
+void runStep(Workspace &ws, const SurfaceState &surface, BatchUi &ui, const BatchStep &step,
+             std::optional<FigureReport> &figure) {
   auto press = [&](Main button) {
     if (!ws.main.hasHandler(Form::idx(button))) {
       ui.refuse("the operation of " + std::string(ws.main.spec(button).name) + " is not available");
@@ -196,6 +200,12 @@ void runStep(Workspace &ws, BatchUi &ui, const BatchStep &step) {
     ws.main.setValue(Main::kenma, step.value);
     break;
   }
+  case StepKind::Figure:
+    figure = figureReport(ws, surface);
+    if (figure->problem) {
+      ui.message(*figure->problem);
+    }
+    break;
   }
 }
 
@@ -283,12 +293,13 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   bool notWritten = false;
   // Only a graph drawn by the steps counts, not one the settings drew.
   session.surfaceState().curvatureLabels.clear();
+  std::optional<FigureReport> figure;
   for (const BatchStep &step : options.steps) {
     ui.beginStep(step.name);
     ui.announceStart();
     const auto start = Clock::now();
     const int failedBefore = ws.failedWrites;
-    runStep(ws, ui, step);
+    runStep(ws, session.surfaceState(), ui, step, figure);
     notWritten = notWritten || ws.failedWrites != failedBefore;
     const auto stop = Clock::now();
     ui.endStep();
@@ -307,6 +318,9 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   summary.messages = ui.allMessages();
   summary.english = options.english && env.english != nullptr;
   summary.messagesEnglish = ui.allMessagesEnglish();
+  if (figure) {
+    summary.figureJson = figureReportJson(*figure, 2);
+  }
 
   const std::filesystem::path &out = options.outFolder;
   bool written = true;
@@ -328,6 +342,12 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
       writeFile(out / "profile.csv", err, [&](std::ostream &o) { writeProfileCsv(ws.profile, o); });
   written &=
       writeFile(out / "surface-rz.txt", err, [&](std::ostream &o) { writeSurfaceRz(ws, o); });
+  if (figure) {
+    written &= writeFile(out / "figure.json", err,
+                         [&](std::ostream &o) { o << figureReportJson(*figure) << '\n'; });
+    written &=
+        writeFile(out / "figure.csv", err, [&](std::ostream &o) { writeFigureCsv(*figure, o); });
+  }
   written &=
       writeFile(out / "summary.json", err, [&](std::ostream &o) { writeSummaryJson(summary, o); });
   // A surface file or an export a step could not write counts as a file not written.

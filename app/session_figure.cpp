@@ -1,0 +1,9 @@
+#include "app/session_figure.h"
+
+namespace polishsim {
+
+FigureReport sessionFigure(Session &session) {
+  return figureReport(session.ws(), session.surfaceState());
+}
+
+} // namespace polishsim

@@ -1,0 +1,412 @@
+#include "figure/figure_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace polishsim {
+namespace {
+
+// The last sample with weight: the area weights integrate r dr over 0..99 mm of the model.
+constexpr double kRho = 99.0;
+
+// Heights of a profile z(r) at n = 0..100 (model mm).
+FigureHeights sampled(const std::function<double(double)> &z) {
+  FigureHeights h{};
+  for (int n = 0; n <= 100; ++n) {
+    h[static_cast<std::size_t>(n)] = z(n);
+  }
+  return h;
+}
+
+FigureInputs inputs(double diameter, double fNumber, double targetEpsilon = 0) {
+  FigureInputs in;
+  in.diameter = diameter;
+  in.fNumber = fNumber;
+  in.targetEpsilon = targetEpsilon;
+  return in;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The target conic analysed against itself: no error, no Strehl loss, readings of a paraboloid.
+
+struct TargetCase {
+  double diameter;
+  double fNumber;
+  double targetEpsilon;
+  ZoneRadiusRule rule;
+  bool fixedSource;
+};
+
+class TargetItself : public ::testing::TestWithParam<TargetCase> {};
+
+TEST_P(TargetItself, HasNoErrorAndReadsAsItsConic) {
+  const TargetCase tc = GetParam();
+  FigureInputs in = inputs(tc.diameter, tc.fNumber, tc.targetEpsilon);
+  in.zoneRadius = tc.rule;
+  in.fixedSource = tc.fixedSource;
+  ASSERT_FALSE(checkFigureInputs(in));
+  const double c = 1 / (400 * tc.fNumber);
+  const FigureHeights h = sampled(
+      [&](double r) { return c * r * r / 2 + tc.targetEpsilon * c * c * c * r * r * r * r / 8; });
+  const SurfaceFigure fig = analyseFigure(h, in);
+
+  EXPECT_LT(fig.pvNm, 1e-6);
+  EXPECT_LT(fig.rmsNm, 1e-6);
+  EXPECT_NEAR(fig.strehl, 1.0, 1e-12);
+  const double s = tc.diameter / 200;
+  EXPECT_NEAR(fig.b, 1 / (2 * 400 * tc.fNumber * s), 1e-12 / s);
+  EXPECT_NEAR(fig.epsilonEffective, tc.targetEpsilon, 1e-9);
+  if (tc.targetEpsilon == 1) {
+    EXPECT_FALSE(fig.correctionPercent);
+  } else {
+    ASSERT_TRUE(fig.correctionPercent);
+    EXPECT_NEAR(*fig.correctionPercent, 100.0, 1e-6);
+  }
+
+  ASSERT_EQ(fig.zones.size(), 5U);
+  const double radius = 400 * tc.fNumber * s;
+  const double factor = tc.fixedSource ? 2 : 1;
+  const double tolerance = factor * tc.diameter / (640000 * tc.fNumber);
+  const double h1 = fig.zones.front().h;
+  for (const ZoneReading &z : fig.zones) {
+    EXPECT_NEAR(z.difference, 0.0, 1e-9);
+    if (tc.targetEpsilon == 0) {
+      EXPECT_NEAR(z.reading, factor * (z.h * z.h - h1 * h1) / (2 * radius), tolerance)
+          << "zone " << z.inner << ".." << z.outer;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Conics, TargetItself,
+                         ::testing::Values(TargetCase{200, 5, 0, ZoneRadiusRule::Mean, false},
+                                           TargetCase{200, 5, 0, ZoneRadiusRule::Mean, true},
+                                           TargetCase{150, 8, 0, ZoneRadiusRule::Rms, false},
+                                           TargetCase{300, 4, 0, ZoneRadiusRule::Carlin, true},
+                                           TargetCase{600, 3.5, 0, ZoneRadiusRule::Mean, false},
+                                           TargetCase{200, 6, 1, ZoneRadiusRule::Mean, false},
+                                           TargetCase{250, 5, -0.4, ZoneRadiusRule::Rms, false}));
+
+// The paraboloid's readings with a fine mask, where the linear height interpolation errs most
+// between samples: still within D / (640000 F).
+TEST(FoucaultReadings, ParaboloidWithinInterpolationErrorForAnyZone) {
+  FigureInputs in = inputs(200, 5);
+  in.zoneEdges = {0.3, 1.9, 7.5, 12.5, 33.3, 50.5, 77.7, 99.5, 100};
+  const double c = 1 / 2000.0;
+  const SurfaceFigure fig = analyseFigure(sampled([&](double r) { return c * r * r / 2; }), in);
+  ASSERT_EQ(fig.zones.size(), 8U);
+  const double h1 = fig.zones.front().h;
+  for (const ZoneReading &z : fig.zones) {
+    EXPECT_NEAR(z.reading, (z.h * z.h - h1 * h1) / (2 * 2000.0), 200 / (640000 * 5.0)) << z.h;
+  }
+}
+
+// Every normal of a sphere passes through its centre: a sphere reads 0 in every zone, and its
+// difference from the paraboloid is minus the paraboloid's reading. Besides the height
+// interpolation (1 / 8R) the slope interpolation errs by up to 3 / 8R here (z''' = 3r / R³).
+TEST(FoucaultReadings, SphereReadsZeroAgainstParaboloidReadings) {
+  for (const double diameter : {200.0, 400.0}) {
+    const FigureInputs in = inputs(diameter, 5);
+    const double radius = 2000;
+    const SurfaceFigure fig = analyseFigure(
+        sampled([&](double r) { return radius - std::sqrt(radius * radius - r * r); }), in);
+    const double s = diameter / 200;
+    const double tolerance = diameter / (640000 * 5.0);
+    const double h1 = fig.zones.front().h;
+    for (const ZoneReading &z : fig.zones) {
+      EXPECT_NEAR(z.reading, 0.0, 4 * tolerance) << diameter << " " << z.h;
+      EXPECT_NEAR(z.targetReading, (z.h * z.h - h1 * h1) / (2 * radius * s), tolerance);
+      EXPECT_NEAR(z.difference, -z.targetReading, 5 * tolerance);
+    }
+  }
+}
+
+TEST(FoucaultReadings, ZoneRadiusRulesAndDefaultMask) {
+  FigureInputs in = inputs(200, 5);
+  EXPECT_TRUE(in.zoneEdges.empty());
+  const std::vector<double> edges = figureZoneEdges(in);
+  const double expected[] = {0, 44.72, 63.25, 77.46, 89.44, 100};
+  ASSERT_EQ(edges.size(), std::size(expected));
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    EXPECT_NEAR(edges[k], expected[k], 0.005);
+  }
+  // Equal areas: each zone holds a fifth of the mirror.
+  for (std::size_t k = 1; k < edges.size(); ++k) {
+    EXPECT_NEAR(edges[k] * edges[k] - edges[k - 1] * edges[k - 1], 100.0 * 100.0 / 5, 1e-9);
+  }
+
+  const FigureHeights h = conicHeights(0, 5);
+  in.zoneEdges = {20, 40, 60};
+  struct RuleCase {
+    ZoneRadiusRule rule;
+    double first;
+    double second;
+  };
+  const double rms1 = std::sqrt((20.0 * 20 + 40.0 * 40) / 2);
+  const double rms2 = std::sqrt((40.0 * 40 + 60.0 * 60) / 2);
+  for (const RuleCase rc :
+       {RuleCase{ZoneRadiusRule::Mean, 30, 50}, RuleCase{ZoneRadiusRule::Rms, rms1, rms2},
+        RuleCase{ZoneRadiusRule::Carlin, (30 + rms1) / 2, (50 + rms2) / 2}}) {
+    in.zoneRadius = rc.rule;
+    const SurfaceFigure fig = analyseFigure(h, in);
+    ASSERT_EQ(fig.zones.size(), 2U);
+    EXPECT_DOUBLE_EQ(fig.zones[0].h, rc.first);
+    EXPECT_DOUBLE_EQ(fig.zones[1].h, rc.second);
+    EXPECT_EQ(fig.zones[0].inner, 20);
+    EXPECT_EQ(fig.zones[1].outer, 60);
+    EXPECT_EQ(fig.zones[0].reading, 0.0);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wavefront figures against continuous answers: with u = r² / ρ² the area weights are uniform
+// in u on 0..1, the best a + b u of u² is u − 1/6, and the residual u² − u + 1/6 has P-V 1/4
+// and RMS 1 / (6 √5). The sums over 1 mm samples approach these to about 1e-3.
+
+constexpr double kQuadrature = 2e-3;
+
+TEST(WavefrontError, PureQuarticTermAgainstParaboloid) {
+  for (const double alpha : {1e-11, -3e-10, 2.5e-9}) {
+    const SurfaceFigure fig =
+        analyseFigure(sampled([&](double r) { return alpha * r * r * r * r; }), inputs(200, 5));
+    const double amplitude = std::abs(alpha) * std::pow(kRho, 4);
+    const double pv = 2 * amplitude / 4 * 1e6;
+    const double rms = 2 * amplitude / (6 * std::sqrt(5.0)) * 1e6;
+    EXPECT_NEAR(fig.pvNm, pv, kQuadrature * pv) << alpha;
+    EXPECT_NEAR(fig.rmsNm, rms, kQuadrature * rms) << alpha;
+    EXPECT_NEAR(fig.b, alpha * kRho * kRho, kQuadrature * std::abs(alpha) * kRho * kRho);
+    EXPECT_NEAR(fig.a, -alpha * std::pow(kRho, 4) / 6, kQuadrature * amplitude / 6);
+    // The correction fit takes the quartic exactly.
+    EXPECT_NEAR(fig.k, alpha, 1e-9 * std::abs(alpha));
+    // The edge of the mirror is high (alpha > 0) or low against the mid zone.
+    EXPECT_NEAR(fig.wavefrontNm[99], (alpha > 0 ? 1 : -1) * 2 * amplitude / 6 * 1e6,
+                kQuadrature * pv);
+  }
+}
+
+TEST(WavefrontError, SphereAgainstItsNearestParaboloidScalesWithDiameter) {
+  // A sphere is r²/2R + A u² + B u³ + ... with A = ρ⁴ / 8R³, B = ρ⁶ / 16R⁵ (the next term is
+  // 1e-5 of A at f/5). Against a + b u the residual is A p2 + B p3 with p2 = u² − u + 1/6,
+  // p3 = u³ − 9u/10 + 1/5; ∫p2² = 1/180, ∫p2 p3 = 1/120, ∫p3² = 9/700. Against a + b u + k u²
+  // the u³ adds 3/2 B to k and −3/5 B to b. Without B: wavefront P-V ρ⁴ / 16R³, about 750 nm at
+  // 200 mm f/5.
+  for (const double diameter : {100.0, 200.0, 400.0}) {
+    const double s = diameter / 200;
+    const double radius = 2000;
+    const FigureHeights h =
+        sampled([&](double r) { return radius - std::sqrt(radius * radius - r * r); });
+    const SurfaceFigure fig = analyseFigure(h, inputs(diameter, 5));
+    const double rho = kRho * s;
+    const double big = radius * s;
+    const double a4 = std::pow(rho, 4) / (8 * std::pow(big, 3));
+    const double b6 = std::pow(rho, 6) / (16 * std::pow(big, 5));
+    double lo = 1e300;
+    double hi = -1e300;
+    for (int k = 0; k <= 100000; ++k) {
+      const double u = k / 100000.0;
+      const double e = a4 * (u * u - u + 1.0 / 6) + b6 * (u * u * u - 0.9 * u + 0.2);
+      lo = std::min(lo, e);
+      hi = std::max(hi, e);
+    }
+    const double pv = 2 * (hi - lo) * 1e6;
+    const double rms = 2 * std::sqrt(a4 * a4 / 180 + 2 * a4 * b6 / 120 + b6 * b6 * 9 / 700) * 1e6;
+    EXPECT_NEAR(fig.pvNm, pv, kQuadrature * pv) << diameter;
+    EXPECT_NEAR(fig.rmsNm, rms, kQuadrature * rms) << diameter;
+    EXPECT_NEAR(fig.pvWaves, pv / 550, kQuadrature * pv / 550);
+    EXPECT_NEAR(fig.pvNm, std::pow(rho, 4) / (16 * std::pow(big, 3)) * 1e6, 0.005 * pv);
+    if (diameter == 200) {
+      EXPECT_NEAR(fig.pvNm, 752, 2);
+      EXPECT_LT(fig.strehl, 0.01);
+    }
+    // Lengths scale with s: the fits in the mirror's own millimetres.
+    const double b = 1 / (2 * big) + (a4 + 0.9 * b6) / (rho * rho);
+    EXPECT_NEAR(fig.b, b, kQuadrature * (b - 1 / (2 * big)));
+    const double bc = 1 / (2 * big) - 0.6 * b6 / (rho * rho);
+    const double kc = (a4 + 1.5 * b6) / std::pow(rho, 4);
+    EXPECT_NEAR(fig.k, kc, kQuadrature * kc);
+    EXPECT_NEAR(fig.epsilonEffective, kc / (bc * bc * bc), kQuadrature * 0.01);
+    EXPECT_NEAR(fig.epsilonEffective, 1.0, 0.003);
+    ASSERT_TRUE(fig.correctionPercent);
+    EXPECT_NEAR(*fig.correctionPercent, 0.0, 0.3);
+    for (std::size_t z = 0; z < fig.zones.size(); ++z) {
+      EXPECT_NEAR(fig.zones[z].outer, 100 * s * std::sqrt((z + 1) / 5.0), 1e-9);
+    }
+  }
+}
+
+TEST(WavefrontError, ScalingMultipliesEveryLength) {
+  const FigureHeights h = sampled([](double r) {
+    return r * r / 4000 + 3e-11 * std::pow(r, 4) - 1e-15 * std::pow(r, 6) + 1e-4 * std::cos(r / 9);
+  });
+  const SurfaceFigure one = analyseFigure(h, inputs(200, 5));
+  for (const double s : {0.5, 1.5, 3.0}) {
+    const SurfaceFigure fig = analyseFigure(h, inputs(200 * s, 5));
+    EXPECT_NEAR(fig.pvNm, one.pvNm * s, 1e-9 * one.pvNm * s);
+    EXPECT_NEAR(fig.rmsNm, one.rmsNm * s, 1e-9 * one.rmsNm * s);
+    EXPECT_NEAR(fig.a, one.a * s, 1e-9 * std::abs(one.a * s));
+    EXPECT_NEAR(fig.b, one.b / s, 1e-9 * std::abs(one.b / s));
+    EXPECT_NEAR(fig.k, one.k / (s * s * s), 1e-9 * std::abs(one.k / (s * s * s)));
+    EXPECT_NEAR(fig.epsilonEffective, one.epsilonEffective, 1e-9);
+    ASSERT_EQ(fig.zones.size(), one.zones.size());
+    for (std::size_t z = 0; z < fig.zones.size(); ++z) {
+      EXPECT_NEAR(fig.zones[z].h, one.zones[z].h * s, 1e-9);
+      EXPECT_NEAR(fig.zones[z].reading, one.zones[z].reading * s, 1e-9);
+      EXPECT_NEAR(fig.zones[z].difference, one.zones[z].difference * s, 1e-9);
+    }
+    for (std::size_t n = 0; n < fig.wavefrontNm.size(); ++n) {
+      EXPECT_NEAR(fig.wavefrontNm[n], one.wavefrontNm[n] * s, 1e-9 * one.pvNm * s);
+    }
+  }
+}
+
+// The weighted mean of the wavefront error is zero (piston is free) and the RMS is its weighted
+// standard deviation; P-V is the spread of the samples.
+TEST(WavefrontError, RmsAndPvOfTheSamples) {
+  const FigureHeights h = sampled([](double r) { return r * r / 3000 + 2e-5 * std::sin(r / 7); });
+  const SurfaceFigure fig = analyseFigure(h, inputs(200, 5));
+  const auto &w = figureWeights();
+  double sw = 0;
+  double swx = 0;
+  double swx2 = 0;
+  double lo = 1e300;
+  double hi = -1e300;
+  for (std::size_t n = 0; n < 100; ++n) {
+    sw += w[n];
+    swx += w[n] * fig.wavefrontNm[n];
+    swx2 += w[n] * fig.wavefrontNm[n] * fig.wavefrontNm[n];
+    lo = std::min(lo, fig.wavefrontNm[n]);
+    hi = std::max(hi, fig.wavefrontNm[n]);
+  }
+  EXPECT_NEAR(swx / sw, 0.0, 1e-9 * fig.rmsNm);
+  EXPECT_NEAR(std::sqrt(swx2 / sw), fig.rmsNm, 1e-9 * fig.rmsNm);
+  EXPECT_DOUBLE_EQ(hi - lo, fig.pvNm);
+  EXPECT_GT(fig.rmsNm, 1.0);
+}
+
+TEST(WavefrontError, StrehlFollowsMarechal) {
+  // Wavefront RMS of λ/14 is the Maréchal criterion: Strehl 0.80.
+  const FigureHeights unit = sampled([](double r) { return 1e-12 * std::pow(r, 4); });
+  for (const double wavelength : {450.0, 550.0, 632.8}) {
+    FigureInputs in = inputs(200, 5);
+    in.wavelength = wavelength;
+    const double rmsUnit = analyseFigure(unit, in).rmsNm;
+    const double scale = wavelength / 14 / rmsUnit;
+    FigureHeights h = unit;
+    for (double &v : h) {
+      v *= scale;
+    }
+    const SurfaceFigure fig = analyseFigure(h, in);
+    EXPECT_NEAR(fig.rmsWaves, 1.0 / 14, 1e-9);
+    EXPECT_NEAR(fig.strehl, std::exp(-std::pow(2 * std::numbers::pi / 14, 2)), 1e-9);
+    EXPECT_NEAR(fig.strehl, 0.8176, 1e-4);
+    EXPECT_NEAR(fig.pvWaves * wavelength, fig.pvNm, 1e-9 * fig.pvNm);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Correction: ε_eff of a conic is its ε; 0 % is a sphere, 100 % the target.
+
+TEST(Correction, ConicsBetweenSphereAndTarget) {
+  struct Case {
+    double epsilon;
+    double targetEpsilon;
+    double percent;
+  };
+  for (const Case cc : {Case{1, 0, 0}, Case{0, 0, 100}, Case{0.5, 0, 50}, Case{0.25, 0, 75},
+                        Case{-0.2, 0, 120}, Case{0.6, -0.6, 25}}) {
+    const SurfaceFigure fig =
+        analyseFigure(conicHeights(cc.epsilon, 6), inputs(200, 6, cc.targetEpsilon));
+    EXPECT_NEAR(fig.epsilonEffective, cc.epsilon, 1e-9) << cc.epsilon;
+    ASSERT_TRUE(fig.correctionPercent);
+    EXPECT_NEAR(*fig.correctionPercent, cc.percent, 1e-6) << cc.epsilon;
+  }
+}
+
+TEST(Fits, PistonAndFocusRoundTrip) {
+  const auto t = targetQuartic(1, 5);
+  EXPECT_DOUBLE_EQ(t[10], std::pow(1 / 2000.0, 3) * 1e4 / 8);
+  std::array<double, 100> h{};
+  for (std::size_t n = 0; n < 100; ++n) {
+    h[n] = t[n] + 0.0123 + 2.5e-4 * static_cast<double>(n * n);
+  }
+  const PistonFocus fit = fitPistonFocus(h.data(), t.data());
+  EXPECT_NEAR(fit.a, 0.0123, 1e-14);
+  EXPECT_NEAR(fit.b, 2.5e-4, 1e-18);
+  const auto &w = figureWeights();
+  EXPECT_EQ(w[0], 1.0 / 8);
+  EXPECT_EQ(w[1], 1.0);
+  EXPECT_EQ(w[98], 98.0);
+  EXPECT_EQ(w[99], 99.0 / 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(FigureInputsCheck, RefusesWhatCannotBeAnalysed) {
+  struct Case {
+    const char *what;
+    std::function<void(FigureInputs &)> change;
+    bool accepted;
+  };
+  const double nan = std::nan("");
+  const Case cases[] = {
+      {"defaults", [](FigureInputs &) {}, true},
+      {"edges to the rim",
+       [](FigureInputs &in) {
+         in.zoneEdges = {0, 50, 100};
+       },
+       true},
+      {"two edges",
+       [](FigureInputs &in) {
+         in.zoneEdges = {10, 20};
+       },
+       true},
+      {"diameter 0", [](FigureInputs &in) { in.diameter = 0; }, false},
+      {"negative diameter", [](FigureInputs &in) { in.diameter = -200; }, false},
+      {"diameter NaN", [nan](FigureInputs &in) { in.diameter = nan; }, false},
+      {"wavelength 0", [](FigureInputs &in) { in.wavelength = 0; }, false},
+      {"wavelength infinite", [](FigureInputs &in) { in.wavelength = INFINITY; }, false},
+      {"F 0", [](FigureInputs &in) { in.fNumber = 0; }, false},
+      {"F negative", [](FigureInputs &in) { in.fNumber = -5; }, false},
+      {"target epsilon NaN", [nan](FigureInputs &in) { in.targetEpsilon = nan; }, false},
+      {"one edge", [](FigureInputs &in) { in.zoneEdges = {50}; }, false},
+      {"edges decreasing",
+       [](FigureInputs &in) {
+         in.zoneEdges = {0, 60, 50};
+       },
+       false},
+      {"edges repeated",
+       [](FigureInputs &in) {
+         in.zoneEdges = {0, 50, 50, 70};
+       },
+       false},
+      {"negative edge",
+       [](FigureInputs &in) {
+         in.zoneEdges = {-1, 50};
+       },
+       false},
+      {"edge beyond rim",
+       [](FigureInputs &in) {
+         in.zoneEdges = {0, 50, 100.01};
+       },
+       false},
+      {"edge NaN",
+       [nan](FigureInputs &in) {
+         in.zoneEdges = {0, nan, 80};
+       },
+       false},
+  };
+  for (const Case &c : cases) {
+    FigureInputs in;
+    c.change(in);
+    const auto problem = checkFigureInputs(in);
+    EXPECT_EQ(!problem, c.accepted) << c.what;
+    if (problem) {
+      EXPECT_FALSE(problem->empty()) << c.what;
+    }
+  }
+}
+
+} // namespace
+} // namespace polishsim

@@ -1,0 +1,285 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>Message</name>
+    <message>
+        <source>  鏡の直径が正しくありません。0 より大きい数値（mm）を入れてください。</source>
+        <translation>  The mirror diameter is not valid. Enter a number greater than 0 (mm).</translation>
+    </message>
+    <message>
+        <source>  波長が正しくありません。0 より大きい数値（nm）を入れてください。</source>
+        <translation>  The wavelength is not valid. Enter a number greater than 0 (nm).</translation>
+    </message>
+    <message>
+        <source>  F値が正しくありません。0 より大きい数値を入れてください。</source>
+        <translation>  The F-number is not valid. Enter a number greater than 0.</translation>
+    </message>
+    <message>
+        <source>  目標のεが正しくありません。数値を入れてください。</source>
+        <translation>  The target ε is not valid. Enter a number.</translation>
+    </message>
+    <message>
+        <source>  ゾーンの境界は 2 つ以上の数値をコンマで区切って入れてください。</source>
+        <translation>  Enter at least two zone edges, separated by commas.</translation>
+    </message>
+    <message>
+        <source>  ゾーンの境界が正しくありません。0 以上の数値を入れてください。</source>
+        <translation>  A zone edge is not valid. Enter numbers of 0 or more.</translation>
+    </message>
+    <message>
+        <source>  ゾーンの境界は中心から外へ、増えていく順に入れてください。</source>
+        <translation>  Enter the zone edges from the centre outwards, each larger than the one before.</translation>
+    </message>
+    <message>
+        <source>  ゾーンの境界が鏡の縁（直径の半分）を越えています。</source>
+        <translation>  A zone edge lies beyond the rim of the mirror (half the diameter).</translation>
+    </message>
+    <message>
+        <source>  ゾーンの境界が正しくありません。数値（mm）をコンマで区切って入れてください。</source>
+        <translation>  The zone edges are not valid. Enter numbers (mm) separated by commas.</translation>
+    </message>
+    <message>
+        <source>  ゾーン半径の取り方は mean、rms、carlin のどれかです。</source>
+        <translation>  The zone radius rule is one of mean, rms and carlin.</translation>
+    </message>
+    <message>
+        <source>  光源は moving（移動光源）か fixed（固定光源）です。</source>
+        <translation>  The source is moving or fixed.</translation>
+    </message>
+    <message>
+        <source>  面の高さに数値でない値があるため、面精度を計算できません。</source>
+        <translation>  The surface has heights that are not numbers, so its figure cannot be computed.</translation>
+    </message>
+</context>
+<context>
+    <name>polishsim::FigureWindow</name>
+    <message>
+        <source>面精度</source>
+        <translation>Surface figure</translation>
+    </message>
+    <message>
+        <source>条件</source>
+        <translation>Conditions</translation>
+    </message>
+    <message>
+        <source>グラフを PNG で保存</source>
+        <translation>Save the graph as PNG</translation>
+    </message>
+    <message>
+        <source>PNG 画像 (*.png)</source>
+        <translation>PNG images (*.png)</translation>
+    </message>
+    <message>
+        <source>面精度を PDF で保存</source>
+        <translation>Save the surface figure as PDF</translation>
+    </message>
+    <message>
+        <source>PDF 文書 (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+    <message>
+        <source>波面誤差を CSV で保存</source>
+        <translation>Save the wavefront error as CSV</translation>
+    </message>
+    <message>
+        <source>CSV ファイル (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>鏡の直径 D (mm)</source>
+        <translation>Mirror diameter D (mm)</translation>
+    </message>
+    <message>
+        <source>波長 λ (nm)</source>
+        <translation>Wavelength λ (nm)</translation>
+    </message>
+    <message>
+        <source>目標の ε</source>
+        <translation>Target ε</translation>
+    </message>
+    <message>
+        <source>ゾーン境界 (mm)</source>
+        <translation>Zone edges (mm)</translation>
+    </message>
+    <message>
+        <source>ゾーン半径</source>
+        <translation>Zone radius</translation>
+    </message>
+    <message>
+        <source>光源</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>実際の鏡の直径 (mm)。計算は 200 mm の鏡をこの大きさに拡大・縮小して行います。</source>
+        <translation>Diameter of the real mirror (mm). The 200 mm model mirror is scaled to this size.</translation>
+    </message>
+    <message>
+        <source>波長 (nm)。標準は 550 nm。</source>
+        <translation>Wavelength (nm); 550 nm is the usual choice.</translation>
+    </message>
+    <message>
+        <source>目標の面の ε（0 放物面、1 球面）。</source>
+        <translation>ε of the target surface (0 paraboloid, 1 sphere).</translation>
+    </message>
+    <message>
+        <source>クーダーマスクのゾーン境界 (mm)、中心から順にコンマ区切り。空欄なら等面積の 5 ゾーン。</source>
+        <translation>Zone edges of the Couder mask (mm), from the centre outwards, separated by commas. Empty: 5 zones of equal area.</translation>
+    </message>
+    <message>
+        <source>空欄: 等面積の 5 ゾーン</source>
+        <translation>Empty: 5 zones of equal area</translation>
+    </message>
+    <message>
+        <source>平均 (r1+r2)/2</source>
+        <translation>Mean (r1+r2)/2</translation>
+    </message>
+    <message>
+        <source>二乗平均 √((r1²+r2²)/2)</source>
+        <translation>RMS √((r1²+r2²)/2)</translation>
+    </message>
+    <message>
+        <source>両者の平均</source>
+        <translation>Average of the two</translation>
+    </message>
+    <message>
+        <source>移動光源</source>
+        <translation>Moving source</translation>
+    </message>
+    <message>
+        <source>固定光源（読みは 2 倍）</source>
+        <translation>Fixed source (readings doubled)</translation>
+    </message>
+    <message>
+        <source>研磨前</source>
+        <translation>Before polishing</translation>
+    </message>
+    <message>
+        <source>研磨後</source>
+        <translation>After polishing</translation>
+    </message>
+    <message>
+        <source>P-V 波面 (nm)</source>
+        <translation>P-V wavefront (nm)</translation>
+    </message>
+    <message>
+        <source>P-V 波面 (λ)</source>
+        <translation>P-V wavefront (λ)</translation>
+    </message>
+    <message>
+        <source>RMS 波面 (nm)</source>
+        <translation>RMS wavefront (nm)</translation>
+    </message>
+    <message>
+        <source>RMS 波面 (λ)</source>
+        <translation>RMS wavefront (λ)</translation>
+    </message>
+    <message>
+        <source>ストレール比</source>
+        <translation>Strehl ratio</translation>
+    </message>
+    <message>
+        <source>修正率 (%)</source>
+        <translation>Correction (%)</translation>
+    </message>
+    <message>
+        <source>実効 ε</source>
+        <translation>Effective ε</translation>
+    </message>
+    <message>
+        <source>最も近い目標の面（ピストンとフォーカスは自由）に対する波面誤差です。修正率は球面 0 %、目標 100 %。</source>
+        <translation>Wavefront error against the nearest target surface (piston and focus free). Correction: 0 % sphere, 100 % the target.</translation>
+    </message>
+    <message>
+        <source>ゾーン (mm)</source>
+        <translation>Zone (mm)</translation>
+    </message>
+    <message>
+        <source>h (mm)</source>
+        <translation>h (mm)</translation>
+    </message>
+    <message>
+        <source>読み 研磨前</source>
+        <translation>Reading before</translation>
+    </message>
+    <message>
+        <source>読み 研磨後</source>
+        <translation>Reading after</translation>
+    </message>
+    <message>
+        <source>読み 目標</source>
+        <translation>Reading of the target</translation>
+    </message>
+    <message>
+        <source>研磨後−目標</source>
+        <translation>After − target</translation>
+    </message>
+    <message>
+        <source>フーコーテストのナイフエッジ位置 (mm)。最も内側のゾーンを 0 とします。固定光源では移動光源の 2 倍になります。</source>
+        <translation>Knife-edge positions of the Foucault test (mm), relative to the innermost zone. A fixed source reads twice the moving-source reading.</translation>
+    </message>
+    <message>
+        <source>フーコーテストの読み (mm)</source>
+        <translation>Foucault readings (mm)</translation>
+    </message>
+    <message>
+        <source>波面誤差（最も近い目標の面に対して）</source>
+        <translation>Wavefront error (against the nearest target surface)</translation>
+    </message>
+    <message>
+        <source>目標</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>半径 r (mm)</source>
+        <translation>Radius r (mm)</translation>
+    </message>
+    <message>
+        <source>波面誤差 (nm)</source>
+        <translation>Wavefront error (nm)</translation>
+    </message>
+    <message>
+        <source>PNG 保存…</source>
+        <translation>Save PNG…</translation>
+    </message>
+    <message>
+        <source>PDF 保存…</source>
+        <translation>Save PDF…</translation>
+    </message>
+    <message>
+        <source>CSV 保存…</source>
+        <translation>Save CSV…</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>F = %1（主画面の F値）、R = %2 mm</source>
+        <translation>F = %1 (the main window's F-number), R = %2 mm</translation>
+    </message>
+    <message>
+        <source>F = —（主画面の F値）</source>
+        <translation>F = — (the main window's F-number)</translation>
+    </message>
+    <message>
+        <source>ファイルを保存できませんでした。 </source>
+        <translation>The file could not be saved: </translation>
+    </message>
+</context>
+<context>
+    <name>polishsim::MainWindow</name>
+    <message>
+        <source>面精度…</source>
+        <translation>Surface figure…</translation>
+    </message>
+    <message>
+        <source>面精度</source>
+        <translation>Figure</translation>
+    </message>
+    <message>
+        <source>研磨前・研磨後の面精度（P-V、RMS、ストレール比、フーコーテストの読み）を別の窓で表示します。</source>
+        <translation>Shows the surface figure before and after polishing (P-V, RMS, Strehl ratio, Foucault readings) in a window of its own.</translation>
+    </message>
+</context>
+</TS>
