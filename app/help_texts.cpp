@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/help_texts.h"
 
 // The user documentation of the two help windows. The columns line up with ideographic spaces

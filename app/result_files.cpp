@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/result_files.h"
 
 #include <charconv>
@@ -6,6 +8,7 @@
 
 #include "common/numbers.h"
 #include "common/text_encoding.h"
+#include "polishsim_version.h"
 
 namespace polishsim {
 namespace {
@@ -202,8 +205,15 @@ void writeStringList(const std::vector<std::string> &list, std::ostream &out) {
 
 } // namespace
 
+void writeJsonVersionMembers(int formatVersion, std::ostream &out) {
+  out << "  \"programVersion\": " << jsonString(kProgramVersion) << ",\n";
+  out << "  \"formatVersion\": " << formatInteger(formatVersion) << ",\n";
+}
+
 void writeSummaryJson(const RunSummary &summary, std::ostream &out) {
-  out << "{\n  \"parameters\": {";
+  out << "{\n";
+  writeJsonVersionMembers(kSummaryFormatVersion, out);
+  out << "  \"parameters\": {";
   for (std::size_t k = 0; k < summary.parameters.size(); ++k) {
     out << (k == 0 ? "\n    " : ",\n    ") << jsonString(summary.parameters[k].first) << ": "
         << jsonString(summary.parameters[k].second);

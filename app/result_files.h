@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <ostream>
@@ -49,6 +51,15 @@ std::string jsonString(std::string_view text);
 // NaN (JSON has no such numbers).
 std::string jsonNumber(double value);
 
+// The integer "formatVersion" of summary.json: raised when a member changes its meaning or
+// disappears (new members leave it alone).
+inline constexpr int kSummaryFormatVersion = 1;
+
+// The first members of every JSON object the batch writes, each on its own line with two spaces
+// before it and a comma after it: "programVersion" (this program's version text) and
+// "formatVersion" (the file's own format number).
+void writeJsonVersionMembers(int formatVersion, std::ostream &out);
+
 // One step of a batch run: its name as given, its own wall time and the messages it showed.
 struct StepRecord {
   std::string step;
@@ -76,9 +87,9 @@ struct RunSummary {
   std::string figureJson;
 };
 
-// The summary as one JSON object with the members parameters, steps, passCount,
-// peakAverageRemoval, curvatureLabels and messages (and messagesEnglish beside each messages
-// when English was asked for), and figure after a figure step.
+// The summary as one JSON object with the members programVersion, formatVersion, parameters,
+// steps, passCount, peakAverageRemoval, curvatureLabels and messages (and messagesEnglish beside
+// each messages when English was asked for), and figure after a figure step.
 void writeSummaryJson(const RunSummary &summary, std::ostream &out);
 
 } // namespace polishsim

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The core types the Qt shell works with, seen through app/: the canvas, the forms and their

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Warnings and sanitizer flags shared by every target of the project.
 function(polishsim_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "common/canvas.h"
 
 #include <algorithm>
@@ -85,6 +87,13 @@ void RasterCanvas::plot(int x, int y, std::uint32_t word) {
   if (x >= 0 && y >= 0 && x < m_width && y < m_height) {
     m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
              static_cast<std::size_t>(x)] = word;
+  }
+}
+
+void RasterCanvas::markChanged(int x, int y, int width, int height) {
+  ++m_revision;
+  if (m_mirror != nullptr) {
+    m_mirror->copyRegion(*this, x, y, width, height);
   }
 }
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Where each picture, graph and readout lies on the canvases, named once. Canvas pixels, origin

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Constants shared by every subsystem, in normalised mirror units (mirror radius 0.5).

@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +24,27 @@ public:
   virtual void notice(std::string_view text) { (void)text; }
   // Called often during long operations: the window repaints (throttled); no input is taken.
   virtual void pump() {}
+  // True when the next pump() will show the windows again: an operation that draws more often
+  // than anyone can see draws its latest state then (and once it ends). This default says so
+  // every kRepaintMilliseconds.
+  virtual bool repaintDue() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastRepaint < std::chrono::milliseconds(kRepaintMilliseconds)) {
+      return false;
+    }
+    m_lastRepaint = now;
+    return true;
+  }
+  // True once the user asked to stop the operation under way (long calculations look).
+  virtual bool stopRequested() { return false; }
   virtual void showWindow(WindowId id) { (void)id; }
   virtual void closeWindow(WindowId id) { (void)id; }
+
+  // How often the windows repaint during long work.
+  static constexpr int kRepaintMilliseconds = 33;
+
+private:
+  std::chrono::steady_clock::time_point m_lastRepaint{};
 };
 
 // Records every call and answers the Yes/No question from a script (tests, batch runs).
@@ -38,6 +60,7 @@ public:
   }
   void notice(std::string_view text) override { notices.emplace_back(text); }
   void pump() override { ++pumps; }
+  bool stopRequested() override { return stopAtPump >= 0 && pumps >= stopAtPump; }
   void showWindow(WindowId id) override { shown.push_back(id); }
   void closeWindow(WindowId id) override { closed.push_back(id); }
 
@@ -48,6 +71,8 @@ public:
   std::size_t answerIndex = 0;
   bool defaultAnswer = false;
   long long pumps = 0;
+  // A stop is asked for from this pump on (-1: never).
+  long long stopAtPump = -1;
   std::vector<WindowId> shown;
   std::vector<WindowId> closed;
 };

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "figure/figure_settings.h"
 
 #include <charconv>

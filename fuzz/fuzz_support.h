@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // What the session-level fuzz targets share: a check that stops the run with the reason, and

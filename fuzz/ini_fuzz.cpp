@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzz target of the INI reader and writer. Input: a first line "section<TAB>key<TAB>value"
 // (byte 1 in the value stands for a line feed), then the bytes of a file. The file is read, the key
 // written, and the result read back: the key holds the value, every other line is unchanged, and

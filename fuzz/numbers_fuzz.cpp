@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzz target of number reading and writing. The first byte picks a digit pattern; the rest is
 // read as a box's text, and (when long enough) its first eight bytes as a double. No function
 // may crash, and the short form and the pattern form read back as the value rounded to the

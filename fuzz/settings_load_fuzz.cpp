@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzz target of the settings load into a whole session. Input: the bytes of olku.ini. The file
 // is written to a temporary data folder and the window opens over it (boxes, switches with
 // their click operations, the stroke); afterwards every grid and profile value is finite,

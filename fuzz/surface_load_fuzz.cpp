@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzz target of the surface file load. Input: the bytes of a surface file MENDTF.ini. It is
 // loaded with Command34; afterwards the state is sound, the base is finite and mirrored, and an
 // unusable base stays rejected: ticking re-polish shows the message and removes the tick.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Coefficients of the built-in pressure tables, written by polishsim-gen-pressure-tables.
 // Do not edit by hand: run the generator and replace this file.
 #include "pressure/builtin_tables_data.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "pressure/pressure_at_point.h"
 
 #include <cmath>
@@ -59,6 +61,14 @@ double pressureTotSmallTool(const PressureInputs &in, double px, double py, doub
   const double x = kMirrorRadius - projection(px, py, rx, ry);
   const double offset = std::abs(centreDistance - (kMirrorRadius - in.toolr));
   return pressureLookup(offset, x, in.table, in.outOfRange);
+}
+
+PressureRoutine pressureRoutineFor(bool mot, double toolr) {
+  const bool sameSize = toolr == kMirrorRadius;
+  if (mot) {
+    return sameSize ? pressureMotSameSize : pressureMotSmallTool;
+  }
+  return sameSize ? pressureTotSameSize : pressureTotSmallTool;
 }
 
 } // namespace polishsim

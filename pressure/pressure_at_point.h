@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <cmath>
@@ -50,5 +52,13 @@ double pressureMotSameSize(const PressureInputs &in, double px, double py, doubl
 double pressureMotSmallTool(const PressureInputs &in, double px, double py, double rx, double ry);
 double pressureTotSameSize(const PressureInputs &in, double px, double py, double rx, double ry);
 double pressureTotSmallTool(const PressureInputs &in, double px, double py, double rx, double ry);
+
+// One of the four routines above.
+using PressureRoutine = double (*)(const PressureInputs &in, double px, double py, double rx,
+                                   double ry);
+
+// The routine for the arrangement (mirror on top or not) and the tool: its own one for a tool
+// of exactly the mirror's radius, the small-tool one for any other.
+PressureRoutine pressureRoutineFor(bool mot, double toolr);
 
 } // namespace polishsim

@@ -1,7 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "pressure/pressure_calc.h"
 
+#include <array>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "common/constants.h"
 #include "common/layout_drawing.h"
@@ -29,46 +35,136 @@ constexpr TotStep kTotSteps[] = {
     {0.35, 59, -80.0}, {0.40, 74, -180.0}, {0.45, 84, -180.0},
 };
 
-// Shows the run's progress on the labels and the canvas, and asks the question.
+// Shows the run's progress on the labels and the canvas, and asks the question. The window can
+// show a few states a second of the thousands of evaluations, so only those are drawn: the
+// latest state whenever the window is about to repaint, before the question and at the end.
+// Every evaluation redraws the whole plot area and every iteration the whole counter area, so
+// the canvas and the labels end exactly as drawing each one would leave them.
 class WindowObserver final : public CoefficientObserver {
 public:
-  explicit WindowObserver(Workspace &ws) : m_ws(ws) {}
+  // Draws one evaluation (the plot and Label3..Label6) as the integrators of the window do.
+  using DrawEvaluation = std::function<void(double d, double a, double b)>;
 
-  bool askContinue() override { return m_ws.ui.askYesNo(kConvergenceQuestion); }
+  WindowObserver(Workspace &ws, DrawEvaluation draw) : m_ws(ws), m_draw(std::move(draw)) {}
+
+  bool askContinue() override {
+    flush();
+    return m_ws.ui.askYesNo(kConvergenceQuestion);
+  }
 
   void rowStarted(int k, double a, double provisionalStep) override {
-    m_ws.main.setText(Main::Label7, formatPattern(k, "000"));
-    m_ws.main.setText(Main::Label1, formatPattern(a, kLabelPattern));
-    m_ws.main.setText(Main::Label2, formatPattern(provisionalStep, kLabelPattern));
+    setLabel(Main::Label7, k, "000");
+    setLabel(Main::Label1, a, kLabelPattern);
+    setLabel(Main::Label2, provisionalStep, kLabelPattern);
+  }
+
+  // The evaluator's result, before iterated() reports the move of A it led to.
+  void evaluated(double d, double a, double b, const LoadIntegral &e) {
+    m_evaluation = Evaluation{d, a, b};
+    setLabel(Main::Label3, a, "000.000000");
+    setLabel(Main::Label4, b, "000.000000");
+    setLabel(Main::Label5, e.moment * 1000, kLabelPattern);
+    setLabel(Main::Label6, e.force, kLabelPattern);
   }
 
   void iterated(int k, int n, int m, double a, double s, double b, double moment,
                 double force) override {
-    Form &f = m_ws.main;
-    f.setText(Main::Label1, formatPattern(a, kLabelPattern));
-    f.setText(Main::Label2, formatPattern(s, kLabelPattern));
-    f.setText(Main::Label3, formatPattern(b, kLabelPattern));
-    f.setText(Main::Label4, formatPattern(moment, kLabelPattern));
-    RasterCanvas &c = m_ws.canvas;
-    using namespace layout;
-    c.fillRect(kCoefficientAreaLeft, 0, c.width() - 1, c.height() - 1, kBlack);
-    drawText(c, kCoefficientIndexText, formatPattern(k, "0"), kGreen);
-    drawText(c, kCoefficientRowText, formatPattern(n, "0"), kGreen);
-    drawText(c, kCoefficientStepText, formatPattern(m, "0"), kGreen);
-    drawText(c, kCoefficientMomentText, formatPattern(moment, "00.000000000"), kGreen);
-    drawText(c, kCoefficientForceText, formatPattern(force, "00.000000000"), kGreen);
+    setLabel(Main::Label1, a, kLabelPattern);
+    setLabel(Main::Label2, s, kLabelPattern);
+    setLabel(Main::Label3, b, kLabelPattern);
+    setLabel(Main::Label4, moment, kLabelPattern);
+    m_counters = Counters{k, n, m, moment, force};
+    if (m_ws.ui.repaintDue()) {
+      flush();
+    }
     m_ws.ui.pump();
+  }
+
+  bool stopRequested() override { return m_ws.ui.stopRequested(); }
+
+  // Draws what has not been drawn yet.
+  void flush() {
+    if (m_evaluation) {
+      m_draw(m_evaluation->d, m_evaluation->a, m_evaluation->b);
+    }
+    if (m_counters) {
+      const Counters &c = *m_counters;
+      RasterCanvas &canvas = m_ws.canvas;
+      using namespace layout;
+      canvas.fillRect(kCoefficientAreaLeft, 0, canvas.width() - 1, canvas.height() - 1, kBlack);
+      drawText(canvas, kCoefficientIndexText, formatPattern(c.k, "0"), kGreen);
+      drawText(canvas, kCoefficientRowText, formatPattern(c.n, "0"), kGreen);
+      drawText(canvas, kCoefficientStepText, formatPattern(c.m, "0"), kGreen);
+      drawText(canvas, kCoefficientMomentText, formatPattern(c.moment, "00.000000000"), kGreen);
+      drawText(canvas, kCoefficientForceText, formatPattern(c.force, "00.000000000"), kGreen);
+    }
+    for (std::size_t l = 0; l < m_labels.size(); ++l) {
+      if (m_labels[l]) {
+        m_ws.main.setText(kLabels[l], formatPattern(m_labels[l]->value, m_labels[l]->pattern));
+      }
+    }
+    m_evaluation.reset();
+    m_counters.reset();
+    m_labels.fill(std::nullopt);
   }
 
 private:
   static constexpr const char *kLabelPattern = "000.000000000000000";
+  static constexpr Main kLabels[] = {Main::Label1, Main::Label2, Main::Label3, Main::Label4,
+                                     Main::Label5, Main::Label6, Main::Label7};
+
+  struct Evaluation {
+    double d, a, b;
+  };
+  struct Counters {
+    int k, n, m;
+    double moment, force;
+  };
+  // The last text a label was given, kept as its number and pattern until it is shown.
+  struct LabelText {
+    double value;
+    const char *pattern;
+  };
+
+  void setLabel(Main label, double value, const char *pattern) {
+    for (std::size_t l = 0; l < m_labels.size(); ++l) {
+      if (kLabels[l] == label) {
+        m_labels[l] = LabelText{value, pattern};
+      }
+    }
+  }
+
   Workspace &m_ws;
+  DrawEvaluation m_draw;
+  std::optional<Evaluation> m_evaluation;
+  std::optional<Counters> m_counters;
+  std::array<std::optional<LabelText>, std::size(kLabels)> m_labels{};
 };
 
 void reportEnd(Workspace &ws, const CoefficientOutcome &outcome) {
   if (outcome.end == CoefficientEnd::NoForce) {
     ws.ui.message(kNoForceMessage + formatInteger(outcome.lastRow));
+  } else if (outcome.end == CoefficientEnd::Stopped) {
+    ws.ui.message(std::string(kStoppedMessage) + formatInteger(outcome.lastRow) +
+                  kStoppedMessageEnd);
   }
+}
+
+// A run from the window: the evaluations without drawing, shown through the observer.
+CoefficientOutcome runFromWindow(Workspace &ws, const CoefficientRun &run,
+                                 const WindowObserver::DrawEvaluation &draw) {
+  WindowObserver observer(ws, draw);
+  const LoadEvaluator headless = headlessEvaluator(run);
+  const CoefficientOutcome outcome = runCoefficientCalculation(
+      run, ws.pressure,
+      [&](double d, double a, double b) {
+        const LoadIntegral e = headless(d, a, b);
+        observer.evaluated(d, a, b, e);
+        return e;
+      },
+      observer);
+  observer.flush();
+  return outcome;
 }
 
 } // namespace
@@ -127,6 +223,8 @@ CoefficientOutcome runCoefficientCalculation(const CoefficientRun &run, Pressure
     }
     const double target = run.forceTarget;
     double a = sameSize ? 0.0 : aNext;
+    // What the row held before, for a stop in the middle of it.
+    const double before[4] = {table.a[row], table.b[row], table.em[row], table.ew[row]};
     observer.rowStarted(k, a, d > 0.25 ? -0.5 : -1.0);
     for (int n = 0; n < kCycles; ++n) {
       if (!sameSize && (n == 3 || n == 5 || n == 8) && !observer.askContinue()) {
@@ -144,6 +242,14 @@ CoefficientOutcome runCoefficientCalculation(const CoefficientRun &run, Pressure
           a = a - s;
         }
         observer.iterated(k, n, m, a, s, b, e.moment, e.force);
+        if (observer.stopRequested()) {
+          table.a[row] = before[0];
+          table.b[row] = before[1];
+          table.em[row] = before[2];
+          table.ew[row] = before[3];
+          outcome.end = CoefficientEnd::Stopped;
+          return outcome;
+        }
         if (std::fabs(e.moment) < run.momentTolerance) {
           break;
         }
@@ -190,13 +296,9 @@ void calculatePressureParameters(Workspace &ws) {
   run.mot = ws.main.checked(Main::Option1);
   run.forceTarget = run.toolRadius * run.toolRadius * kPi;
   const double r = run.toolRadius;
-  WindowObserver observer(ws);
-  const CoefficientOutcome outcome = runCoefficientCalculation(
-      run, ws.pressure,
-      [&ws, r](double d, double a, double b) {
-        return integrateOverlapLoad(ws, kMirrorRadius, r, d, a, b);
-      },
-      observer);
+  const CoefficientOutcome outcome = runFromWindow(ws, run, [&ws, r](double d, double a, double b) {
+    integrateOverlapLoad(ws, kMirrorRadius, r, d, a, b);
+  });
   reportEnd(ws, outcome);
 }
 
@@ -208,10 +310,8 @@ void calculateSameSizeParameters(Workspace &ws) {
   run.kEnd = readInt16(ws.main.text(Main::Text5));
   run.mot = ws.main.checked(Main::Option1);
   run.forceTarget = kMirrorRadius * kMirrorRadius * kPi;
-  WindowObserver observer(ws);
-  const CoefficientOutcome outcome = runCoefficientCalculation(
-      run, ws.pressure,
-      [&ws](double d, double a, double b) { return integrateLensLoad(ws, d, a, b); }, observer);
+  const CoefficientOutcome outcome = runFromWindow(
+      ws, run, [&ws](double d, double a, double b) { integrateLensLoad(ws, d, a, b); });
   reportEnd(ws, outcome);
 }
 

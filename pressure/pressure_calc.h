@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,10 @@ inline constexpr double kForceTolerance = 0.0002;
 inline constexpr int kCycles = 21;
 inline constexpr int kIterations = 31;
 
+// Shown when the user stopped a run: the row under way and the rows after it keep their values.
+inline constexpr const char *kStoppedMessage = " 計算を中止しました。元の値のままの行: ";
+inline constexpr const char *kStoppedMessageEnd = " 以降";
+
 inline constexpr const char *kConvergenceQuestion =
     " 収束しないようです。エラーで終了するかもしれません。続行しますか？";
 
@@ -57,12 +63,15 @@ public:
                         double force) {
     (void)k, (void)n, (void)m, (void)a, (void)s, (void)b, (void)moment, (void)force;
   }
+  // Asked after each evaluation; true ends the run (CoefficientEnd::Stopped).
+  virtual bool stopRequested() { return false; }
 };
 
 enum class CoefficientEnd : std::uint8_t {
   Completed, // every row from kStart to kEnd was computed
   Declined,  // the convergence question was answered No
   NoForce,   // the integrated force was 0 or not finite: B cannot be rescaled
+  Stopped,   // the user asked to stop: the row under way keeps the values it had before
 };
 
 struct CoefficientOutcome {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "pressure/pressure_lookup.h"
 
 #include <algorithm>

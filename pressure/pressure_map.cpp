@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "pressure/pressure_map.h"
 
 #include <algorithm>
@@ -13,19 +15,10 @@
 namespace polishsim {
 namespace {
 
-using PressureRoutine = double (*)(const PressureInputs &, double, double, double, double);
-
 // Centre pixel of the map square; 200 pixels per mirror unit, mirror y up.
 constexpr int kMapCentreX = layout::kAverageCentre.x;
 constexpr int kMapCentreY = layout::kAverageCentre.y;
 constexpr double kPixelsPerUnit = layout::kMapPixelsPerUnit;
-
-PressureRoutine chooseRoutine(bool mot, double toolr) {
-  if (mot) {
-    return toolr == 0.5 ? pressureMotSameSize : pressureMotSmallTool;
-  }
-  return toolr == 0.5 ? pressureTotSameSize : pressureTotSmallTool;
-}
 
 void clearMapSquare(Canvas &c) { fillRect(c, layout::kMapArea, kBlack); }
 
@@ -87,7 +80,7 @@ void showPressureMap(Workspace &ws, double X, double Y) {
   const bool mot = ws.main.checked(Main::Option1);
   const double px = mot ? -X : X;
   const double py = mot ? -Y : Y;
-  const PressureRoutine routine = chooseRoutine(mot, ws.toolr);
+  const PressureRoutine routine = pressureRoutineFor(mot, ws.toolr);
   const PressureInputs in{ws.pressure, ws.toolr, ws.outOfRange};
   // Only a lookup of this map may stop it: a gate-rejected first point must not read a flag
   // left over from elsewhere.

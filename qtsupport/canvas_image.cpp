@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "qtsupport/canvas_image.h"
 
 #include <QBuffer>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "qtsupport/data_folder.h"
 
 #include <QStandardPaths>
@@ -5,7 +7,7 @@
 namespace polishsim {
 
 std::filesystem::path chooseDataFolder(const std::filesystem::path &programFolder) {
-  const bool writable = isFolderWritable(programFolder);
+  const bool writable = programFolderHoldsData(programFolder);
   const std::filesystem::path user =
       QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString();
   std::filesystem::path chosen = pickDataFolder(writable, programFolder, user);

@@ -1,12 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "sim/fast_pass.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
 #include <tbb/task_arena.h>
 
 #include "common/constants.h"
@@ -49,15 +53,6 @@ constexpr double kProjectionError = 1.5e-15;
 // (x = 0, P = 0) than that allows take the routine's own arithmetic with its arctangent, sine
 // and cosine.
 constexpr double kPressureRelError = 8e-13;
-
-using PressureRoutine = double (*)(const PressureInputs &, double, double, double, double);
-
-PressureRoutine routineFor(const SweepSetup &setup) {
-  if (setup.mot) {
-    return setup.sameSize ? pressureMotSameSize : pressureMotSmallTool;
-  }
-  return setup.sameSize ? pressureTotSameSize : pressureTotSmallTool;
-}
 
 // Chord estimates are trusted without the exact test for half chords above this (mirror units)
 // and ends farther than this from a grid point (grid steps).
@@ -498,7 +493,7 @@ const PressureTable &tableOf(const SweepSetup &setup) {
 Step makeStep(const SweepSetup &setup, double X, double Y, double d) {
   Step st;
   st.setup = &setup;
-  st.routine = routineFor(setup);
+  st.routine = pressureRoutineFor(setup.mot, setup.toolr);
   st.table = &tableOf(setup);
   st.X = X;
   st.Y = Y;
@@ -530,46 +525,57 @@ bool handleFlagLeftSet(Step &st, GridArray &removal, std::int16_t &outOfRange) {
 }
 
 // Steps swept together: each grid line takes them all in their order, so every point's sum keeps
-// the step order whichever core does the line.
-constexpr std::size_t kBatchSteps = 64;
-constexpr int kCoresPerStep = 4;
+// the step order whichever core does the line, and the result is the same on any number of
+// cores. A task is a few neighbouring lines (a line of removal is 1.6 kB; the steps' figures,
+// read by every task, stay in the core's cache), and the same lines go to the same cores from
+// one batch to the next.
+constexpr int kLinesPerTask = 2;
 
-void sweepBatch(const Step *steps, std::size_t count, GridArray &removal) {
+// The steps of the batch being gathered and the lines each can touch.
+struct Batch {
+  std::vector<Step> steps;
+  std::vector<Span> lines;
+};
+
+void sweepBatch(Batch &batch, GridArray &removal) {
+  const std::vector<Step> &steps = batch.steps;
+  if (steps.empty()) {
+    return;
+  }
+  std::vector<Span> &stepLines = batch.lines;
+  stepLines.resize(steps.size());
   Span lines;
-  for (std::size_t k = 0; k < count; ++k) {
+  for (std::size_t k = 0; k < steps.size(); ++k) {
     const Span l = linesOf(steps[k]);
+    stepLines[k] = l;
     if (l.lo <= l.hi) {
       lines = lines.lo <= lines.hi ? Span{std::min(lines.lo, l.lo), std::max(lines.hi, l.hi)} : l;
     }
   }
-  if (lines.lo > lines.hi) {
-    return;
+  if (lines.lo <= lines.hi) {
+    const Step *stepData = steps.data();
+    const Span *lineData = stepLines.data();
+    const std::size_t count = steps.size();
+    // The same lines go to the same cores from one batch to the next (their removal stays in
+    // that core's cache). The partitioner is this thread's own; isolation keeps this thread from
+    // taking up other work, such as another run's sweep, while it waits for the loop.
+    thread_local tbb::affinity_partitioner affinity;
+    tbb::this_task_arena::isolate([&] {
+      tbb::parallel_for(
+          tbb::blocked_range<int>(lines.lo, lines.hi + 1, kLinesPerTask),
+          [&](const tbb::blocked_range<int> &range) {
+            for (int j = range.begin(); j != range.end(); ++j) {
+              for (std::size_t k = 0; k < count; ++k) {
+                if (j >= lineData[k].lo && j <= lineData[k].hi) {
+                  sweepLine(stepData[k], j, removal);
+                }
+              }
+            }
+          },
+          affinity);
+    });
   }
-  std::array<Span, kBatchSteps> stepLines{};
-  for (std::size_t k = 0; k < count; ++k) {
-    stepLines[k] = linesOf(steps[k]);
-  }
-  const auto sweepLines = [&] {
-    tbb::parallel_for(tbb::blocked_range<int>(lines.lo, lines.hi + 1, 2),
-                      [&](const tbb::blocked_range<int> &range) {
-                        for (int j = range.begin(); j != range.end(); ++j) {
-                          for (std::size_t k = 0; k < count; ++k) {
-                            if (j >= stepLines[k].lo && j <= stepLines[k].hi) {
-                              sweepLine(steps[k], j, removal);
-                            }
-                          }
-                        }
-                      });
-  };
-  if (count == 1) {
-    // One step is too little work to wait for many cores at its end (a core busy elsewhere
-    // would hold up the whole step).
-    static tbb::task_arena fewCores(
-        std::min(kCoresPerStep, tbb::this_task_arena::max_concurrency()));
-    fewCores.execute(sweepLines);
-  } else {
-    sweepLines();
-  }
+  batch.steps.clear();
 }
 
 } // namespace
@@ -582,15 +588,14 @@ bool sweepFast(GridArray &removal, const SweepSetup &setup, double X, double Y, 
 
 std::size_t sweepFastSteps(GridArray &removal, const SweepSetup &setup,
                            std::span<const SweepStep> steps, std::int16_t &outOfRange) {
-  std::array<Step, kBatchSteps> batch;
-  std::size_t queued = 0;
+  Batch batch;
+  batch.steps.reserve(steps.size());
   std::size_t done = 0;
   for (const SweepStep &input : steps) {
     Step st = makeStep(setup, input.X, input.Y, input.d);
     bool alone = false;
     if (outOfRange == 1) {
-      sweepBatch(batch.data(), queued, removal);
-      queued = 0;
+      sweepBatch(batch, removal);
       if (!handleFlagLeftSet(st, removal, outOfRange)) {
         return done;
       }
@@ -600,8 +605,7 @@ std::size_t sweepFastSteps(GridArray &removal, const SweepSetup &setup,
       preparePressure(st);
       if (st.kind == StepKind::Exact) {
         // Everything before it first: this step may end the pass.
-        sweepBatch(batch.data(), queued, removal);
-        queued = 0;
+        sweepBatch(batch, removal);
         if (!sweepExact(st, removal, outOfRange)) {
           return done;
         }
@@ -609,14 +613,13 @@ std::size_t sweepFastSteps(GridArray &removal, const SweepSetup &setup,
         continue;
       }
     }
-    batch[queued++] = st;
-    if (alone || queued == kBatchSteps) {
-      sweepBatch(batch.data(), queued, removal);
-      queued = 0;
+    batch.steps.push_back(st);
+    if (alone) {
+      sweepBatch(batch, removal);
     }
     ++done;
   }
-  sweepBatch(batch.data(), queued, removal);
+  sweepBatch(batch, removal);
   return done;
 }
 

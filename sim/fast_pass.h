@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <cstddef>
@@ -5,12 +7,13 @@
 #include <span>
 
 #include "common/polish_grid.h"
-#include "sim/polishing_pass.h"
+#include "sim/sweep_setup.h"
 
-// The fast sweep of one stroke step. It gives the same removal as sweepPlain (the same grid
-// points in contact, every value within 1e-12 relative, the same early end), but visits only
-// the grid points the tool can touch, takes the pressure along the line of centres without
-// trigonometry, and spreads the grid rows over the machine's cores.
+// The fast sweep of one stroke step. It gives the same removal as the plain sweep (every grid
+// point tested and added one by one, i outer and j inner): the same grid points in contact, every
+// value within 1e-12 relative, the same early end), but visits only the grid points the tool can
+// touch, takes the pressure along the line of centres without trigonometry, and spreads the grid
+// rows over the machine's cores.
 namespace polishsim {
 
 // A SweepKernel: adds to every grid point under the tool at the stroke position (X, Y)
@@ -20,13 +23,6 @@ namespace polishsim {
 // not.
 bool sweepFast(GridArray &removal, const SweepSetup &setup, double X, double Y, double d,
                std::int16_t &outOfRange);
-
-// One step of a pass: the stroke position (X, Y) and the step length d.
-struct SweepStep {
-  double X = 0.0;
-  double Y = 0.0;
-  double d = 0.0;
-};
 
 // Several steps in their order, with the same result as one sweepFast per step but with the
 // grid lines shared among the cores once for all of them. Returns the number of steps done to

@@ -1,14 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "sim/polishing_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "common/constants.h"
 #include "common/main_controls.h"
 #include "common/numbers.h"
 #include "common/stroke_controls.h"
-#include "pressure/pressure_at_point.h"
 #include "pressure/pressure_lookup.h"
 #include "pressure/pressure_selection.h"
 #include "sim/fast_pass.h"
@@ -17,57 +20,145 @@
 namespace polishsim {
 namespace {
 
-using PressureRoutine = double (*)(const PressureInputs &, double, double, double, double);
-
-PressureRoutine pressureRoutineFor(const SweepSetup &setup) {
-  if (setup.mot) {
-    return setup.sameSize ? pressureMotSameSize : pressureMotSmallTool;
-  }
-  return setup.sameSize ? pressureTotSameSize : pressureTotSmallTool;
-}
-
 int lastSegment(const StrokePath &path) { return std::min<int>(path.BL_END, kStrokeLastIndex); }
 
-// Sweeps one step unless its position or length is not a finite number: such a step cannot
-// put any point under the tool, and its length must not reach the grid.
-bool sweepStep(const SweepKernel kernel, GridArray &removal, const SweepSetup &setup,
-               StrokePoint previous, StrokePoint current, std::int16_t &outOfRange) {
-  const double d = std::hypot(current.x - previous.x, current.y - previous.y);
-  if (!std::isfinite(current.x) || !std::isfinite(current.y) || !std::isfinite(d)) {
-    return true;
+// Steps gathered before they are swept together: a whole lap of the harmonic stroke (at most 360
+// steps), a drawn segment in pieces of this many.
+constexpr std::size_t kLapChunk = 512;
+
+// Sweeps the steps of a lap, with the fast kernel on all of them at once or with a kernel called
+// once per step; steps whose position or length is not a finite number are left out (such a
+// step cannot put any point under the tool, and its length must not reach the grid).
+class LapSweeper {
+public:
+  LapSweeper(GridArray &removal, const SweepSetup &setup, SweepKernel perStep,
+             std::int16_t &outOfRange)
+      : m_removal(removal), m_setup(setup), m_perStep(perStep), m_outOfRange(outOfRange) {}
+
+  // Adds the step from previous to current; false once the pass has ended early.
+  bool add(StrokePoint previous, StrokePoint current) {
+    const double d = std::hypot(current.x - previous.x, current.y - previous.y);
+    if (!std::isfinite(current.x) || !std::isfinite(current.y) || !std::isfinite(d)) {
+      return true;
+    }
+    if (m_perStep != nullptr) {
+      return m_perStep(m_removal, m_setup, current.x, current.y, d, m_outOfRange);
+    }
+    m_steps[m_count++] = {current.x, current.y, d};
+    return m_count < kLapChunk || flush();
   }
-  return kernel(removal, setup, current.x, current.y, d, outOfRange);
+
+  // Sweeps what has been gathered; false when the pass ended early.
+  bool flush() {
+    if (m_count == 0) {
+      return true;
+    }
+    const std::span<const SweepStep> steps(m_steps.data(), m_count);
+    m_count = 0;
+    return sweepFastSteps(m_removal, m_setup, steps, m_outOfRange) == steps.size();
+  }
+
+private:
+  GridArray &m_removal;
+  const SweepSetup &m_setup;
+  SweepKernel m_perStep;
+  std::int16_t &m_outOfRange;
+  std::array<SweepStep, kLapChunk> m_steps{};
+  std::size_t m_count = 0;
+};
+
+bool sweepPass(Workspace &ws, const PassSettings &settings, SweepKernel perStep) {
+  SweepSetup setup;
+  setup.mot = settings.mot;
+  setup.pressure = settings.pressure;
+  setup.sameSize = settings.toolr == kMirrorRadius;
+  setup.toolr = settings.toolr;
+  setup.table = &ws.pressure;
+  // Only this pass's lookups may end it.
+  ws.outOfRange = 0;
+  LapSweeper sweeper(ws.grid.removal, setup, perStep, ws.outOfRange);
+
+  ws.progressStart(360);
+  bool completed = true;
+  if (!settings.userStroke) {
+    // One lap: s = 0, E, 2E, ... up to 360 degrees.
+    const int e = settings.polishStep;
+    StrokePoint previous{};
+    for (int s = 0; s <= 360 && completed; s += e) {
+      ws.progressValue(s);
+      const StrokePoint current = strokePosition(settings.harmonic, s);
+      if (s > 0) {
+        completed = sweeper.add(previous, current);
+      }
+      previous = current;
+    }
+    completed = completed && sweeper.flush();
+  } else {
+    // One lap per segment of the drawn stroke.
+    const double step = strokeStepLength(settings.moveStepValue);
+    const int last = lastSegment(ws.strokePath);
+    for (int k = 1; k <= last && completed; ++k) {
+      ws.progressMaximum(360);
+      const SegmentWalk walk = walkSegment(ws.strokePath, k, step);
+      if (walk.n > 0) {
+        ws.progressMaximum(walk.n);
+      }
+      fillRect(ws.canvas, layout::kPassCounterArea, kBlack);
+      drawText(ws.canvas, layout::kPassCounterText,
+               formatInteger(k) + "/" + formatInteger(ws.strokePath.BL_END), kGreen);
+      StrokePoint previous{};
+      for (int s = 0; s <= walk.n && completed; ++s) {
+        ws.progressValue(s);
+        const StrokePoint current = walk.position(s);
+        if (s > 0) {
+          completed = sweeper.add(previous, current);
+        }
+        previous = current;
+      }
+      completed = completed && sweeper.flush();
+    }
+  }
+
+  if (!completed) {
+    ws.ui.message(std::string(kOutOfTableMessage) +
+                  formatPattern(ws.pressure.lastIndex / 200.0, "0.000"));
+    ws.outOfRange = 0;
+    ws.progressHide();
+    return false;
+  }
+  paintRemovalPicture(ws);
+  ws.progressHide();
+  return true;
+}
+
+bool runPass(Workspace &ws, SweepKernel perStep) {
+  const PassSettings settings = readPassSettings(ws);
+  ws.toolr = settings.toolr;
+  if (const std::string problem = checkPassSettings(ws, settings); !problem.empty()) {
+    ws.ui.message(problem);
+    return false;
+  }
+  if (selectPressureTable(ws) == 0) {
+    ws.ui.message(kNoPressureDataMessage);
+    return false;
+  }
+  // Clearing draws the stroke track itself; drawing it again at once would change no pixel.
+  if (settings.clearEachTime) {
+    clearPolishing(ws);
+  } else {
+    drawStrokeTrack(ws);
+  }
+  sweepPass(ws, settings, perStep);
+  drawStrokeTrack(ws);
+  // The counter stops at the largest 16-bit value instead of wrapping round.
+  if (ws.grid.passCount < std::numeric_limits<std::int16_t>::max()) {
+    ++ws.grid.passCount;
+  }
+  ws.main.setText(Main::Label20, formatPattern(ws.grid.passCount, "00"));
+  return true;
 }
 
 } // namespace
-
-bool sweepPlain(GridArray &removal, const SweepSetup &setup, double X, double Y, double d,
-                std::int16_t &outOfRange) {
-  const PressureRoutine routine = pressureRoutineFor(setup);
-  static const PressureTable kEmptyTable{};
-  const PressureInputs inputs{setup.table != nullptr ? *setup.table : kEmptyTable, setup.toolr,
-                              outOfRange};
-  for (int i = -kGridHalf; i <= kGridHalf; ++i) {
-    const double x = i * kGridPitch;
-    for (int j = -kGridHalf; j <= kGridHalf; ++j) {
-      const double y = j * kGridPitch;
-      const bool contact =
-          setup.mot ? inContactMot(setup.toolr, X, Y, x, y) : inContactTot(setup.toolr, X, Y, x, y);
-      if (contact) {
-        if (!setup.pressure) {
-          removal.at(i, j) += d;
-        } else {
-          const double p = routine(inputs, X, Y, x, y);
-          removal.at(i, j) += p * d;
-        }
-      }
-      if (outOfRange == 1) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
 
 PassSettings readPassSettings(const Workspace &ws) {
   PassSettings s;
@@ -122,93 +213,16 @@ void clearPolishing(Workspace &ws) {
   drawStrokeTrack(ws);
 }
 
+bool polishingPass(Workspace &ws, const PassSettings &settings) {
+  return sweepPass(ws, settings, nullptr);
+}
+
 bool polishingPass(Workspace &ws, const PassSettings &settings, SweepKernel kernel) {
-  SweepSetup setup;
-  setup.mot = settings.mot;
-  setup.pressure = settings.pressure;
-  setup.sameSize = settings.toolr == kMirrorRadius;
-  setup.toolr = settings.toolr;
-  setup.table = &ws.pressure;
-  GridArray &removal = ws.grid.removal;
-  // Only this pass's lookups may end it.
-  ws.outOfRange = 0;
-
-  ws.progressStart(360);
-  bool completed = true;
-  if (!settings.userStroke) {
-    // One lap: s = 0, E, 2E, ... up to 360 degrees.
-    const int e = settings.polishStep;
-    StrokePoint previous{};
-    for (int s = 0; s <= 360 && completed; s += e) {
-      ws.progressValue(s);
-      const StrokePoint current = strokePosition(settings.harmonic, s);
-      if (s > 0) {
-        completed = sweepStep(kernel, removal, setup, previous, current, ws.outOfRange);
-      }
-      previous = current;
-    }
-  } else {
-    // One lap per segment of the drawn stroke.
-    const double step = strokeStepLength(settings.moveStepValue);
-    const int last = lastSegment(ws.strokePath);
-    for (int k = 1; k <= last && completed; ++k) {
-      ws.progressMaximum(360);
-      const SegmentWalk walk = walkSegment(ws.strokePath, k, step);
-      if (walk.n > 0) {
-        ws.progressMaximum(walk.n);
-      }
-      fillRect(ws.canvas, layout::kPassCounterArea, kBlack);
-      drawText(ws.canvas, layout::kPassCounterText,
-               formatInteger(k) + "/" + formatInteger(ws.strokePath.BL_END), kGreen);
-      StrokePoint previous{};
-      for (int s = 0; s <= walk.n && completed; ++s) {
-        ws.progressValue(s);
-        const StrokePoint current = walk.position(s);
-        if (s > 0) {
-          completed = sweepStep(kernel, removal, setup, previous, current, ws.outOfRange);
-        }
-        previous = current;
-      }
-    }
-  }
-
-  if (!completed) {
-    ws.ui.message(std::string(kOutOfTableMessage) +
-                  formatPattern(ws.pressure.lastIndex / 200.0, "0.000"));
-    ws.outOfRange = 0;
-    ws.progressHide();
-    return false;
-  }
-  paintRemovalPicture(ws);
-  ws.progressHide();
-  return true;
+  return sweepPass(ws, settings, kernel);
 }
 
-bool runPolishing(Workspace &ws) { return runPolishing(ws, sweepFast); }
+bool runPolishing(Workspace &ws) { return runPass(ws, nullptr); }
 
-bool runPolishing(Workspace &ws, SweepKernel kernel) {
-  const PassSettings settings = readPassSettings(ws);
-  ws.toolr = settings.toolr;
-  if (const std::string problem = checkPassSettings(ws, settings); !problem.empty()) {
-    ws.ui.message(problem);
-    return false;
-  }
-  if (selectPressureTable(ws) == 0) {
-    ws.ui.message(kNoPressureDataMessage);
-    return false;
-  }
-  if (settings.clearEachTime) {
-    clearPolishing(ws);
-  }
-  drawStrokeTrack(ws);
-  polishingPass(ws, settings, kernel);
-  drawStrokeTrack(ws);
-  // The counter stops at the largest 16-bit value instead of wrapping round.
-  if (ws.grid.passCount < std::numeric_limits<std::int16_t>::max()) {
-    ++ws.grid.passCount;
-  }
-  ws.main.setText(Main::Label20, formatPattern(ws.grid.passCount, "00"));
-  return true;
-}
+bool runPolishing(Workspace &ws, SweepKernel kernel) { return runPass(ws, kernel); }
 
 } // namespace polishsim

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <cstdint>
@@ -7,6 +9,7 @@
 #include "common/pressure_table.h"
 #include "common/workspace.h"
 #include "sim/stroke_motion.h"
+#include "sim/sweep_setup.h"
 
 namespace polishsim {
 
@@ -23,26 +26,6 @@ inline constexpr const char *kBadPolishStepMessage =
 inline constexpr const char *kBadMoveStepMessage = " 移動ステップは０以上の数にしてください。";
 inline constexpr const char *kMoveStepTooSmallMessage =
     " 移動ステップが小さすぎます。ストロークの歩数が多すぎて磨けません。";
-
-// What one sweep over the grid needs: the arrangement, whether pressure weights the removal,
-// the tool and the loaded pressure table.
-struct SweepSetup {
-  bool mot = true;       // Option1: mirror on top
-  bool pressure = false; // Check1
-  bool sameSize = false; // toolr equals the mirror radius exactly
-  double toolr = 0.0;
-  const PressureTable *table = nullptr;
-};
-
-// One stroke step: adds to every grid point under the tool at the stroke position (X, Y) the
-// step length d, times the contact pressure there when pressure is considered. Returns false
-// when a pressure lookup went beyond the table (outOfRange is then 1): the pass ends at once.
-using SweepKernel = bool (*)(GridArray &removal, const SweepSetup &setup, double X, double Y,
-                             double d, std::int16_t &outOfRange);
-
-// The reference sweep: every grid point, i outer and j inner, tested and added one by one.
-bool sweepPlain(GridArray &removal, const SweepSetup &setup, double X, double Y, double d,
-                std::int16_t &outOfRange);
 
 // The inputs of a pass, read from the boxes when the polish button is pressed.
 struct PassSettings {
@@ -64,12 +47,15 @@ std::string checkPassSettings(const Workspace &ws, const PassSettings &settings)
 // Command8 "磨き": reads the parameters, selects the pressure table and runs one pass.
 // Returns false when the pass was refused before it started (no table, an invalid step).
 bool runPolishing(Workspace &ws);
-// The same with another sweep kernel (same results as sweepPlain).
+// The same with another kernel swept step by step (a reference or a recording one).
 bool runPolishing(Workspace &ws, SweepKernel kernel);
 
-// The pass proper: walks the stroke and sweeps the grid at each step, then paints the removal
-// picture. Returns false when it ended early at a position beyond the pressure table.
-bool polishingPass(Workspace &ws, const PassSettings &settings, SweepKernel kernel = sweepPlain);
+// The pass proper: walks the stroke, sweeps the grid with each lap's steps together (the fast
+// kernel, spread over the cores), then paints the removal picture. Returns false when it ended
+// early at a position beyond the pressure table.
+bool polishingPass(Workspace &ws, const PassSettings &settings);
+// The same with a kernel called once for every step.
+bool polishingPass(Workspace &ws, const PassSettings &settings, SweepKernel kernel);
 
 // Command9 "磨きクリア": both grids to zero, the pass counter to 0 ("空").
 void clearPolishing(Workspace &ws);

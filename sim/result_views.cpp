@@ -1,7 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "sim/result_views.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 
 #include "common/canvas_layout.h"
 #include "common/constants.h"
@@ -9,12 +14,84 @@
 #include "common/numbers.h"
 #include "sim/stroke_motion.h"
 
+// Four values at a time where the processor can (chosen at run time), with the same arithmetic
+// lane by lane.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define POLISHSIM_VIEWS_AVX2 1
+#include <immintrin.h>
+#else
+#define POLISHSIM_VIEWS_AVX2 0
+#endif
+
 namespace polishsim {
 namespace {
+
+#if POLISHSIM_VIEWS_AVX2
+bool haveAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+
+// The largest finite value, starting from 0 (a zero of either sign when none is above it).
+__attribute__((target("avx2"))) double peakAvx2(const double *values, std::size_t count) {
+  const __m256d infinity = _mm256_set1_pd(std::numeric_limits<double>::infinity());
+  const __m256d signBit = _mm256_set1_pd(-0.0);
+  __m256d peak = _mm256_setzero_pd();
+  std::size_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    const __m256d v = _mm256_loadu_pd(values + k);
+    const __m256d finite = _mm256_cmp_pd(_mm256_andnot_pd(signBit, v), infinity, _CMP_LT_OQ);
+    peak = _mm256_max_pd(peak, _mm256_and_pd(finite, v));
+  }
+  alignas(32) double lanes[4];
+  _mm256_store_pd(lanes, peak);
+  double result = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
+  for (; k < count; ++k) {
+    if (values[k] > result && std::isfinite(values[k])) {
+      result = values[k];
+    }
+  }
+  return result;
+}
+
+// One line of grey levels as greyLevelDirect gives them, packed as canvas words.
+__attribute__((target("avx2"))) void greyLineAvx2(const double *line, double peak,
+                                                  std::uint32_t *row, int count) {
+  const __m256d scale = _mm256_set1_pd(255.0);
+  const __m256d peakV = _mm256_set1_pd(peak);
+  const __m256d zero = _mm256_setzero_pd();
+  const __m256d top = _mm256_set1_pd(255.0);
+  const __m256d shift = _mm256_set1_pd(4503599627370496.0); // 2^52
+  const __m128i grey = _mm_set1_epi32(0x010101);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  int k = 0;
+  for (; k + 4 <= count; k += 4) {
+    const __m256d t = _mm256_div_pd(_mm256_mul_pd(_mm256_loadu_pd(line + k), scale), peakV);
+    // max takes its second operand for NaN; min keeps 255 for infinity.
+    const __m256d clamped = _mm256_min_pd(_mm256_max_pd(t, zero), top);
+    const __m256d rounded = _mm256_sub_pd(_mm256_add_pd(clamped, shift), shift);
+    const __m128i g = _mm256_cvttpd_epi32(rounded);
+    const __m128i word = _mm_or_si128(_mm_mullo_epi32(g, grey), opaque);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(row + k), word);
+  }
+  for (; k < count; ++k) {
+    const double t = line[k] * 255.0 / peak;
+    const double clamped = !(t > 0.0) ? 0.0 : (t >= 255.0 ? 255.0 : t);
+    const auto g = static_cast<std::uint32_t>((clamped + 4503599627370496.0) - 4503599627370496.0);
+    row[k] = 0xff000000u | (g * 0x010101u);
+  }
+}
+#endif
 
 // Largest value of an array, starting from 0; 1 when nothing is above 0. Values that are not
 // finite are passed over, so one bad value cannot blank the whole picture.
 double peakOf(const GridArray &values) {
+#if POLISHSIM_VIEWS_AVX2
+  if (haveAvx2()) {
+    const double peak = peakAvx2(values.values.data(), values.values.size());
+    return peak == 0.0 ? 1.0 : peak;
+  }
+#endif
   double peak = 0.0;
   for (double v : values.values) {
     if (v > peak && std::isfinite(v)) {
@@ -31,6 +108,48 @@ std::uint8_t greyLevel(double value, double peak) {
     return 0; // also NaN
   }
   return g >= 255.0 ? std::uint8_t{255} : static_cast<std::uint8_t>(g);
+}
+
+// The same grey level for finite and infinite values: adding and taking away 2^52 rounds a
+// non-negative number below 2^52 to a whole one, half to even, in the default rounding.
+std::uint8_t greyLevelDirect(double value, double peak) {
+  const double t = value * 255.0 / peak;
+  if (!(t > 0.0)) {
+    return 0; // also NaN
+  }
+  if (t >= 255.0) {
+    return 255;
+  }
+  constexpr double kRoundingShift = 4503599627370496.0; // 2^52
+  return static_cast<std::uint8_t>((t + kRoundingShift) - kRoundingShift);
+}
+
+// The picture written straight into the pixel buffer when the whole square lies on it; false
+// when it does not (the pixels are then set one by one, clipped).
+bool paintDirect(Canvas &canvas, const GridArray &values, double peak, int cx, int cy) {
+  auto *raster = dynamic_cast<RasterCanvas *>(&canvas);
+  if (raster == nullptr || cx - kGridHalf < 0 || cy - kGridHalf < 0 ||
+      cx + kGridHalf >= raster->width() || cy + kGridHalf >= raster->height()) {
+    return false;
+  }
+  const auto width = static_cast<std::size_t>(raster->width());
+  for (int j = -kGridHalf; j <= kGridHalf; ++j) {
+    std::uint32_t *row = raster->data() + static_cast<std::size_t>(cy + j) * width +
+                         static_cast<std::size_t>(cx - kGridHalf);
+    const double *line = values.values.data() + gridIndex(-kGridHalf, j);
+#if POLISHSIM_VIEWS_AVX2
+    if (haveAvx2()) {
+      greyLineAvx2(line, peak, row, kGridSize);
+      continue;
+    }
+#endif
+    for (int k = 0; k < kGridSize; ++k) {
+      const std::uint8_t g = greyLevelDirect(line[k], peak);
+      row[k] = packRgb(Rgb{g, g, g});
+    }
+  }
+  raster->markChanged(cx - kGridHalf, cy - kGridHalf, kGridSize, kGridSize);
+  return true;
 }
 
 } // namespace
@@ -88,6 +207,9 @@ void drawStrokeTrack(Workspace &ws) {
 
 double paintResultPicture(Canvas &canvas, const GridArray &values, int cx, int cy) {
   const double peak = peakOf(values);
+  if (paintDirect(canvas, values, peak, cx, cy)) {
+    return peak;
+  }
   for (int i = -kGridHalf; i <= kGridHalf; ++i) {
     for (int j = -kGridHalf; j <= kGridHalf; ++j) {
       const std::uint8_t g = greyLevel(values.at(i, j), peak);

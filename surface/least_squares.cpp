@@ -1,12 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "surface/least_squares.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 #include "common/numbers.h"
 
 namespace polishsim {
+
+namespace {
+
+// The powers (x[j] - xm)^e for j = 1..n and e = 0..maxE, as std::pow gives them, row j at
+// (j - 1) (maxE + 1). The windows of a sliding smoothing are runs of whole numbers, so their
+// differences from the mean are the same from one window to the next: the last table is kept
+// (per thread) and used again when the differences are the same to the bit.
+const std::vector<double> &powerTable(std::span<const double> x, double xm, int n, int maxE) {
+  struct Table {
+    std::vector<double> differences;
+    int maxE = -1;
+    std::vector<double> powers;
+  };
+  thread_local Table table;
+  thread_local std::vector<double> differences;
+  differences.resize(static_cast<std::size_t>(n));
+  for (int j = 1; j <= n; ++j) {
+    differences[static_cast<std::size_t>(j - 1)] = x[static_cast<std::size_t>(j)] - xm;
+  }
+  const bool same = table.maxE == maxE && table.differences.size() == differences.size() &&
+                    std::memcmp(table.differences.data(), differences.data(),
+                                differences.size() * sizeof(double)) == 0;
+  if (!same) {
+    const auto stride = static_cast<std::size_t>(maxE) + 1;
+    table.differences = differences;
+    table.maxE = maxE;
+    table.powers.resize(differences.size() * stride);
+    for (std::size_t j = 0; j < differences.size(); ++j) {
+      for (int e = 0; e <= maxE; ++e) {
+        table.powers[j * stride + static_cast<std::size_t>(e)] =
+            std::pow(differences[j], static_cast<double>(e));
+      }
+    }
+  }
+  return table.powers;
+}
+
+} // namespace
 
 NormalEquations buildNormalEquations(std::span<const double> x, std::span<const double> y, int n,
                                      int m) {
@@ -17,11 +59,16 @@ NormalEquations buildNormalEquations(std::span<const double> x, std::span<const 
     sum += x[static_cast<std::size_t>(j)];
   }
   eq.xm = sum / n;
+  const int maxE = std::max(2 * m - 2, m - 1);
+  const auto stride = static_cast<std::size_t>(maxE) + 1;
+  const std::vector<double> &powers = powerTable(x, eq.xm, n, maxE);
+  const auto power = [&](int j, int e) {
+    return powers[static_cast<std::size_t>(j - 1) * stride + static_cast<std::size_t>(e)];
+  };
   for (int i = 1; i <= m; ++i) {
     double bi = 0.0;
     for (int j = 1; j <= n; ++j) {
-      bi += std::pow(x[static_cast<std::size_t>(j)] - eq.xm, static_cast<double>(i - 1)) *
-            y[static_cast<std::size_t>(j)];
+      bi += power(j, i - 1) * y[static_cast<std::size_t>(j)];
     }
     eq.b[static_cast<std::size_t>(i)] = bi;
   }
@@ -30,7 +77,7 @@ NormalEquations buildNormalEquations(std::span<const double> x, std::span<const 
   for (int e = 0; e <= 2 * m - 2; ++e) {
     double s = 0.0;
     for (int l = 1; l <= n; ++l) {
-      s += std::pow(x[static_cast<std::size_t>(l)] - eq.xm, static_cast<double>(e));
+      s += power(l, e);
     }
     powerSums[static_cast<std::size_t>(e)] = s;
   }

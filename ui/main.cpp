@@ -1,24 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include <QApplication>
 #include <QSettings>
 #include <cstdio>
 
+#include "polishsim_version.h"
 #include "qtsupport/data_folder.h"
 #include "qtsupport/translation.h"
+#include "ui/application_icon.h"
+#include "ui/command_line.h"
 #include "ui/form_binder.h"
 #include "ui/main_window.h"
 
+namespace {
+
+// Help and version go to standard output and end the program; a bad command line goes to
+// standard error with status 64. Returns -1 when the window should start.
+int answerCommandLine(const polishsim::WindowCommandLine &line) {
+  using Action = polishsim::WindowCommandLine::Action;
+  switch (line.action) {
+  case Action::ShowHelp:
+  case Action::ShowVersion:
+    std::fputs(line.text.toLocal8Bit().constData(), stdout);
+    return 0;
+  case Action::Fail:
+    std::fputs(line.text.toLocal8Bit().constData(), stderr);
+    return 64;
+  case Action::Run:
+  case Action::AfterQt:
+    break;
+  }
+  return -1;
+}
+
+} // namespace
+
 int main(int argc, char *argv[]) {
+  // --help, --version and a bad option are answered before Qt starts: no display needed.
+  {
+    QStringList raw;
+    for (int n = 0; n < argc; ++n) {
+      raw << QString::fromLocal8Bit(argv[n]);
+    }
+    const polishsim::WindowCommandLine early =
+        polishsim::parseWindowCommandLine(raw, polishsim::CommandLineStage::BeforeQt);
+    if (const int status = answerCommandLine(early); status >= 0) {
+      return status;
+    }
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("polishsim"));
+  QApplication::setApplicationVersion(QString::fromUtf8(polishsim::kProgramVersion));
+  QApplication::setDesktopFileName(QString::fromUtf8(polishsim::kDesktopFileId));
+  QApplication::setWindowIcon(polishsim::applicationIcon());
   // Boxes, menus and dialogs show Japanese text too.
   QApplication::setFont(polishsim::controlFont());
+
+  // Qt has taken its own options (-platform, -style...) out of the arguments by now.
+  const polishsim::WindowCommandLine line =
+      polishsim::parseWindowCommandLine(QApplication::arguments());
+  if (const int status = answerCommandLine(line); status >= 0) {
+    return status;
+  }
   // --lang ja|en, else the language chosen in the canvas menu, else the system's language.
   std::optional<polishsim::Language> asked;
-  if (const auto lang = polishsim::languageArgument(QApplication::arguments())) {
-    asked = polishsim::parseLanguage(*lang);
+  if (line.language) {
+    asked = polishsim::parseLanguage(*line.language);
     if (!asked) {
       std::fprintf(stderr, "polishsim: --lang takes ja or en, not \"%s\"\n",
-                   lang->toLocal8Bit().constData());
+                   line.language->toLocal8Bit().constData());
       return 64;
     }
   }
@@ -26,7 +76,13 @@ int main(int argc, char *argv[]) {
   polishsim::installLanguage(
       polishsim::startupLanguage(asked, polishsim::rememberedLanguage(*preferences)));
   const std::filesystem::path programFolder = QCoreApplication::applicationDirPath().toStdString();
-  polishsim::MainWindow window(polishsim::chooseDataFolder(programFolder));
+  QString error;
+  const std::filesystem::path dataFolder = polishsim::windowDataFolder(line, programFolder, &error);
+  if (dataFolder.empty()) {
+    std::fputs(error.toLocal8Bit().constData(), stderr);
+    return 1;
+  }
+  polishsim::MainWindow window(dataFolder);
   window.show();
   return app.exec();
 }

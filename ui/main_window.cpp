@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/main_window.h"
 
 #include <QActionGroup>
@@ -17,6 +19,7 @@
 #include "app/result_files.h"
 #include "qtsupport/canvas_image.h"
 #include "qtsupport/translation.h"
+#include "ui/about_box.h"
 #include "ui/figure_window.h"
 #include "ui/help_window.h"
 #include "ui/scratch_window.h"
@@ -177,6 +180,7 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
   showTexts();
   m_binder->setTabOrder(kMainTabOrder);
   m_canvas->setAccessibleName(QStringLiteral("Canvas (Picture1)"));
+  addAboutAction(m_canvasMenu, this);
 
   resize(kMainClientWidth, kMainClientHeight);
   move(337, 154);
@@ -242,7 +246,12 @@ void MainWindow::followTimer() {
 
 void MainWindow::afterOperation() {
   m_ui.operationDone();
+  m_ui.operationEnded();
   refreshCanvases();
+  if (m_closeWhenDone) {
+    m_closeWhenDone = false;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  }
 }
 
 void MainWindow::refreshCanvases() {
@@ -401,9 +410,18 @@ void MainWindow::showEvent(QShowEvent *event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
-  // Not in the middle of an operation that lets the window repaint.
+  // In the middle of an operation that lets the window repaint: it is asked to stop first, and
+  // the window closes once it has.
   if (m_ui.pumping()) {
     event->ignore();
+    if (!m_askingToStop && !m_closeWhenDone) {
+      m_askingToStop = true;
+      if (m_ui.askYesNo(kStopAndCloseQuestion)) {
+        m_ui.requestStop();
+        m_closeWhenDone = true;
+      }
+      m_askingToStop = false;
+    }
     return;
   }
   if (!m_unloaded) {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QMainWindow>
@@ -100,7 +102,13 @@ private:
   QPointer<FigureWindow> m_figure;
   bool m_keyFilterInstalled = false;
   bool m_unloaded = false;
+  // Closing during an operation: the question is up, or the answer was to stop and close.
+  bool m_askingToStop = false;
+  bool m_closeWhenDone = false;
   std::string m_lastSaveError;
 };
+
+// Asked when the window is closed while an operation runs.
+inline constexpr const char *kStopAndCloseQuestion = " 計算中です。計算を中止して閉じますか？";
 
 } // namespace polishsim

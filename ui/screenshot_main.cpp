@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes pictures of the windows for review: the main window at its normal size and maximised,
 // the stroke-definition window, both help windows and the scratch window. Runs in a temporary
 // data folder, so no settings file of a real installation is touched.
 // Usage: polishsim-screenshot [--lang ja|en] [OUTPUT_FOLDER]   (default Japanese, out/screenshots)
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -141,6 +144,17 @@ int main(int argc, char *argv[]) {
     zones->setText(QStringLiteral("0,50,80,120"));
     emit zones->textEdited(zones->text());
     ok = save(window.figureWindow(), folder, QStringLiteral("figure-bad-input.png")) && ok;
+  }
+  // The About box from the canvas menu, shown for real (no hook).
+  polishsim::setDialogHook({});
+  if (QAction *about = window.canvasMenu()->findChild<QAction *>(QStringLiteral("ShowAbout"))) {
+    about->trigger();
+    settle(150);
+    QWidget *box = window.findChild<QWidget *>(QStringLiteral("AboutBox"));
+    ok = save(box, folder, QStringLiteral("about.png")) && ok;
+    if (box != nullptr) {
+      box->close();
+    }
   }
   window.close();
   return ok ? 0 : 1;

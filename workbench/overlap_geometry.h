@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Geometry of a tool disc overlapping the mirror disc: inverse trigonometric helpers, the point

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -152,7 +154,7 @@ void timePass(benchmark::State &state, const std::string &key,
   const long allocationsBefore = g_allocations.load();
   for (auto _ : state) {
     const auto start = Clock::now();
-    runPolishing(b.ws(), sweepFast);
+    runPolishing(b.ws());
     total += msSince(start);
   }
   state.counters["allocs_per_pass"] =
@@ -205,7 +207,7 @@ void BM_PassDrawn50_Step1(benchmark::State &state) {
 // point-by-point sampling with its own cosine and sine.
 void averageKernel(benchmark::State &state, int step) {
   Bench b;
-  runPolishing(b.ws(), sweepFast);
+  runPolishing(b.ws());
   const GridArray removal = b.ws().grid.removal;
   GridArray plainSum;
   const PlainRun &plain = plainRun("Average" + std::to_string(step), [&]() -> const GridArray & {
@@ -241,7 +243,7 @@ void BM_AverageKernel_A36(benchmark::State &s) { averageKernel(s, 36); }
 // The whole "全周平均" operation as the button runs it (sums, profile, pictures).
 void averageOperation(benchmark::State &state, const char *step) {
   Bench b;
-  runPolishing(b.ws(), sweepFast);
+  runPolishing(b.ws());
   b.ws().main.setText(Main::Text10, step);
   for (auto _ : state) {
     averageFullCircle(b.ws());

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The command table as the legend of the windows: its captions are the controls' own, each
 // control has one row, and connecting the table gives exactly its controls an operation.
 #include "app/commands.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "qtsupport/data_folder.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +36,34 @@ TEST(DataFolder, WritableFolderIsDetected) {
   }
   EXPECT_FALSE(isFolderWritable(dir / "plain"));
   EXPECT_EQ(pickDataFolder(isFolderWritable(dir / "missing"), dir / "missing", dir), dir);
+}
+
+TEST(DataFolder, InstalledProgramFolderKeepsNoDataEvenWhenWritable) {
+  // prefix/bin beside prefix/share/polishsim/installed, as cmake --install and the package lay
+  // them out; a writable prefix (root, or one in the home folder) must not turn bin/ into the
+  // data folder.
+  const test_support::TempFolder folder{"polishsim-df"};
+  ASSERT_FALSE(folder.path().empty());
+  const std::filesystem::path bin = folder.path() / "prefix" / "bin";
+  std::filesystem::create_directories(bin);
+  ASSERT_TRUE(isFolderWritable(bin));
+  EXPECT_FALSE(isInstalledProgramFolder(bin));
+  EXPECT_TRUE(programFolderHoldsData(bin));
+
+  const std::filesystem::path marker = bin / kInstalledFilesFromPrograms / kInstalledMarkerName;
+  std::filesystem::create_directories(marker.parent_path());
+  // A folder of that name is no marker.
+  std::filesystem::create_directories(marker);
+  EXPECT_FALSE(isInstalledProgramFolder(bin));
+  std::filesystem::remove(marker);
+  {
+    std::FILE *f = std::fopen(marker.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
+  EXPECT_TRUE(isInstalledProgramFolder(bin));
+  EXPECT_FALSE(programFolderHoldsData(bin));
+  EXPECT_FALSE(isInstalledProgramFolder(""));
 }
 
 } // namespace

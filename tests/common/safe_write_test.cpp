@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The safe write and the bounded read on their own: what a link, a read-only file, a folder or a
 // pipe at the target does, what a full disk and a killed write leave, and that several writers
 // at once each leave a complete file.

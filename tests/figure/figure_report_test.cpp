@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "figure/figure_report.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The coefficient calculation: step rule, order of operations, the question, the hardening
 // against a zero force, the labels and the canvas, and the three small commands.
 #include <gtest/gtest.h>

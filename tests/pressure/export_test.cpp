@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Tests of the spreadsheet exports: the cells of both sheets, read back from the written .xlsx
 // files, and what the user is told when a file cannot be written.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Tests of table selection, the lookup and the clearing of a table's tail.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Tests of the pressure map: its pixels, the graph along Y = 0, its texts, the abandoned map and
 // the ways in (mouse and Command11).
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Tests of the pressure under the tool at a mirror point, for the four arrangements and sizes.
 #include <gtest/gtest.h>
 

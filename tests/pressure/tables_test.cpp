@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The twenty built-in tables: their extents, the rows the documentation lists, the load their
 // rows carry, and that the generator's calculation reproduces the stored data bit for bit.
 #include <gtest/gtest.h>

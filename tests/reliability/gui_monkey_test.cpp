@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A seeded random user on the Qt window itself: mouse clicks on every button, check box and
 // option button (those beyond the normal width too), typing into every box, scroll bars, canvas
 // clicks, keys with shift states, the canvas menu, and the stroke, help and scratch windows

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A seeded random user on a session: thousands of events over every control, with the state
 // checked and each event timed. POLISHSIM_MONKEY_EVENTS, POLISHSIM_MONKEY_SEEDS (first seed and
 // count, "1,4"), POLISHSIM_MONKEY_SECONDS (a wall-time budget per seed) and

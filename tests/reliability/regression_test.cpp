@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Cases the random user and the fuzz targets found, kept so they stay fixed.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saves under faults: a process killed at random moments while it saves the settings or a
 // surface leaves the old or the new complete file, never a torn one; a read-only data folder and
 // a full disk (a file-size limit) give the message and keep what was there (the pressure export

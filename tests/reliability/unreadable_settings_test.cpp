@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A settings file the window cannot read: the start says so with the file and the cause, runs
 // on the defaults and the close leaves that file as it was. Files in UTF-16 or UTF-8 with a
 // byte-order mark are read and written back in their own encoding.

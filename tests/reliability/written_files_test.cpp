@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every kind of file the session writes (settings, surface files, both spreadsheets) under the
 // same three faults: a link planted at the target by another user, a full disk over a good old
 // file, and four copies of the program writing the file at once. Each leaves the old or a new

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The fast turned copy against the plain point-by-point sampling: identical sums.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The polish and full-circle-average buttons, which run the fast kernels, against the same
 // operations run with the plain sweeps: the same removal (1e-12 relative), the same average
 // (exactly), the same messages and counter, the same early end.
@@ -12,6 +14,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <tbb/global_control.h>
 
 #include "common/constants.h"
 #include "common/main_controls.h"
@@ -99,6 +103,29 @@ TEST_P(FastOperations, PolishGivesThePlainRemoval) {
   EXPECT_EQ(mismatches, 0);
   // The early end too comes after some steps have been added.
   EXPECT_TRUE(touched) << "the stroke never touched the mirror";
+}
+
+// Each grid line takes a lap's steps in their order whichever core sweeps it: the removal is the
+// same to the bit on one core and on many.
+TEST_P(FastOperations, PolishGivesTheSameRemovalOnAnyNumberOfCores) {
+  std::vector<GridArray> results;
+  std::vector<std::vector<std::string>> messages;
+  for (const int cores : {1, 2, 3, 16}) {
+    const tbb::global_control limit(tbb::global_control::max_allowed_parallelism,
+                                    static_cast<std::size_t>(cores));
+    auto w = std::make_unique<Window>();
+    GetParam().configure(w->ws);
+    w->ws.main.setChecked(Main::Check4, false);
+    for (int pass = 0; pass < 2; ++pass) {
+      runPolishing(w->ws);
+    }
+    results.push_back(w->ws.grid.removal);
+    messages.push_back(w->ui.messages);
+  }
+  for (std::size_t k = 1; k < results.size(); ++k) {
+    EXPECT_TRUE(results[k].values == results[0].values) << "run " << k;
+    EXPECT_EQ(messages[k], messages[0]);
+  }
 }
 
 TEST_P(FastOperations, AverageGivesThePlainSums) {

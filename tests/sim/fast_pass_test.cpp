@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The fast sweep against the plain one: the same points in contact, the same values to 1e-12
 // relative, the same early end, over harmonic and drawn strokes, both arrangements, every tool
 // radius with a pressure table, pressure on and off.
@@ -269,28 +271,6 @@ std::vector<PassCase> passCases() {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FastPassMatchesPlain, ::testing::ValuesIn(passCases()),
                          [](const auto &info) { return info.param.name; });
-
-// The reference written here is the program's own plain sweep, bit for bit.
-TEST(ReferenceSweep, EqualsThePassPlainSweep) {
-  const PressureTable table = builtinTable(0.35, false);
-  SweepSetup setup;
-  setup.mot = false;
-  setup.pressure = true;
-  setup.toolr = 0.35;
-  setup.table = &table;
-  for (const StrokePoint p : {StrokePoint{0.12, -0.05}, StrokePoint{0.0, 0.0},
-                              StrokePoint{-0.2, 0.01}, StrokePoint{0.4, 0.3}}) {
-    GridArray a;
-    GridArray b;
-    std::int16_t fa = 0;
-    std::int16_t fb = 0;
-    const bool ra = reference::plainSweepStep(a, setup, p.x, p.y, 0.01, fa);
-    const bool rb = sweepPlain(b, setup, p.x, p.y, 0.01, fb);
-    EXPECT_EQ(ra, rb);
-    EXPECT_EQ(fa, fb);
-    EXPECT_TRUE(a.values == b.values) << "at (" << p.x << ", " << p.y << ")";
-  }
-}
 
 struct StepCase {
   std::string name;

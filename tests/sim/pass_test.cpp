@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include "sim/polishing_pass.h"
 #include "sim/result_views.h"
 #include "sim_fixture.h"
+#include "tests/sim/reference_sweep.h"
 
 namespace polishsim {
 namespace {
@@ -28,7 +31,7 @@ bool recordingKernel(GridArray &removal, const SweepSetup &setup, double X, doub
     outOfRange = 1;
     return false;
   }
-  return sweepPlain(removal, setup, X, Y, d, outOfRange);
+  return reference::plainSweepStep(removal, setup, X, Y, d, outOfRange);
 }
 
 class Pass : public SimFixture {

@@ -1,6 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
 
 #include "sim/result_views.h"
 #include "sim_fixture.h"
@@ -48,6 +54,69 @@ TEST(ResultPicture, GreyLevelsRoundHalfToEven) {
   EXPECT_EQ(c.at(347, 107), (Rgb{126, 126, 126}));
   EXPECT_EQ(c.at(449, 199), kBlack);
   EXPECT_EQ(c.at(448, 199), (Rgb{2, 2, 2}));
+}
+
+// Hands every operation to a raster canvas, so the picture takes the pixel-by-pixel way.
+class ForwardingCanvas final : public Canvas {
+public:
+  explicit ForwardingCanvas(RasterCanvas &target) : m_target(target) {}
+  int width() const override { return m_target.width(); }
+  int height() const override { return m_target.height(); }
+  void line(double x1, double y1, double x2, double y2, Rgb colour) override {
+    m_target.line(x1, y1, x2, y2, colour);
+  }
+  void fillRect(double x1, double y1, double x2, double y2, Rgb colour) override {
+    m_target.fillRect(x1, y1, x2, y2, colour);
+  }
+  void circle(double cx, double cy, double radius, Rgb colour) override {
+    m_target.circle(cx, cy, radius, colour);
+  }
+  void pixel(double x, double y, Rgb colour) override { m_target.pixel(x, y, colour); }
+  Rgb pixelAt(double x, double y) const override { return m_target.pixelAt(x, y); }
+  void text(double x, double y, std::string_view utf8, Rgb colour, double pointSize) override {
+    m_target.text(x, y, utf8, colour, pointSize);
+  }
+
+private:
+  RasterCanvas &m_target;
+};
+
+// The picture written straight into the buffer has the pixels of the one set pixel by pixel:
+// every grey level with its ties, values that are not finite, negative ones, a peak met exactly.
+TEST(ResultPicture, DirectPaintingGivesThePixelsOfPaintingPointByPoint) {
+  GridArray values;
+  for (int j = -kGridHalf; j <= kGridHalf; ++j) {
+    for (int i = -kGridHalf; i <= kGridHalf; ++i) {
+      // Multiples of 0.5 / 255 of the peak give every tie between grey levels.
+      values.at(i, j) = ((i + kGridHalf) * 7 + (j + kGridHalf) * 13) % 600 * (1000.0 / 599.0);
+    }
+  }
+  values.at(0, 0) = 1000.0;
+  values.at(1, 0) = std::nan("");
+  values.at(2, 0) = std::numeric_limits<double>::infinity();
+  values.at(3, 0) = -std::numeric_limits<double>::infinity();
+  values.at(4, 0) = -5.0;
+  values.at(5, 0) = 1000.0 * 0.5 / 255.0;
+  values.at(6, 0) = 1000.0 * 254.5 / 255.0;
+  values.at(7, 0) = 1e-300;
+  struct Place {
+    int cx, cy;
+  };
+  for (const Place p : {Place{100, 100}, Place{350, 100}, Place{579, 365}, Place{50, 120}}) {
+    RasterCanvas direct(680, 466, Rgb{3, 4, 5});
+    RasterCanvas oneByOne(680, 466, Rgb{3, 4, 5});
+    ForwardingCanvas forwarding(oneByOne);
+    const std::uint64_t before = direct.revision();
+    EXPECT_EQ(paintResultPicture(direct, values, p.cx, p.cy),
+              paintResultPicture(forwarding, values, p.cx, p.cy));
+    EXPECT_GT(direct.revision(), before);
+    for (int y = 0; y < 466; ++y) {
+      for (int x = 0; x < 680; ++x) {
+        ASSERT_EQ(direct.at(x, y), oneByOne.at(x, y))
+            << "pixel " << x << "," << y << " for the centre " << p.cx << "," << p.cy;
+      }
+    }
+  }
 }
 
 class Views : public SimFixture {};

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "surface/fitting_commands.h"
 #include "surface/least_squares.h"
 
@@ -328,6 +330,52 @@ TEST_F(Fit2Test, TheLargestWindowReadsIndex101) {
   EXPECT_TRUE(fit2(ws));
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(ws.profile.windowSamples[201], ws.profile.rawRemoval[101]);
+}
+
+} // namespace
+} // namespace polishsim
+
+namespace polishsim {
+namespace {
+
+// The normal equations of windows taken one after another (sliding runs of whole numbers, which
+// share their differences from the mean, and windows that do not) are those of the powers
+// formed anew for each window, to the bit.
+TEST(BuildNormalEquations, WindowAfterWindowGivesThePowersOfEachWindow) {
+  struct Window {
+    std::vector<double> x;
+    int m;
+  };
+  const std::vector<Window> windows = {{{0, -3, -2, -1, 0, 1}, 3},   {{0, -2, -1, 0, 1, 2}, 3},
+                                       {{0, -2, -1, 0, 1, 2}, 4},    {{0, 0.5, 1.25, 2, 7, -3}, 3},
+                                       {{0, -1, 0, 1, 2, 3}, 3},     {{0, -0.0, 0, 1, 2, 3}, 2},
+                                       {{0, 10, 11, 12, 13, 14}, 5}, {{0, 11, 12, 13, 14, 15}, 5}};
+  const std::vector<double> y = {0, 0.3, -1.7, 2.25, 1e-3, 4.5};
+  for (const Window &w : windows) {
+    const int n = 5;
+    const NormalEquations eq = buildNormalEquations(w.x, y, n, w.m);
+    double sum = 0.0;
+    for (int j = 1; j <= n; ++j) {
+      sum += w.x[static_cast<std::size_t>(j)];
+    }
+    const double xm = sum / n;
+    ASSERT_EQ(eq.xm, xm);
+    for (int i = 1; i <= w.m; ++i) {
+      double bi = 0.0;
+      for (int j = 1; j <= n; ++j) {
+        bi += std::pow(w.x[static_cast<std::size_t>(j)] - xm, static_cast<double>(i - 1)) *
+              y[static_cast<std::size_t>(j)];
+      }
+      EXPECT_EQ(eq.b[static_cast<std::size_t>(i)], bi) << "b " << i;
+      for (int k = 1; k <= w.m; ++k) {
+        double a = 0.0;
+        for (int l = 1; l <= n; ++l) {
+          a += std::pow(w.x[static_cast<std::size_t>(l)] - xm, static_cast<double>(i + k - 2));
+        }
+        EXPECT_EQ(eq.a(i, k), a) << "a " << i << "," << k;
+      }
+    }
+  }
 }
 
 } // namespace

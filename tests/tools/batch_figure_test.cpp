@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The figure step of polishsim-batch, run as a user would, and the files it writes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window and the batch tool, given the same settings, print the same curvature graph and
 // show the same canvas.
 #include <QApplication>

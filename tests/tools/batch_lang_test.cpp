@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // polishsim-batch --lang: Japanese messages unless English is asked for, and then the Japanese
 // ones are still in summary.json beside the English ones.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs polishsim-batch as a user would, in a temporary folder, and reads what it wrote.
 #include <gtest/gtest.h>
 
@@ -188,8 +190,8 @@ TEST_F(BatchRun, DefaultsWriteEveryFileWithItsExactShape) {
   const QJsonObject s = r.summary();
   QStringList keys = s.keys();
   keys.sort();
-  EXPECT_EQ(keys, (QStringList{"curvatureLabels", "messages", "parameters", "passCount",
-                               "peakAverageRemoval", "steps"}));
+  EXPECT_EQ(keys, (QStringList{"curvatureLabels", "formatVersion", "messages", "parameters",
+                               "passCount", "peakAverageRemoval", "programVersion", "steps"}));
   const QJsonArray steps = s["steps"].toArray();
   ASSERT_EQ(steps.size(), 1);
   EXPECT_EQ(steps[0].toObject()["step"].toString(), "all");

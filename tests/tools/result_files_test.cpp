@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/result_files.h"
 
 #include <gtest/gtest.h>
@@ -224,8 +226,15 @@ TEST(WriteSummaryJson, ParsesWithExactlyTheMembersAndValues) {
   const QJsonObject root = doc.object();
   QStringList keys = root.keys();
   keys.sort();
-  EXPECT_EQ(keys, (QStringList{"curvatureLabels", "messages", "parameters", "passCount",
-                               "peakAverageRemoval", "steps"}));
+  EXPECT_EQ(keys, (QStringList{"curvatureLabels", "formatVersion", "messages", "parameters",
+                               "passCount", "peakAverageRemoval", "programVersion", "steps"}));
+  // The version members come first, so a reader sees them before anything else.
+  EXPECT_LT(out.str().find("\"formatVersion\""), out.str().find("\"parameters\""));
+  EXPECT_LT(out.str().find("\"programVersion\""), out.str().find("\"formatVersion\""));
+  EXPECT_EQ(root["programVersion"].toString().toStdString(), POLISHSIM_EXPECTED_VERSION);
+  ASSERT_TRUE(root["formatVersion"].isDouble());
+  EXPECT_EQ(root["formatVersion"].toDouble(), kSummaryFormatVersion);
+  EXPECT_EQ(kSummaryFormatVersion, 1);
   EXPECT_EQ(root["parameters"].toObject()["XL"].toString(), "0.05");
   EXPECT_EQ(root["parameters"].toObject()["MSV"].toString(), "");
   EXPECT_EQ(root["parameters"].toObject()["Q\"K"].toString(), "a\\b");
@@ -250,6 +259,21 @@ TEST(WriteSummaryJson, EmptySummaryIsValidJson) {
   ASSERT_EQ(error.error, QJsonParseError::NoError) << out.str();
   EXPECT_TRUE(doc.object()["steps"].toArray().isEmpty());
   EXPECT_TRUE(doc.object()["parameters"].toObject().isEmpty());
+  EXPECT_EQ(doc.object()["programVersion"].toString().toStdString(), POLISHSIM_EXPECTED_VERSION);
+}
+
+TEST(WriteJsonVersionMembers, OpensAnObjectThatOtherMembersFollow) {
+  // Another JSON file of the batch: its own format number, then its own members.
+  std::ostringstream out;
+  out << "{\n";
+  writeJsonVersionMembers(7, out);
+  out << "  \"x\": 1\n}\n";
+  QJsonParseError error{};
+  const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(out.str()), &error);
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << out.str();
+  EXPECT_EQ(doc.object()["programVersion"].toString().toStdString(), POLISHSIM_EXPECTED_VERSION);
+  EXPECT_EQ(doc.object()["formatVersion"].toDouble(), 7.0);
+  EXPECT_EQ(doc.object()["x"].toInt(), 1);
 }
 
 } // namespace

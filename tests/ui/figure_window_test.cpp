@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The figure window 面精度 over a live main window: opening, following the curvature analysis,
 // bad inputs, the exports.
 #include <QAction>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -292,7 +294,8 @@ TEST_F(MainWindowTest, RightClickOnTheCanvasOpensTheMenuAndLeavesTheCanvasAlone)
   }
   EXPECT_EQ(texts,
             (QStringList{QStringLiteral("画像を保存…"), QStringLiteral("プロファイルを保存…"),
-                         QStringLiteral("面精度…"), QStringLiteral("表示言語 / Language")}));
+                         QStringLiteral("面精度…"), QStringLiteral("表示言語 / Language"),
+                         QStringLiteral("このプログラムについて…")}));
   window->canvasMenu()->hide();
   const std::vector<std::uint32_t> after(
       ws().canvas.data(), ws().canvas.data() + ws().canvas.width() * ws().canvas.height());

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The English window: every text shown has an English form (the Linguist files, the core's
 // texts, the tr() texts lupdate finds), messages keep their values in English, the language
 // choice, and the window details (program-set boxes, keyboard, the finer canvas copy).
@@ -524,6 +526,11 @@ TEST(SharpCanvas, RepeatsTheDrawingAsBlocksOfDevicePixels) {
   canvas.pixel(35, 25, Rgb{200, 0, 0});
   canvas.fillRect(20, 2, 24, 6, Rgb{0, 0, 255});
   canvas.circle(20, 15, 6, kWhite);
+  // Pixels written into the buffer directly, with the region told.
+  for (int x = 30; x < 34; ++x) {
+    canvas.data()[static_cast<std::size_t>(5 * canvas.width() + x)] = packRgb(Rgb{7, 8, 9});
+  }
+  canvas.markChanged(30, 5, 4, 1);
   canvas.setMirror(nullptr);
   const QImage image = sharp.image();
   ASSERT_EQ(image.size(), QSize(80, 60));

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // GUI tests: one QApplication for the whole program; boxes are answered from the dialog log.
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The workbench's developer buttons: labels, the scratch table and whether the window shows.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Cross points, inverse trigonometric helpers and strip areas of the overlap workbench.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Load and moment integrals of the overlap workbench, and what they draw and label.
 #include <gtest/gtest.h>
 

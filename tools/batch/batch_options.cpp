@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "tools/batch/batch_options.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "tools/batch/batch_settings.h"
+#include "tools/batch/batch_sweep.h"
 
 namespace polishsim::batch {
 namespace {
@@ -74,6 +78,8 @@ std::string usageText() {
   return "usage: polishsim-batch [--settings FILE] [--data DIR] [--set KEY=VALUE]...\n"
          "                       [--run STEP[,STEP...]]... [--yes | --no] [--lang ja|en]\n"
          "                       --out DIR\n"
+         "       polishsim-batch [options as above] --sweep FILE [--keep FILE[,FILE...]] --out "
+         "DIR\n"
          "\n"
          "Runs the simulator without a window and writes canvas.png, removal.csv,\n"
          "averaged.csv, profile.csv, surface-rz.txt and summary.json into DIR.\n"
@@ -95,6 +101,13 @@ std::string usageText() {
          "  --lang ja|en     language of the messages (default: ja); with en, summary.json\n"
          "                   keeps the Japanese messages and adds messagesEnglish\n"
          "  --out DIR        output folder (created when missing)\n"
+         "  --sweep FILE     one run per row of FILE (CSV: a header of settings keys and an\n"
+         "                   optional run column of steps separated by ';'), all from the\n"
+         "                   same starting settings, in parallel; one line per row in\n"
+         "                   DIR/sweep.csv\n"
+         "  --keep FILES     with --sweep: the result files each row also writes into\n"
+         "                   DIR/row-NNNN/ (canvas.png, removal.csv, ..., or all)\n"
+         "  --help, -h       this text;  --version, -v  the program's name and version\n"
          "\n"
          "Exit status: 0 done; 1 a file could not be written; 2 a step was refused or\n"
          "showed a message (the files are still written); 64 bad usage.\n";
@@ -177,6 +190,8 @@ ParseResult parseArguments(std::span<const std::string> args) {
     std::string value;
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+    } else if (arg == "--version" || arg == "-v") {
+      options.version = true;
     } else if (arg == "--settings") {
       if (!next(arg, value)) {
         return result;
@@ -230,6 +245,25 @@ ParseResult parseArguments(std::span<const std::string> args) {
         return fail("--lang takes ja or en: " + value);
       }
       options.english = value == "en";
+    } else if (arg == "--sweep") {
+      if (!next(arg, value)) {
+        return result;
+      }
+      options.sweepFile = value;
+    } else if (arg == "--keep") {
+      if (!next(arg, value)) {
+        return result;
+      }
+      for (const std::string_view name : splitCommas(value)) {
+        const std::vector<std::string_view> names = resultFileNames();
+        if (name == "all") {
+          options.keepFiles.assign(names.begin(), names.end());
+        } else if (std::find(names.begin(), names.end(), name) != names.end()) {
+          options.keepFiles.emplace_back(name);
+        } else {
+          return fail("unknown result file: " + std::string(name));
+        }
+      }
     } else if (arg == "--yes" || arg == "--no") {
       const bool yes = arg == "--yes";
       if (haveAnswer && options.answerYes != yes) {
@@ -241,12 +275,15 @@ ParseResult parseArguments(std::span<const std::string> args) {
       return fail("unknown argument: " + arg);
     }
   }
-  if (options.help) {
+  if (options.help || options.version) {
     result.options = std::move(options);
     return result;
   }
   if (!haveOut) {
     return fail("--out DIR is required");
+  }
+  if (!options.keepFiles.empty() && !options.sweepFile) {
+    return fail("--keep goes with --sweep");
   }
   if (!haveRun) {
     BatchStep all;

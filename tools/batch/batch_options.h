@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <filesystem>
@@ -59,7 +61,12 @@ struct BatchOptions {
   // --lang en: messages in English on standard error and as messagesEnglish in summary.json
   // (the Japanese messages stay in messages).
   bool english = false;
+  // --sweep FILE: one run per row of the file; --keep: the result files each row writes.
+  std::optional<std::filesystem::path> sweepFile;
+  std::vector<std::string> keepFiles;
   bool help = false;
+  // --version: print the name and version, run nothing.
+  bool version = false;
 };
 
 struct ParseResult {

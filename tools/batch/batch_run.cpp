@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "tools/batch/batch_run.h"
 
 #include <algorithm>
@@ -252,20 +254,33 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     err << "polishsim-batch: cannot use the data folder " << dataFolder.string() << '\n';
     return kExitFailure;
   }
-  std::filesystem::create_directories(options.outFolder, ec);
-  if (!std::filesystem::is_directory(options.outFolder, ec)) {
+  const auto wanted = [&env](const char *name) {
+    return env.files == nullptr ||
+           std::find(env.files->begin(), env.files->end(), name) != env.files->end();
+  };
+  if (env.files == nullptr || !env.files->empty()) {
+    std::filesystem::create_directories(options.outFolder, ec);
+  }
+  if ((env.files == nullptr || !env.files->empty()) &&
+      !std::filesystem::is_directory(options.outFolder, ec)) {
     err << "polishsim-batch: cannot create the output folder " << options.outFolder.string()
         << '\n';
     return kExitFailure;
   }
 
-  // A settings file that cannot be read is not taken for the defaults: nothing is run.
-  IniRead read = IniDocument::load(settingsPath);
-  if (read.status == IniRead::Status::Refused) {
-    err << "polishsim-batch: cannot read the settings file: " << read.error << '\n';
-    return kExitRefused;
+  // A settings file that cannot be read is not taken for the defaults: nothing is run. A sweep
+  // hands every row the document it read once.
+  IniDocument doc;
+  if (env.startingSettings != nullptr) {
+    doc = *env.startingSettings;
+  } else {
+    IniRead read = IniDocument::load(settingsPath);
+    if (read.status == IniRead::Status::Refused) {
+      err << "polishsim-batch: cannot read the settings file: " << read.error << '\n';
+      return kExitRefused;
+    }
+    doc = std::move(read.doc);
   }
-  IniDocument doc = std::move(read.doc);
   for (const auto &[key, value] : options.overrides) {
     doc.set(kSettingsSection, key, value);
   }
@@ -321,10 +336,13 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   if (figure) {
     summary.figureJson = figureReportJson(*figure, 2);
   }
+  if (env.summary != nullptr) {
+    *env.summary = summary;
+  }
 
   const std::filesystem::path &out = options.outFolder;
   bool written = true;
-  if (env.encodePng) {
+  if (wanted("canvas.png") && env.encodePng) {
     const std::string png = env.encodePng(ws.canvas);
     if (png.empty()) {
       err << "polishsim-batch: cannot write " << (out / "canvas.png").string() << '\n'
@@ -334,22 +352,29 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
       written &= writeFile(out / "canvas.png", err, [&](std::ostream &o) { o << png; });
     }
   }
-  written &= writeFile(out / "removal.csv", err,
-                       [&](std::ostream &o) { writeGridCsv(ws.grid.removal, o); });
-  written &= writeFile(out / "averaged.csv", err,
-                       [&](std::ostream &o) { writeGridCsv(ws.grid.averagedRemoval, o); });
+  written &= !wanted("removal.csv") || writeFile(out / "removal.csv", err, [&](std::ostream &o) {
+    writeGridCsv(ws.grid.removal, o);
+  });
+  written &= !wanted("averaged.csv") || writeFile(out / "averaged.csv", err, [&](std::ostream &o) {
+    writeGridCsv(ws.grid.averagedRemoval, o);
+  });
+  written &= !wanted("profile.csv") || writeFile(out / "profile.csv", err, [&](std::ostream &o) {
+    writeProfileCsv(ws.profile, o);
+  });
   written &=
-      writeFile(out / "profile.csv", err, [&](std::ostream &o) { writeProfileCsv(ws.profile, o); });
-  written &=
+      !wanted("surface-rz.txt") ||
       writeFile(out / "surface-rz.txt", err, [&](std::ostream &o) { writeSurfaceRz(ws, o); });
   if (figure) {
-    written &= writeFile(out / "figure.json", err,
-                         [&](std::ostream &o) { o << figureReportJson(*figure) << '\n'; });
-    written &=
-        writeFile(out / "figure.csv", err, [&](std::ostream &o) { writeFigureCsv(*figure, o); });
+    written &= !wanted("figure.json") || writeFile(out / "figure.json", err, [&](std::ostream &o) {
+      o << figureReportJson(*figure) << '\n';
+    });
+    written &= !wanted("figure.csv") || writeFile(out / "figure.csv", err, [&](std::ostream &o) {
+      writeFigureCsv(*figure, o);
+    });
   }
-  written &=
-      writeFile(out / "summary.json", err, [&](std::ostream &o) { writeSummaryJson(summary, o); });
+  written &= !wanted("summary.json") || writeFile(out / "summary.json", err, [&](std::ostream &o) {
+    writeSummaryJson(summary, o);
+  });
   // A surface file or an export a step could not write counts as a file not written.
   if (!written || notWritten) {
     return kExitFailure;

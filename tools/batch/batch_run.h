@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <filesystem>
@@ -6,7 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include <string>
+#include <vector>
+
+#include "app/result_files.h"
 #include "common/canvas.h"
+#include "common/ini_file.h"
 #include "tools/batch/batch_options.h"
 
 // One batch run: a session without a window, loaded from the settings with the overrides, the
@@ -26,6 +33,13 @@ struct BatchEnvironment {
   // The canvas 1:1 as the bytes of a PNG file (written through the safe write); empty when the
   // encoding failed.
   std::function<std::string(const RasterCanvas &)> encodePng;
+  // The settings document to start from instead of reading the settings file (a sweep reads it
+  // once for all its rows).
+  const IniDocument *startingSettings = nullptr;
+  // Only these result files are written (canvas.png, ...); every one when null.
+  const std::vector<std::string> *files = nullptr;
+  // Receives what the run reports when set.
+  RunSummary *summary = nullptr;
 };
 
 // Runs the steps and writes the result files; returns the exit status (kExitOk, kExitRefused

@@ -1,18 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QtGlobal>
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "polishsim_version.h"
 #include "qtsupport/canvas_image.h"
 #include "qtsupport/data_folder.h"
 #include "qtsupport/qt_text_renderer.h"
 #include "qtsupport/translation.h"
 #include "tools/batch/batch_options.h"
 #include "tools/batch/batch_run.h"
+#include "tools/batch/batch_sweep.h"
 
 namespace {
 
@@ -27,6 +33,14 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext &, const QString 
   }
 }
 
+// Set by the first Ctrl-C of a sweep; a second one ends the program at once.
+std::atomic<bool> g_stopSweep{false};
+
+extern "C" void stopSweep(int) {
+  g_stopSweep.store(true);
+  std::signal(SIGINT, SIG_DFL);
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -39,6 +53,10 @@ int main(int argc, char *argv[]) {
   }
   if (parsed.options->help) {
     std::cout << usageText();
+    return kExitOk;
+  }
+  if (parsed.options->version) {
+    std::cout << "polishsim-batch " << polishsim::kProgramVersion << '\n';
     return kExitOk;
   }
 
@@ -66,5 +84,9 @@ int main(int argc, char *argv[]) {
   env.progressBar = ::isatty(STDERR_FILENO) == 1;
   env.encodePng = polishsim::encodeCanvasPng;
   env.english = [](std::string_view text) { return polishsim::englishMessage(text).toStdString(); };
+  if (parsed.options->sweepFile) {
+    std::signal(SIGINT, stopSweep);
+    return runSweep(*parsed.options, env, g_stopSweep);
+  }
   return runBatch(*parsed.options, env);
 }

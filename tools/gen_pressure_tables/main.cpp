@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Computes the twenty built-in pressure tables with the coefficient calculation (answering Yes
 // to every convergence question) and writes them as a C++ data source.
 //

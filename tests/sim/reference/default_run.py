@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reference figures for the end-to-end test of a default polish and full-circle average.
 
 Written straight from the description of the stroke, the pass, the average and the pictures,

@@ -1,0 +1,324 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The sweep of polishsim-batch: its CSV reading in-process, and the program itself run on sweep
+// files as a user would, each row set beside a single run of the same settings.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
+#include "tests/support/text_files.h"
+#include "tools/batch/batch_sweep.h"
+
+namespace polishsim::batch {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::splitLines;
+
+struct SplitCase {
+  std::string line;
+  std::optional<std::vector<std::string>> fields;
+};
+
+TEST(SplitCsvLine, QuotedAndPlainFields) {
+  using Fields = std::vector<std::string>;
+  const SplitCase cases[] = {
+      {"TL,XL,run", Fields{"TL", "XL", "run"}},
+      {"0.3,,", Fields{"0.3", "", ""}},
+      {"", Fields{""}},
+      {R"(0.4,"map:0.1,0;all")", Fields{"0.4", "map:0.1,0;all"}},
+      {R"("say ""yes""",x)", Fields{R"(say "yes")", "x"}},
+      {R"("",1)", Fields{"", "1"}},
+      {" 0.3 , x", Fields{" 0.3 ", " x"}},
+      {R"("open,1)", std::nullopt},
+      {R"("closed"x,1)", std::nullopt},
+      {R"(a"b,1)", std::nullopt},
+  };
+  for (const SplitCase &c : cases) {
+    EXPECT_EQ(splitCsvLine(c.line), c.fields) << c.line;
+  }
+}
+
+TEST(CsvField, ReadsBackAsTheSameText) {
+  for (const std::string text : {"plain", "", "a,b", R"(say "yes")", " padded ", "R(0.05)=2000"}) {
+    const std::string line = csvField(text) + "," + csvField("next");
+    const auto fields = splitCsvLine(line);
+    ASSERT_TRUE(fields.has_value()) << line;
+    EXPECT_EQ(*fields, (std::vector<std::string>{text, "next"})) << line;
+  }
+  EXPECT_EQ(csvField("0.35"), "0.35"); // numbers stay as they are
+}
+
+TEST(CheckSweepHeader, SettingsKeysAndOneRunColumn) {
+  using Columns = std::vector<std::string>;
+  EXPECT_EQ(checkSweepHeader(Columns{"TL", "xl", "STX003", "run"}), "");
+  EXPECT_EQ(checkSweepHeader(Columns{"RUN"}), "");
+  EXPECT_NE(checkSweepHeader(Columns{""}), "");
+  EXPECT_NE(checkSweepHeader(Columns{"TL", "radius"}).find("radius"), std::string::npos);
+  EXPECT_NE(checkSweepHeader(Columns{"TL", "tl"}).find("twice"), std::string::npos);
+  EXPECT_NE(checkSweepHeader(Columns{"run", "Run"}).find("twice"), std::string::npos);
+}
+
+TEST(RowOptions, RowValuesFollowTheStartingOverridesAndEmptyCellsKeepThem) {
+  BatchOptions start;
+  start.overrides = {{"TL", "0.30"}};
+  BatchStep all;
+  all.name = "all";
+  start.steps = {all};
+  const std::vector<std::string> columns{"XL", "TL", "run"};
+  std::string error;
+
+  const auto kept = rowOptions(start, columns, {"0.1", "", ""}, &error);
+  ASSERT_TRUE(kept.has_value()) << error;
+  EXPECT_EQ(kept->overrides,
+            (std::vector<std::pair<std::string, std::string>>{{"TL", "0.30"}, {"XL", "0.1"}}));
+  ASSERT_EQ(kept->steps.size(), 1u);
+  EXPECT_EQ(kept->steps[0].name, "all");
+
+  const auto own = rowOptions(start, columns, {"", "0.45", "polish;map:0.1,0;average"}, &error);
+  ASSERT_TRUE(own.has_value()) << error;
+  EXPECT_EQ(own->overrides.back(), (std::pair<std::string, std::string>{"TL", "0.45"}));
+  ASSERT_EQ(own->steps.size(), 3u);
+  EXPECT_EQ(own->steps[0].kind, StepKind::Polish);
+  EXPECT_EQ(own->steps[1].kind, StepKind::Map);
+  EXPECT_EQ(own->steps[1].textX, "0.1");
+  EXPECT_EQ(own->steps[1].textY, "0");
+  EXPECT_EQ(own->steps[2].kind, StepKind::Average);
+
+  EXPECT_FALSE(rowOptions(start, columns, {"0.1", "0.2"}, &error).has_value());
+  EXPECT_NE(error.find("2 fields"), std::string::npos);
+  EXPECT_FALSE(rowOptions(start, columns, {"", "", "polish;wash"}, &error).has_value());
+  EXPECT_NE(error.find("wash"), std::string::npos);
+}
+
+std::string quote(const std::string &s) {
+  std::string q = "'";
+  for (const char c : s) {
+    if (c == '\'') {
+      q += "'\\''";
+    } else {
+      q += c;
+    }
+  }
+  return q + "'";
+}
+
+std::string readAll(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The lines of sweep.csv as fields, the header first.
+std::vector<std::vector<std::string>> readSweep(const fs::path &path) {
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string &line : splitLines(readAll(path))) {
+    const auto fields = splitCsvLine(line);
+    EXPECT_TRUE(fields.has_value()) << line;
+    rows.push_back(fields.value_or(std::vector<std::string>{}));
+  }
+  return rows;
+}
+
+QJsonObject readSummary(const fs::path &path) {
+  return QJsonDocument::fromJson(QByteArray::fromStdString(readAll(path))).object();
+}
+
+std::string joinedTexts(const QJsonArray &list) {
+  std::string out;
+  for (qsizetype k = 0; k < list.size(); ++k) {
+    if (k > 0) {
+      out += " | ";
+    }
+    out += list[k].toString().toStdString();
+  }
+  return out;
+}
+
+class Sweep : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_FALSE(m_folder.path().empty());
+    root = m_folder.path();
+    fs::create_directories(root / "data");
+    std::ofstream(root / "data" / "olku.ini") << "";
+  }
+
+  int run(const std::vector<std::string> &args) {
+    std::string cmd = quote(POLISHSIM_BATCH);
+    cmd.append(" --data ").append(quote((root / "data").string()));
+    for (const auto &a : args) {
+      cmd.append(" ").append(quote(a));
+    }
+    cmd.append(" >/dev/null 2>").append(quote((root / "stderr.txt").string()));
+    const int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
+
+  fs::path writeSweepFile(const std::string &text) {
+    const fs::path path = root / "sweep-in.csv";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  fs::path root;
+
+private:
+  test_support::TempFolder m_folder{"polishsim-sweep"};
+};
+
+// Every row gives what a single run of its settings writes into summary.json, and the rows do
+// not see each other: each starts from the same settings (the --set of the command line, then
+// the row's own values).
+TEST_F(Sweep, EachRowMatchesASingleRunOfItsSettings) {
+  struct RowCase {
+    std::string tl, xl, run;
+    std::vector<std::string> steps; // for the single run
+  };
+  const RowCase rows[] = {
+      {"0.30", "0.10", "", {"all"}},
+      {"0.35", "", "polish;polish;average", {"polish,polish,average"}},
+      {"0.40", "0.20", "map:0.1,0;all", {"map:0.1,0,all"}},
+      {"0.33", "", "", {"all"}}, // no pressure table for this radius: refused
+      {"0.50", "0.05", "", {"all"}},
+  };
+  std::string text = "TL,XL,run\n";
+  for (const RowCase &r : rows) {
+    text += r.tl + "," + r.xl + ",\"" + r.run + "\"\n";
+  }
+  const fs::path file = writeSweepFile(text);
+  const int status = run({"--set", "TL=0.45", "--set", "PP_FLG=1", "--sweep", file.string(),
+                          "--keep", "summary.json", "--out", (root / "sweep").string()});
+  EXPECT_EQ(status, 2) << readAll(root / "stderr.txt"); // the 0.33 row was refused
+  const auto lines = readSweep(root / "sweep" / "sweep.csv");
+  ASSERT_EQ(lines.size(), std::size(rows) + 1);
+  EXPECT_EQ(lines[0],
+            (std::vector<std::string>{"row", "TL", "XL", "run", "status", "passes",
+                                      "peak_averaged_removal", "curvature_labels", "messages"}));
+  for (std::size_t k = 0; k < std::size(rows); ++k) {
+    const RowCase &r = rows[k];
+    std::vector<std::string> args{"--set", "TL=0.45", "--set", "PP_FLG=1", "--set", "TL=" + r.tl};
+    if (!r.xl.empty()) {
+      args.insert(args.end(), {"--set", "XL=" + r.xl});
+    }
+    for (const std::string &s : r.steps) {
+      args.insert(args.end(), {"--run", s});
+    }
+    const fs::path single = root / ("single-" + std::to_string(k));
+    args.insert(args.end(), {"--out", single.string()});
+    const int singleStatus = run(args);
+    const QJsonObject summary = readSummary(single / "summary.json");
+    const std::vector<std::string> &line = lines[k + 1];
+    ASSERT_EQ(line.size(), 9u) << "row " << k + 1;
+    EXPECT_EQ(line[0], std::to_string(k + 1));
+    EXPECT_EQ(line[1], r.tl);
+    EXPECT_EQ(line[4], std::to_string(singleStatus));
+    EXPECT_EQ(line[5], std::to_string(summary["passCount"].toInt()));
+    EXPECT_EQ(std::strtod(line[6].c_str(), nullptr), summary["peakAverageRemoval"].toDouble())
+        << "row " << k + 1;
+    EXPECT_EQ(line[7], joinedTexts(summary["curvatureLabels"].toArray()));
+    EXPECT_EQ(line[8], joinedTexts(summary["messages"].toArray()));
+    // The kept file is the single run's own.
+    EXPECT_EQ(readAll(root / "sweep" / ("row-000" + std::to_string(k + 1)) / "summary.json")
+                  .substr(0, 40),
+              readAll(single / "summary.json").substr(0, 40));
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(root / "sweep" / ("row-000" + std::to_string(k + 1))),
+                      fs::directory_iterator{}),
+        1);
+  }
+  EXPECT_EQ(lines[4][4], "2");
+}
+
+TEST_F(Sweep, RowsThatCannotRunAreReportedAndTheOthersRun) {
+  const fs::path file =
+      writeSweepFile("TL,run\r\n0.50,\r\n0.35,wash\r\n0.40\r\n\"0.45,\r\n\r\n0.50,\r\n");
+  const int status = run({"--sweep", file.string(), "--out", (root / "sweep").string()});
+  EXPECT_EQ(status, 2);
+  const auto lines = readSweep(root / "sweep" / "sweep.csv");
+  ASSERT_EQ(lines.size(), 6u); // the blank line is no row
+  const char *expected[] = {"0", "64", "64", "64", "0"};
+  for (std::size_t k = 0; k < 5; ++k) {
+    ASSERT_EQ(lines[k + 1].size(), 8u) << "row " << k + 1;
+    EXPECT_EQ(lines[k + 1][3], expected[k]) << "row " << k + 1;
+  }
+  EXPECT_NE(lines[2][7].find("wash"), std::string::npos);
+  EXPECT_NE(lines[3][7].find("fields"), std::string::npos);
+  EXPECT_NE(lines[4][7].find("CSV"), std::string::npos);
+  // Without --keep no row writes files.
+  EXPECT_FALSE(fs::exists(root / "sweep" / "row-0001"));
+}
+
+TEST_F(Sweep, UnusableSweepFilesAreUsageErrors) {
+  EXPECT_EQ(run({"--sweep", (root / "missing.csv").string(), "--out", (root / "o1").string()}), 64);
+  EXPECT_EQ(run({"--sweep", writeSweepFile("TL,radius\n0.3,1\n").string(), "--out",
+                 (root / "o2").string()}),
+            64);
+  EXPECT_NE(readAll(root / "stderr.txt").find("radius"), std::string::npos);
+  EXPECT_EQ(run({"--keep", "summary.json", "--out", (root / "o3").string()}), 64);
+  EXPECT_EQ(run({"--sweep", writeSweepFile("TL\n0.3\n").string(), "--keep", "notes.txt", "--out",
+                 (root / "o4").string()}),
+            64);
+}
+
+// Ctrl-C: the rows under way finish, no new one starts, and sweep.csv holds whole lines of the
+// first rows in order.
+TEST_F(Sweep, InterruptLeavesTheRowsDone) {
+  std::string text = "XL\n";
+  for (int k = 0; k < 20000; ++k) {
+    text += "0.05\n";
+  }
+  const fs::path file = writeSweepFile(text);
+  const fs::path out = root / "sweep";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const std::string data = (root / "data").string();
+    const std::string in = file.string();
+    const std::string outText = out.string();
+    ::execl(POLISHSIM_BATCH, POLISHSIM_BATCH, "--data", data.c_str(), "--sweep", in.c_str(),
+            "--out", outText.c_str(), static_cast<char *>(nullptr));
+    ::_exit(127);
+  }
+  // Wait until some rows are done, then stop.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (splitLines(readAll(out / "sweep.csv")).size() < 5 &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ::kill(child, SIGINT);
+  int rc = 0;
+  ASSERT_EQ(::waitpid(child, &rc, 0), child);
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 130);
+  const std::string written = readAll(out / "sweep.csv");
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.back(), '\n');
+  const auto lines = readSweep(out / "sweep.csv");
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_LT(lines.size(), 20001u);
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    ASSERT_EQ(lines[k].size(), 7u) << "line " << k;
+    EXPECT_EQ(lines[k][0], std::to_string(k));
+    EXPECT_EQ(lines[k][2], "0");
+  }
+}
+
+} // namespace
+} // namespace polishsim::batch

@@ -1,0 +1,420 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "tools/batch/batch_sweep.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include <tbb/parallel_pipeline.h>
+#include <tbb/task_arena.h>
+
+#include "app/result_files.h"
+#include "common/ini_file.h"
+#include "tools/batch/batch_settings.h"
+
+namespace polishsim::batch {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view kRunColumn = "run";
+
+std::string lowerAscii(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+// Text fonts are drawn by one row at a time: the renderer the executable supplies is shared.
+class SharedTextRenderer final : public TextRenderer {
+public:
+  explicit SharedTextRenderer(TextRenderer *inner) : m_inner(inner) {}
+  void drawText(RasterCanvas &canvas, const CanvasText &text) override {
+    if (m_inner == nullptr) {
+      return;
+    }
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_inner->drawText(canvas, text);
+  }
+
+private:
+  TextRenderer *m_inner;
+  std::mutex m_mutex;
+};
+
+// One row read from the sweep file, and what running it gave.
+struct Row {
+  long number = 0; // 1 for the first row after the header
+  std::vector<std::string> fields;
+  std::string error; // the row could not be read
+  int status = kExitOk;
+  RunSummary summary;
+  std::string line; // its line of sweep.csv
+};
+
+std::string rowFolderName(long number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "row-%04ld", number);
+  return name;
+}
+
+std::string joined(const std::vector<std::string> &texts, std::string_view separator) {
+  std::string out;
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    if (k > 0) {
+      out += separator;
+    }
+    out += texts[k];
+  }
+  return out;
+}
+
+// The header of sweep.csv: the row number, the sweep file's columns, then the results.
+std::string resultHeader(const std::vector<std::string> &columns) {
+  std::string line = "row";
+  for (const std::string &c : columns) {
+    line += ',';
+    line += csvField(c);
+  }
+  line += ",status,passes,peak_averaged_removal,curvature_labels,messages\n";
+  return line;
+}
+
+std::string resultLine(const Row &row, std::size_t columnCount) {
+  std::string line = std::to_string(row.number);
+  const auto add = [&line](std::string_view field) {
+    line += ',';
+    line += field;
+  };
+  for (std::size_t k = 0; k < columnCount; ++k) {
+    add(k < row.fields.size() ? csvField(row.fields[k]) : std::string());
+  }
+  add(std::to_string(row.status));
+  if (!row.error.empty()) {
+    add({});
+    add({});
+    add({});
+    add(csvField(row.error));
+  } else {
+    add(std::to_string(row.summary.passCount));
+    add(formatExact(row.summary.peakAverageRemoval));
+    add(csvField(joined(row.summary.curvatureLabels, " | ")));
+    add(csvField(joined(row.summary.messages, " | ")));
+  }
+  line += '\n';
+  return line;
+}
+
+// The progress line on a terminal, at most ten times a second and once at the end.
+class ProgressLine {
+public:
+  ProgressLine(std::ostream *out, bool shown) : m_out(out), m_shown(shown && out != nullptr) {}
+
+  void rowDone(bool ok) {
+    ++m_done;
+    m_failed += ok ? 0 : 1;
+    const auto now = Clock::now();
+    if (m_shown && now - m_lastDraw >= std::chrono::milliseconds(100)) {
+      m_lastDraw = now;
+      draw(now);
+    }
+  }
+
+  void finish() {
+    if (m_shown) {
+      draw(Clock::now());
+      *m_out << '\n' << std::flush;
+    }
+  }
+
+private:
+  void draw(Clock::time_point now) {
+    const double seconds = std::chrono::duration<double>(now - m_start).count();
+    *m_out << "\rsweep: " << m_done << " rows done";
+    if (m_failed > 0) {
+      *m_out << ", " << m_failed << " not ok";
+    }
+    char elapsed[32];
+    std::snprintf(elapsed, sizeof elapsed, ", %.1f s", seconds);
+    *m_out << elapsed << "\033[K" << std::flush;
+  }
+
+  std::ostream *m_out;
+  bool m_shown;
+  long m_done = 0;
+  long m_failed = 0;
+  Clock::time_point m_start = Clock::now();
+  Clock::time_point m_lastDraw{};
+};
+
+bool readLine(std::istream &in, std::string &line) {
+  if (!std::getline(in, line)) {
+    return false;
+  }
+  if (!line.empty() && line.back() == '\r') {
+    line.pop_back();
+  }
+  return true;
+}
+
+} // namespace
+
+std::vector<std::string_view> resultFileNames() {
+  return {"canvas.png",  "removal.csv",    "averaged.csv",
+          "profile.csv", "surface-rz.txt", "summary.json"};
+}
+
+std::optional<std::vector<std::string>> splitCsvLine(std::string_view line) {
+  std::vector<std::string> fields;
+  std::string field;
+  std::size_t k = 0;
+  while (true) {
+    field.clear();
+    if (k < line.size() && line[k] == '"') {
+      ++k;
+      while (true) {
+        if (k >= line.size()) {
+          return std::nullopt; // the quote is never closed
+        }
+        if (line[k] == '"') {
+          if (k + 1 < line.size() && line[k + 1] == '"') {
+            field += '"';
+            k += 2;
+            continue;
+          }
+          ++k;
+          break;
+        }
+        field += line[k++];
+      }
+      if (k < line.size() && line[k] != ',') {
+        return std::nullopt; // text after the closing quote
+      }
+    } else {
+      const std::size_t comma = line.find(',', k);
+      const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
+      field.assign(line.substr(k, end - k));
+      if (field.find('"') != std::string::npos) {
+        return std::nullopt; // a quote inside an unquoted field
+      }
+      k = end;
+    }
+    fields.push_back(field);
+    if (k >= line.size()) {
+      return fields;
+    }
+    ++k; // the comma
+  }
+}
+
+std::string csvField(std::string_view text) {
+  const bool quote = text.find_first_of(",\"\r\n") != std::string_view::npos ||
+                     (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+  if (!quote) {
+    return std::string(text);
+  }
+  std::string out = "\"";
+  for (const char c : text) {
+    out += c;
+    if (c == '"') {
+      out += '"';
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::string checkSweepHeader(const std::vector<std::string> &columns) {
+  if (columns.empty() || (columns.size() == 1 && columns[0].empty())) {
+    return "the sweep file has no columns";
+  }
+  std::vector<std::string> seen;
+  for (const std::string &c : columns) {
+    const std::string key = lowerAscii(c);
+    if (key != kRunColumn && !isSettingsKey(c)) {
+      return "a column of the sweep file is neither a settings key nor run: " + c;
+    }
+    if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+      return "a column of the sweep file comes twice: " + c;
+    }
+    seen.push_back(key);
+  }
+  return {};
+}
+
+std::optional<BatchOptions> rowOptions(const BatchOptions &start,
+                                       const std::vector<std::string> &columns,
+                                       const std::vector<std::string> &fields, std::string *error) {
+  if (fields.size() != columns.size()) {
+    *error = "the row has " + std::to_string(fields.size()) + " fields, the header " +
+             std::to_string(columns.size());
+    return std::nullopt;
+  }
+  BatchOptions options = start;
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    const std::string &value = fields[k];
+    if (value.empty()) {
+      continue; // the starting value
+    }
+    if (lowerAscii(columns[k]) == kRunColumn) {
+      std::string list = value;
+      std::replace(list.begin(), list.end(), ';', ',');
+      std::optional<std::vector<BatchStep>> steps = parseSteps(list, error);
+      if (!steps) {
+        return std::nullopt;
+      }
+      options.steps = std::move(*steps);
+    } else {
+      options.overrides.emplace_back(columns[k], value);
+    }
+  }
+  return options;
+}
+
+int runSweep(const BatchOptions &options, const BatchEnvironment &env,
+             const std::atomic<bool> &stop) {
+  std::ostream &err = *env.err;
+  std::ifstream in(*options.sweepFile, std::ios::binary);
+  if (!in) {
+    err << "polishsim-batch: cannot read the sweep file " << options.sweepFile->string() << '\n';
+    return kExitUsage;
+  }
+  std::string headerLine;
+  readLine(in, headerLine);
+  if (headerLine.starts_with("\xEF\xBB\xBF")) {
+    headerLine.erase(0, 3); // a byte-order mark written by spreadsheets
+  }
+  const std::optional<std::vector<std::string>> header = splitCsvLine(headerLine);
+  const std::string headerProblem =
+      header ? checkSweepHeader(*header) : std::string("the header of the sweep file is not CSV");
+  if (!headerProblem.empty()) {
+    err << "polishsim-batch: " << headerProblem << '\n';
+    return kExitUsage;
+  }
+  const std::vector<std::string> &columns = *header;
+
+  // Every row starts from the same document: the settings file read once, with --set applied
+  // by each row's run before the row's own values.
+  std::filesystem::path dataFolder = env.defaultDataFolder;
+  if (options.settingsFile) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*options.settingsFile, ec)) {
+      err << "polishsim-batch: settings file not found: " << options.settingsFile->string() << '\n';
+      return kExitUsage;
+    }
+    dataFolder = options.settingsFile->parent_path().empty() ? std::filesystem::path(".")
+                                                             : options.settingsFile->parent_path();
+  }
+  if (options.dataFolder) {
+    dataFolder = *options.dataFolder;
+  }
+  IniRead read = IniDocument::load(options.settingsFile ? *options.settingsFile
+                                                        : dataFolder / kSettingsFileName);
+  if (read.status == IniRead::Status::Refused) {
+    err << "polishsim-batch: cannot read the settings file: " << read.error << '\n';
+    return kExitRefused;
+  }
+  const IniDocument starting = std::move(read.doc);
+
+  std::error_code ec;
+  std::filesystem::create_directories(options.outFolder, ec);
+  const std::filesystem::path resultPath = options.outFolder / "sweep.csv";
+  std::ofstream out(resultPath, std::ios::binary | std::ios::trunc);
+  out << resultHeader(columns) << std::flush;
+  if (!out) {
+    err << "polishsim-batch: cannot write " << resultPath.string() << '\n';
+    return kExitFailure;
+  }
+
+  SharedTextRenderer renderer(env.textRenderer);
+  ProgressLine progress(&err, env.progressBar);
+  long number = 0;
+  bool allOk = true;
+  bool written = true;
+  const auto tokens = static_cast<std::size_t>(2 * tbb::this_task_arena::max_concurrency());
+  tbb::parallel_pipeline(
+      tokens,
+      tbb::make_filter<void, Row *>(tbb::filter_mode::serial_in_order,
+                                    [&](tbb::flow_control &fc) -> Row * {
+                                      std::string line;
+                                      while (true) {
+                                        if (stop.load() || !readLine(in, line)) {
+                                          fc.stop();
+                                          return nullptr;
+                                        }
+                                        if (!line.empty()) {
+                                          break; // blank lines (a last line end) are no rows
+                                        }
+                                      }
+                                      auto row = std::make_unique<Row>();
+                                      row->number = ++number;
+                                      std::optional<std::vector<std::string>> fields =
+                                          splitCsvLine(line);
+                                      if (fields) {
+                                        row->fields = std::move(*fields);
+                                      } else {
+                                        row->fields = {line};
+                                        row->error = "the row is not CSV";
+                                      }
+                                      return row.release();
+                                    }) &
+          tbb::make_filter<Row *, Row *>(
+              tbb::filter_mode::parallel,
+              [&](Row *row) -> Row * {
+                std::optional<BatchOptions> rowRun;
+                if (row->error.empty()) {
+                  rowRun = rowOptions(options, columns, row->fields, &row->error);
+                }
+                if (!rowRun) {
+                  row->status = kExitUsage;
+                  return row;
+                }
+                rowRun->outFolder = options.outFolder / rowFolderName(row->number);
+                std::ostringstream rowErr;
+                BatchEnvironment rowEnv = env;
+                rowEnv.textRenderer = &renderer;
+                rowEnv.err = &rowErr;
+                rowEnv.progressBar = false;
+                rowEnv.startingSettings = &starting;
+                rowEnv.files = &options.keepFiles;
+                rowEnv.summary = &row->summary;
+                row->status = runBatch(*rowRun, rowEnv);
+                if (row->status == kExitFailure || row->status == kExitUsage) {
+                  // What stopped the run is only on its error stream.
+                  std::string text = rowErr.str();
+                  while (!text.empty() && text.back() == '\n') {
+                    text.pop_back();
+                  }
+                  row->summary.messages.push_back(text);
+                }
+                return row;
+              }) &
+          tbb::make_filter<Row *, void>(tbb::filter_mode::serial_in_order, [&](Row *row) {
+            const std::unique_ptr<Row> owned(row);
+            out << resultLine(*row, columns.size()) << std::flush;
+            written = written && static_cast<bool>(out);
+            allOk = allOk && row->status == kExitOk;
+            progress.rowDone(row->status == kExitOk);
+          }));
+  progress.finish();
+  if (!written) {
+    err << "polishsim-batch: cannot write " << resultPath.string() << '\n';
+    return kExitFailure;
+  }
+  if (stop.load()) {
+    err << "polishsim-batch: stopped; sweep.csv holds the " << number << " rows done\n";
+    return kExitInterrupted;
+  }
+  return allOk ? kExitOk : kExitRefused;
+}
+
+} // namespace polishsim::batch
