@@ -124,8 +124,9 @@ std::uint8_t greyLevelDirect(double value, double peak) {
   return static_cast<std::uint8_t>((t + kRoundingShift) - kRoundingShift);
 }
 
-// The picture written straight into the pixel buffer when the whole square lies on it; false
-// when it does not (the pixels are then set one by one, clipped).
+// The picture written straight into the pixel buffer when the whole square lies on it (the
+// canvas is told the region, for a sharper copy that follows it); false when it does not (the
+// pixels are then set one by one, clipped).
 bool paintDirect(Canvas &canvas, const GridArray &values, double peak, int cx, int cy) {
   auto *raster = dynamic_cast<RasterCanvas *>(&canvas);
   if (raster == nullptr || cx - kGridHalf < 0 || cy - kGridHalf < 0 ||

@@ -2,57 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
-    <name>Message</name>
-    <message>
-        <source>  鏡の直径が正しくありません。0 より大きい数値（mm）を入れてください。</source>
-        <translation>  The mirror diameter is not valid. Enter a number greater than 0 (mm).</translation>
-    </message>
-    <message>
-        <source>  波長が正しくありません。0 より大きい数値（nm）を入れてください。</source>
-        <translation>  The wavelength is not valid. Enter a number greater than 0 (nm).</translation>
-    </message>
-    <message>
-        <source>  F値が正しくありません。0 より大きい数値を入れてください。</source>
-        <translation>  The F-number is not valid. Enter a number greater than 0.</translation>
-    </message>
-    <message>
-        <source>  目標のεが正しくありません。数値を入れてください。</source>
-        <translation>  The target ε is not valid. Enter a number.</translation>
-    </message>
-    <message>
-        <source>  ゾーンの境界は 2 つ以上の数値をコンマで区切って入れてください。</source>
-        <translation>  Enter at least two zone edges, separated by commas.</translation>
-    </message>
-    <message>
-        <source>  ゾーンの境界が正しくありません。0 以上の数値を入れてください。</source>
-        <translation>  A zone edge is not valid. Enter numbers of 0 or more.</translation>
-    </message>
-    <message>
-        <source>  ゾーンの境界は中心から外へ、増えていく順に入れてください。</source>
-        <translation>  Enter the zone edges from the centre outwards, each larger than the one before.</translation>
-    </message>
-    <message>
-        <source>  ゾーンの境界が鏡の縁（直径の半分）を越えています。</source>
-        <translation>  A zone edge lies beyond the rim of the mirror (half the diameter).</translation>
-    </message>
-    <message>
-        <source>  ゾーンの境界が正しくありません。数値（mm）をコンマで区切って入れてください。</source>
-        <translation>  The zone edges are not valid. Enter numbers (mm) separated by commas.</translation>
-    </message>
-    <message>
-        <source>  ゾーン半径の取り方は mean、rms、carlin のどれかです。</source>
-        <translation>  The zone radius rule is one of mean, rms and carlin.</translation>
-    </message>
-    <message>
-        <source>  光源は moving（移動光源）か fixed（固定光源）です。</source>
-        <translation>  The source is moving or fixed.</translation>
-    </message>
-    <message>
-        <source>  面の高さに数値でない値があるため、面精度を計算できません。</source>
-        <translation>  The surface has heights that are not numbers, so its figure cannot be computed.</translation>
-    </message>
-</context>
-<context>
     <name>polishsim::FigureWindow</name>
     <message>
         <source>面精度</source>

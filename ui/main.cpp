@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QSettings>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 #include "polishsim_version.h"
 #include "qtsupport/data_folder.h"

@@ -302,7 +302,9 @@ TEST(GuiMonkey, CanvasMenuSavesThatFailAreReported) {
     const QList<QAction *> actions = window.canvasMenu()->actions();
     int saving = 0;
     for (QAction *action : actions) {
-      if (!action->isSeparator() && action->objectName().startsWith(QStringLiteral("Save"))) {
+      // The saving entries (not the figure, language or About entries).
+      if (!action->isSeparator() && action->menu() == nullptr &&
+          action->objectName().startsWith(QStringLiteral("Save"))) {
         action->trigger();
         ++saving;
       }
