@@ -47,4 +47,19 @@
         <translation>Stroke definition</translation>
     </message>
 </context>
+<context>
+    <name>polishsim::MainWindow</name>
+    <message>
+        <source>面精度…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>面精度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>研磨前・研磨後の面精度（P-V、RMS、ストレール比、フーコーテストの読み）を別の窓で表示します。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>
