@@ -95,6 +95,8 @@ constexpr std::array kCommands{
     row(Main::Command23, "Load",     A::App, [](C c) { loadButton(c.ws); }),
     row(Main::Command15, "使い方",   A::App, [](C c) { c.ws.ui.showWindow(WindowId::Help1); }),
     row(Main::Command32, "使い方２", A::App, [](C c) { c.ws.ui.showWindow(WindowId::Help2); }),
+    // The figure analysis of the surfaces before and after polishing.
+    row(Main::FigureButton, "面精度", A::App, [](C c) { c.ws.ui.showWindow(WindowId::Figure); }),
 };
 // clang-format on
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 #include "common/numbers.h"
 #include "common/text_encoding.h"
@@ -208,6 +209,27 @@ void writeStringList(const std::vector<std::string> &list, std::ostream &out) {
 void writeJsonVersionMembers(int formatVersion, std::ostream &out) {
   out << "  \"programVersion\": " << jsonString(kProgramVersion) << ",\n";
   out << "  \"formatVersion\": " << formatInteger(formatVersion) << ",\n";
+}
+
+std::string jsonWithVersionMembers(int formatVersion, std::string_view object) {
+  const std::size_t open = object.find('{');
+  if (open == std::string_view::npos) {
+    return std::string(object);
+  }
+  std::string_view rest = object.substr(open + 1);
+  if (!rest.empty() && rest.front() == '\n') {
+    rest.remove_prefix(1);
+  }
+  std::ostringstream out;
+  out << object.substr(0, open) << "{\n";
+  writeJsonVersionMembers(formatVersion, out);
+  std::string text = out.str();
+  const std::size_t next = rest.find_first_not_of(" \t\r\n");
+  if (next == std::string_view::npos || rest[next] == '}') {
+    // An empty object: no comma after the last version member.
+    text.erase(text.size() - 2, 1);
+  }
+  return text.append(rest);
 }
 
 void writeSummaryJson(const RunSummary &summary, std::ostream &out) {

@@ -60,6 +60,13 @@ inline constexpr int kSummaryFormatVersion = 1;
 // "formatVersion" (the file's own format number).
 void writeJsonVersionMembers(int formatVersion, std::ostream &out);
 
+// The "formatVersion" of figure.json (the figure report of the batch's figure step).
+inline constexpr int kFigureFormatVersion = 1;
+
+// A JSON object text ("{...}", as a library's writer gives it) with the version members put
+// first, as writeJsonVersionMembers writes them.
+std::string jsonWithVersionMembers(int formatVersion, std::string_view object);
+
 // One step of a batch run: its name as given, its own wall time and the messages it showed.
 struct StepRecord {
   std::string step;

@@ -58,6 +58,8 @@ constexpr std::array<ControlSpec, static_cast<std::size_t>(Main::Count)> kSpecs{
     {"Text24", K::TextBox, "", 620, 98, 48, 18},
     {"Command31", K::Button, "元滑らか", 619, 120, 62, 21},
     {"Picture1", K::PictureBox, "", 3, 144, 680, 466},
+    // In the free space right of the second step row.
+    {"FigureButton", K::Button, "面精度", 268, 50, 64, 21},
     {"Text4", K::TextBox, "Text4", 689, 7, 60, 18, true},
     {"Text1", K::TextBox, "Text1", 693, 25, 60, 18, true},
     {"Text7", K::TextBox, "Text7", 694, 137, 60, 18, true},

@@ -11,7 +11,7 @@
 // question, keeping the window alive during long work, and the secondary windows.
 namespace polishsim {
 
-enum class WindowId { Stroke, Help1, Help2, Scratch };
+enum class WindowId { Stroke, Help1, Help2, Scratch, Figure };
 
 class UiServices {
 public:

@@ -4,6 +4,10 @@
 <context>
     <name>Caption</name>
     <message>
+        <source>面精度</source>
+        <translation>Figure</translation>
+    </message>
+    <message>
         <source>TOT クロス点</source>
         <translation>TOT cross points</translation>
     </message>

@@ -166,11 +166,8 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
   connect(m_canvas, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &pos) { m_canvasMenu->popup(m_canvas->mapToGlobal(pos)); });
 
-  // The figure window's button, in the free space right of the second step row.
-  m_figureButton = new QPushButton(m_host);
-  m_figureButton->setObjectName(QStringLiteral("FigureButton"));
-  m_figureButton->setGeometry(268, 50, 64, 21);
-  connect(m_figureButton, &QPushButton::clicked, this, [this] { showFigureWindow(); });
+  // The figure window's button is a control of the form (its row in the command table shows the
+  // window); the binder made it, its tooltip (the window's own) is set with the other texts.
   // The figure window follows every curvature analysis while it is open.
   m_session->surfaceState().curvatureListeners.emplace_back([this] {
     if (m_figure != nullptr && m_figure->isVisible()) {
@@ -211,9 +208,9 @@ void MainWindow::showTexts() {
   m_saveImage->setText(QCoreApplication::translate("Menu", "画像を保存…"));
   m_saveProfile->setText(QCoreApplication::translate("Menu", "プロファイルを保存…"));
   m_figureAction->setText(tr("面精度…"));
-  m_figureButton->setText(tr("面精度"));
-  m_figureButton->setToolTip(tr("研磨前・研磨後の面精度（P-V、RMS、ストレール比、"
-                                "フーコーテストの読み）を別の窓で表示します。"));
+  m_binder->widget(Form::idx(Main::FigureButton))
+      ->setToolTip(tr("研磨前・研磨後の面精度（P-V、RMS、ストレール比、"
+                      "フーコーテストの読み）を別の窓で表示します。"));
   for (QAction *choice : m_languageMenu->actions()) {
     choice->setChecked(choice->objectName() == (currentLanguage() == Language::Japanese
                                                     ? QLatin1String("LanguageJapanese")
@@ -230,8 +227,9 @@ void MainWindow::chooseLanguage(Language language) {
 void MainWindow::changeEvent(QEvent *event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::LanguageChange && m_binder != nullptr) {
-    showTexts();
+    // The captions first: the figure button's own tool tip is set after its caption's.
     m_binder->retranslate();
+    showTexts();
   }
 }
 
@@ -294,6 +292,8 @@ QWidget *MainWindow::secondary(WindowId id) const {
     return m_help2;
   case WindowId::Scratch:
     return m_scratch;
+  case WindowId::Figure:
+    return m_figure;
   }
   return nullptr;
 }
@@ -327,6 +327,9 @@ void MainWindow::showSecondary(WindowId id) {
     m_scratch->setTable(m_session->ws().scratchText);
     bringForward(m_scratch.data());
     break;
+  case WindowId::Figure:
+    showFigureWindow();
+    break;
   }
 }
 
@@ -340,6 +343,7 @@ void MainWindow::closeSecondary(WindowId id) {
   case WindowId::Help1:
   case WindowId::Help2:
   case WindowId::Scratch:
+  case WindowId::Figure:
     if (QWidget *w = secondary(id)) {
       w->close();
     }

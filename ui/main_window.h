@@ -92,7 +92,6 @@ private:
   QAction *m_saveImage = nullptr;
   QAction *m_saveProfile = nullptr;
   QAction *m_figureAction = nullptr;
-  QPushButton *m_figureButton = nullptr;
   QMenu *m_languageMenu = nullptr;
   QTimer *m_timer1 = nullptr;
   QPointer<StrokeWindow> m_stroke;

@@ -303,8 +303,8 @@ TEST(ProgramsWithoutDisplay, WindowRefusesADataFolderThatIsAFile) {
   EXPECT_TRUE(r.err.contains(QStringLiteral("cannot use the data folder"))) << r.err.toStdString();
 }
 
-// Every JSON file a batch run writes names the program version that wrote it (the one --version
-// prints) and its own integer format number, before its other members.
+// Every JSON file a batch run with every step that writes one names the program version that wrote
+// it (the one --version prints) and its own integer format number, before its other members.
 TEST(BatchJson, EveryFileCarriesTheVersionMembers) {
   const test_support::TempFolder folder{"polishsim-start"};
   ASSERT_FALSE(folder.path().empty());
@@ -318,7 +318,8 @@ TEST(BatchJson, EveryFileCarriesTheVersionMembers) {
   const ProgramRun run = runProgram(
       QStringLiteral(POLISHSIM_BATCH),
       {QStringLiteral("--data"), QString::fromStdString((folder.path() / "data").string()),
-       QStringLiteral("--set"), QStringLiteral("RP_FLG=0"), QStringLiteral("--out"),
+       QStringLiteral("--set"), QStringLiteral("RP_FLG=0"), QStringLiteral("--run"),
+       QStringLiteral("all,figure"), QStringLiteral("--out"),
        QString::fromStdString(out.string())});
   ASSERT_EQ(run.status, 0) << run.err.toStdString();
   int files = 0;
@@ -342,7 +343,8 @@ TEST(BatchJson, EveryFileCarriesTheVersionMembers) {
     EXPECT_EQ(format.toDouble(), static_cast<double>(format.toInt()));
     EXPECT_EQ(text.find("{\n  \"programVersion\": "), 0u) << text.substr(0, 80);
   }
-  EXPECT_GE(files, 1) << "summary.json at least";
+  // summary.json and figure.json.
+  EXPECT_GE(files, 2);
 }
 
 } // namespace

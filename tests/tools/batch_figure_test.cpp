@@ -91,7 +91,9 @@ TEST_F(BatchFigure, DefaultRunGivesPlausibleFiguresForAnF5Mirror) {
   const QJsonObject f = figure();
   QStringList top = f.keys();
   top.sort();
-  EXPECT_EQ(top, (QStringList{"after", "before", "inputs", "problem", "target"}));
+  EXPECT_EQ(top, (QStringList{"after", "before", "formatVersion", "inputs", "problem",
+                              "programVersion", "target"}));
+  EXPECT_EQ(f["formatVersion"].toInt(), 1);
   const QJsonObject inputs = f["inputs"].toObject();
   EXPECT_EQ(inputs["diameter"].toDouble(), 200);
   EXPECT_EQ(inputs["wavelength"].toDouble(), 550);
@@ -130,8 +132,11 @@ TEST_F(BatchFigure, DefaultRunGivesPlausibleFiguresForAnF5Mirror) {
   EXPECT_LT(target["pvNm"].toDouble(), 1e-6);
   EXPECT_NEAR(target["strehl"].toDouble(), 1, 1e-12);
 
-  // The summary carries the same object.
-  EXPECT_EQ(readJson(out / "summary.json")["figure"].toObject(), f);
+  // The summary carries the same object, without the file's own version members.
+  QJsonObject report = f;
+  report.remove("programVersion");
+  report.remove("formatVersion");
+  EXPECT_EQ(readJson(out / "summary.json")["figure"].toObject(), report);
 
   // 17 significant digits in the file.
   const std::string text = readAll(out / "figure.json");

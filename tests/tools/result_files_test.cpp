@@ -262,6 +262,36 @@ TEST(WriteSummaryJson, EmptySummaryIsValidJson) {
   EXPECT_EQ(doc.object()["programVersion"].toString().toStdString(), POLISHSIM_EXPECTED_VERSION);
 }
 
+TEST(JsonWithVersionMembers, PutsThemFirstInAnyObjectText) {
+  struct Case {
+    const char *object;
+    const char *firstOther; // nullptr: the object has no members of its own
+    int ownMembers;
+  };
+  const Case cases[] = {
+      {"{\n  \"inputs\": {\"d\": 200},\n  \"problem\": null\n}", "inputs", 2},
+      {"{\"a\": [1, 2]}", "a", 1},
+      {"{}", nullptr, 0},
+      {"{\n}", nullptr, 0},
+      {"  {\n  \"x\": \"{not the start}\"\n}", "x", 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.object);
+    const std::string text = jsonWithVersionMembers(kFigureFormatVersion, c.object);
+    QJsonParseError error{};
+    const QJsonObject root =
+        QJsonDocument::fromJson(QByteArray::fromStdString(text), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << text;
+    EXPECT_EQ(root["programVersion"].toString().toStdString(), POLISHSIM_EXPECTED_VERSION);
+    EXPECT_EQ(root["formatVersion"].toDouble(), kFigureFormatVersion);
+    EXPECT_EQ(root.size(), 2 + c.ownMembers);
+    if (c.firstOther != nullptr) {
+      EXPECT_TRUE(root.contains(QString::fromUtf8(c.firstOther)));
+      EXPECT_LT(text.find("\"formatVersion\""), text.find(std::string("\"") + c.firstOther));
+    }
+  }
+}
+
 TEST(WriteJsonVersionMembers, OpensAnObjectThatOtherMembersFollow) {
   // Another JSON file of the batch: its own format number, then its own members.
   std::ostringstream out;

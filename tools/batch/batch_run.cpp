@@ -366,7 +366,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
       writeFile(out / "surface-rz.txt", err, [&](std::ostream &o) { writeSurfaceRz(ws, o); });
   if (figure) {
     written &= !wanted("figure.json") || writeFile(out / "figure.json", err, [&](std::ostream &o) {
-      o << figureReportJson(*figure) << '\n';
+      o << jsonWithVersionMembers(kFigureFormatVersion, figureReportJson(*figure)) << '\n';
     });
     written &= !wanted("figure.csv") || writeFile(out / "figure.csv", err, [&](std::ostream &o) {
       writeFigureCsv(*figure, o);
