@@ -38,6 +38,26 @@ constexpr int kProfileFirst = -101;
 constexpr int kProfileLast = 101;
 constexpr int kRadiusLast = 100;
 
+// A box's text for the file's heading; a text that spells a number that is not finite ("inf",
+// "nan", "1e999") is not copied, so the file holds no such number: the value read from it is
+// given instead.
+std::string boxNumberText(const std::string &text) {
+  std::string lower = text;
+  for (char &c : lower) {
+    c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  const bool spelled =
+      lower.find("inf") != std::string::npos || lower.find("nan") != std::string::npos;
+  const double value = readNumber(text);
+  if (!std::isfinite(value)) {
+    return "(not a finite number)";
+  }
+  if (spelled) {
+    return "(read as " + formatExact(value) + ")";
+  }
+  return text;
+}
+
 bool repolishingFromBase(const Workspace &ws) {
   return ws.main.checked(Main::Check6) && ws.profile.baseSurface[101] > 0;
 }
@@ -116,8 +136,9 @@ void writeSurfaceRz(const Workspace &ws, std::ostream &out) {
   const bool fromBase = repolishingFromBase(ws);
   out << "; polishsim surface along the radius\n";
   out << "; aperture 200 mm; r = profile index n (grid steps of 0.005 mirror units = 1 mm)\n";
-  out << "; F-number " << ws.main.text(Main::Text22) << ", epsilon " << ws.main.text(Main::Text19)
-      << ", polish amount " << formatInteger(ws.main.value(Main::kenma)) << "/"
+  out << "; F-number " << boxNumberText(ws.main.text(Main::Text22)) << ", epsilon "
+      << boxNumberText(ws.main.text(Main::Text19)) << ", polish amount "
+      << formatInteger(ws.main.value(Main::kenma)) << "/"
       << formatInteger(ws.main.maximum(Main::kenma)) << ", peak averaged removal "
       << formatExact(ws.profile.peakAverageRemoval) << "\n";
   if (fromBase) {

@@ -96,6 +96,25 @@ Form &formOf(Workspace &ws, SettingKind kind) {
 
 std::span<const SettingKey> settingKeys() { return kKeys; }
 
+std::string_view settingDefault(Main control) {
+  for (const SettingKey &k : kKeys) {
+    const bool mainControl = k.kind != SettingKind::StrokeBox && k.kind != SettingKind::Text;
+    if (mainControl && k.control == id(control)) {
+      return k.defaultText;
+    }
+  }
+  return {};
+}
+
+std::string_view settingDefault(StrokeCtl control) {
+  for (const SettingKey &k : kKeys) {
+    if (k.kind == SettingKind::StrokeBox && k.control == id(control)) {
+      return k.defaultText;
+    }
+  }
+  return {};
+}
+
 std::filesystem::path settingsPath(const Workspace &ws) {
   return ws.dataFolder / kSettingsFileName;
 }

@@ -41,6 +41,10 @@ struct SettingKey {
 // "BL_END" and the stroke keys follow them.
 std::span<const SettingKey> settingKeys();
 
+// The default text of a box or switch of the table; empty for a control the table does not hold.
+std::string_view settingDefault(Main control);
+std::string_view settingDefault(StrokeCtl control);
+
 // The file's path, rebuilt from the data folder each time.
 std::filesystem::path settingsPath(const Workspace &ws);
 

@@ -281,7 +281,11 @@ void IniDocument::set(std::string_view section, std::string_view key, std::strin
 }
 
 void IniDocument::setAll(std::string_view section, std::span<const IniEntry> entries) {
-  if (!isPlainName(section, true)) {
+  // A UTF-16 file holds only text: names that are not UTF-8 cannot be written into it, and bytes
+  // of a value that are not UTF-8 become U+FFFD here already, as the file will have them.
+  const bool wide = m_encoding == TextEncoding::Utf16LE || m_encoding == TextEncoding::Utf16BE;
+  const auto storable = [wide](std::string_view name) { return !wide || validUtf8(name) == name; };
+  if (!isPlainName(section, true) || !storable(section)) {
     return;
   }
   // Where each key of the section stands (its first line, as offset and length), and where new
@@ -322,10 +326,10 @@ void IniDocument::setAll(std::string_view section, std::span<const IniEntry> ent
   std::vector<std::string> appended;
   std::unordered_map<std::string, std::size_t> appendedAt; // lower-case key -> index
   for (const auto &[key, value] : entries) {
-    if (!isPlainName(key, false)) {
+    if (!isPlainName(key, false) || !storable(key)) {
       continue;
     }
-    std::string line = key + "=" + lineValue(value);
+    std::string line = key + "=" + (wide ? validUtf8(lineValue(value)) : lineValue(value));
     const std::string lower = lowerCopy(key);
     if (const auto it = where.find(lower); it != where.end()) {
       replaced[it->second.start] = std::move(line);

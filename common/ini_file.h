@@ -71,7 +71,8 @@ public:
   // Every key of a section (the first line of each key counts, as for value).
   IniSection section(std::string_view name) const;
   // Replaces the key's line in its section or appends it to the section (creating the section).
-  // Line breaks in the value are written as blanks, so one key stays one line.
+  // Line breaks in the value are written as blanks, so one key stays one line. In a UTF-16
+  // document, names that are not UTF-8 are not written and other bytes of a value become U+FFFD.
   void set(std::string_view section, std::string_view key, std::string_view value);
   // The same for many keys of one section at once, in their order (one pass over the lines).
   void setAll(std::string_view section, std::span<const IniEntry> entries);

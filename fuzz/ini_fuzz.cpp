@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/ini_file.h"
+#include "common/text_encoding.h"
 
 namespace {
 
@@ -98,6 +99,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
 
   IniDocument doc = IniDocument::parse(input);
+  // A UTF-16 document holds text only: names must be UTF-8, other bytes of a value are replaced.
+  const bool wide = doc.encoding() == polishsim::TextEncoding::Utf16LE ||
+                    doc.encoding() == polishsim::TextEncoding::Utf16BE;
+  const auto storable = [wide](std::string_view name) {
+    return !wide || polishsim::validUtf8(name) == name;
+  };
+  if (wide) {
+    std::string stored;
+    for (char c : value) {
+      stored += (c == '\n' || c == '\r') ? ' ' : c;
+    }
+    value = polishsim::validUtf8(stored);
+  }
   const std::vector<std::string> before = doc.lines();
   const auto oldValue = doc.value(section, key);
   check(doc.section(section).value(key) == oldValue);
@@ -107,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   doc.set(section, key, value);
   const std::vector<std::string> &after = doc.lines();
-  if (!plainName(section, true) || !plainName(key, false)) {
+  if (!plainName(section, true) || !plainName(key, false) || !storable(section) || !storable(key)) {
     check(after == before);
     return 0;
   }

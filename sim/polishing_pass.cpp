@@ -148,7 +148,19 @@ bool runPass(Workspace &ws, SweepKernel perStep) {
   } else {
     drawStrokeTrack(ws);
   }
+  const GridArray before = ws.grid.removal;
   sweepPass(ws, settings, perStep);
+  // The full-circle average adds up to 360 turned copies: every value must stay finite there.
+  constexpr double kLargestRemoval = std::numeric_limits<double>::max() / 1024;
+  const bool finite =
+      std::all_of(ws.grid.removal.values.begin(), ws.grid.removal.values.end(),
+                  [](double v) { return std::isfinite(v) && std::fabs(v) <= kLargestRemoval; });
+  if (!finite) {
+    ws.grid.removal = before;
+    drawStrokeTrack(ws);
+    ws.ui.message(kRemovalNotFiniteMessage);
+    return false;
+  }
   drawStrokeTrack(ws);
   // The counter stops at the largest 16-bit value instead of wrapping round.
   if (ws.grid.passCount < std::numeric_limits<std::int16_t>::max()) {

@@ -18,6 +18,11 @@ inline constexpr int kMaxSegmentSteps = 32767;
 // Longest walk of a whole drawn stroke, in steps: about a minute of sweeps at most.
 inline constexpr long kMaxStrokeSteps = 200000;
 
+// A pass whose removal would not be a finite number (or so large that its full-circle average
+// overflows): refused, the removal of the passes before kept.
+inline constexpr const char *kRemovalNotFiniteMessage =
+    "  ストロークの値が極端すぎて、研磨の除去量が有限の数になりません。\n"
+    "  ストロークの点（任意ストローク）や振幅・中心の値を確かめてください。";
 inline constexpr const char *kNoPressureDataMessage =
     " 指定したツール半径の面圧データはありません。";
 inline constexpr const char *kOutOfTableMessage = " 面圧テーブル範囲外。 最大";

@@ -67,8 +67,8 @@ std::optional<std::string> nonFiniteSurfaceCause(const SurfaceProfile &profile, 
   if (builtFinite(profile)) {
     return std::nullopt;
   }
-  const std::string f = main.text(Main::Text22);
-  const std::string eps = main.text(Main::Text19);
+  const std::string &f = main.text(Main::Text22);
+  const std::string &eps = main.text(Main::Text19);
   switch (mode) {
   case SurfaceMode::Paraboloid:
     return "  F値（" + f +

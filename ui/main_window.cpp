@@ -167,7 +167,7 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
           [this](const QPoint &pos) { m_canvasMenu->popup(m_canvas->mapToGlobal(pos)); });
 
   // The figure window's button is a control of the form (its row in the command table shows the
-  // window); the binder made it, its tooltip (the window's own) is set with the other texts.
+  // window); the binder made it, the tooltip is the window's own (set with the other texts).
   // The figure window follows every curvature analysis while it is open.
   m_session->surfaceState().curvatureListeners.emplace_back([this] {
     if (m_figure != nullptr && m_figure->isVisible()) {
@@ -208,9 +208,7 @@ void MainWindow::showTexts() {
   m_saveImage->setText(QCoreApplication::translate("Menu", "画像を保存…"));
   m_saveProfile->setText(QCoreApplication::translate("Menu", "プロファイルを保存…"));
   m_figureAction->setText(tr("面精度…"));
-  m_binder->widget(Form::idx(Main::FigureButton))
-      ->setToolTip(tr("研磨前・研磨後の面精度（P-V、RMS、ストレール比、"
-                      "フーコーテストの読み）を別の窓で表示します。"));
+  showFigureButtonTip();
   for (QAction *choice : m_languageMenu->actions()) {
     choice->setChecked(choice->objectName() == (currentLanguage() == Language::Japanese
                                                     ? QLatin1String("LanguageJapanese")
@@ -231,6 +229,12 @@ void MainWindow::changeEvent(QEvent *event) {
     m_binder->retranslate();
     showTexts();
   }
+}
+
+void MainWindow::showFigureButtonTip() {
+  m_binder->widget(Form::idx(Main::FigureButton))
+      ->setToolTip(tr("研磨前・研磨後の面精度（P-V、RMS、ストレール比、"
+                      "フーコーテストの読み）を別の窓で表示します。"));
 }
 
 void MainWindow::followTimer() {

@@ -80,6 +80,8 @@ private:
   void saveProfileAs();
   // The title and the menu's texts in the current language.
   void showTexts();
+  // The figure button's tool tip (the binder sets captions' tips on every language change).
+  void showFigureButtonTip();
 
   QtUiServices m_ui{*this};
   QtTextRenderer m_textRenderer;

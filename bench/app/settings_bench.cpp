@@ -8,6 +8,8 @@
 
 #include "app/session.h"
 #include "app/settings_file.h"
+#include "common/ini_file.h"
+#include "common/safe_write.h"
 
 // Saving and loading the settings file with a full stroke: 351 points, about 1,450 keys.
 namespace polishsim {
@@ -80,6 +82,45 @@ void BM_LoadFullStroke(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_LoadFullStroke)->Unit(benchmark::kMillisecond);
+
+// A settings file of about 1 MB with 100,000 keys (the window's own and foreign ones), loaded
+// as the window starts: the read, one pass to gather the section, and the load into the boxes.
+// Time and memory grow with the file, not with the file times its keys.
+void BM_LoadHundredThousandKeys(benchmark::State &state) {
+  Fixture f;
+  std::string text = "[OLKU]\r\nBL_END=350\r\n";
+  for (int k = 0; text.size() < 1000000 || k < 100000; ++k) {
+    text += 'K';
+    text += std::to_string(k);
+    text += "=0.000123\r\n";
+  }
+  const fs::path file = settingsPath(f.session->ws());
+  (void)writeFileSafely(file, text);
+  Workspace &ws = f.session->ws();
+  for (Main box : {Main::Check2, Main::Check6, Main::Check9}) {
+    ws.main.setHandler(box, [] {});
+  }
+  for (auto _ : state) {
+    loadSettings(ws, noRedraw);
+    benchmark::DoNotOptimize(ws.strokePath.STX[350]);
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_LoadHundredThousandKeys)->Unit(benchmark::kMillisecond);
+
+// The largest file the reader takes, in the shortest lines: the parse's time, and its memory
+// (the document's text, one byte per line end) against the file.
+void BM_ParseLargestFileOfEmptyLines(benchmark::State &state) {
+  const std::string text(kIniMaxFileBytes, '\n');
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    const IniDocument doc = IniDocument::parse(text);
+    lines = doc.serialize().size() / 2;
+    benchmark::DoNotOptimize(lines);
+  }
+  state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_ParseLargestFileOfEmptyLines)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace polishsim

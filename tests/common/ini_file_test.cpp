@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/text_encoding.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_files.h"
 
@@ -218,6 +219,63 @@ TEST_F(IniFileTest, FailedUpdateReportsAndLeavesTheOldFileAlone) {
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(entries(), std::vector<std::string>{"olku.ini"});
   EXPECT_EQ(readBytes(dir / "olku.ini" / "inside"), "x");
+}
+
+// What another editor may have saved: UTF-16 with either byte order and UTF-8 with a mark are
+// read and written back as they came; UTF-32 and UTF-16 without a mark are refused, naming the
+// file, as text this reader does not know.
+TEST_F(IniFileTest, EncodingsAreReadAndKeptOrRefused) {
+  const std::string text = "[OLKU]\r\nXL=0.125\r\n[面]\r\n鏡=凹\r\n";
+  std::string utf16le = "\xFF\xFE";
+  std::string utf16be = "\xFE\xFF";
+  std::string bare;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t cp = nextCodePoint(text, i);
+    const auto u = static_cast<char16_t>(cp);
+    utf16le += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+    utf16be += {static_cast<char>(u >> 8), static_cast<char>(u & 0xFF)};
+    bare += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+  }
+  struct Case {
+    const char *name;
+    std::string bytes;
+    TextEncoding encoding;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"utf16le", utf16le, TextEncoding::Utf16LE, false},
+      {"utf16be", utf16be, TextEncoding::Utf16BE, false},
+      {"utf8bom", "\xEF\xBB\xBF" + text, TextEncoding::Utf8Bom, false},
+      {"utf8", text, TextEncoding::Utf8, false},
+      {"utf32", std::string("\xFF\xFE\0\0[\0\0\0", 8), TextEncoding::Utf8, true},
+      {"utf16 without a mark", bare, TextEncoding::Utf8, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir / (std::string(c.name) + ".ini");
+    writeBytes(file, c.bytes);
+    const IniRead read = IniDocument::load(file);
+    if (c.refused) {
+      EXPECT_EQ(read.status, IniRead::Status::Refused);
+      EXPECT_NE(read.error.find(file.filename().string()), std::string::npos) << read.error;
+      // Nor is such a file overwritten by a save.
+      const std::vector<IniEntry> e{{"XL", "1"}};
+      EXPECT_FALSE(updateIniFile(file, "OLKU", e).ok());
+      EXPECT_EQ(readBytes(file), c.bytes);
+      continue;
+    }
+    ASSERT_EQ(read.status, IniRead::Status::Ok) << read.error;
+    EXPECT_EQ(read.doc.encoding(), c.encoding);
+    EXPECT_EQ(read.doc.value("OLKU", "XL"), "0.125");
+    EXPECT_EQ(read.doc.value("面", "鏡"), "凹");
+    EXPECT_EQ(read.doc.serialize(), c.bytes);
+    const std::vector<IniEntry> e{{"TL", "0.40"}};
+    ASSERT_TRUE(updateIniFile(file, "OLKU", e).ok());
+    const IniDocument again = IniDocument::read(file);
+    EXPECT_EQ(again.encoding(), c.encoding);
+    EXPECT_EQ(again.value("OLKU", "TL"), "0.40");
+    EXPECT_EQ(again.value("面", "鏡"), "凹");
+  }
 }
 
 TEST_F(IniFileTest, ReadOfAMissingFileIsEmpty) {

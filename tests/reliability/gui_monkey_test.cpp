@@ -98,6 +98,9 @@ public:
       ++done;
       remember(description);
       std::string problem = stateProblem(m_window.session().ws());
+      if (problem.empty()) {
+        problem = writtenFilesProblem(m_window.session().ws().dataFolder);
+      }
       if (problem.empty() && seconds > 20.0) {
         problem = "event took " + std::to_string(seconds) + " s";
       }

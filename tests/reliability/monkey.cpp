@@ -170,6 +170,9 @@ private:
     }
     m_lastPeak = ws().profile.peakAverageRemoval;
     std::string problem = stateProblem(ws());
+    if (problem.empty()) {
+      problem = writtenFilesProblem(m_dataFolder);
+    }
     if (problem.empty() && seconds > m_options.eventBoundSeconds) {
       problem = "event took " + std::to_string(seconds) + " s";
     }
@@ -262,9 +265,17 @@ private:
     if (kind < 85) {
       // The program ends and starts again: a new session over the same data folder, which
       // gets the parameters and the stroke back from the settings file.
-      d = "close the window and start again";
-      return [this] {
+      // Now and then another editor has saved the settings file in UTF-16 or with a UTF-8
+      // byte-order mark in between: it is read all the same and written back so.
+      const int encoding = uniform(m_rng, 0, 9);
+      d = encoding == 0   ? "close, save the settings as UTF-16 elsewhere, start again"
+          : encoding == 1 ? "close, save the settings with a UTF-8 mark elsewhere, start again"
+                          : "close the window and start again";
+      return [this, encoding] {
         m_session->onWindowUnload();
+        if (encoding <= 1) {
+          reencodeSettings(m_dataFolder, encoding == 0);
+        }
         m_session = std::make_unique<Session>(m_ui, m_dataFolder);
         m_session->onWindowLoad();
       };

@@ -7,7 +7,12 @@
 #include <sstream>
 #include <utility>
 
+#include "app/settings_file.h"
+#include "common/ini_file.h"
 #include "common/numbers.h"
+#include "common/safe_write.h"
+#include "common/text_encoding.h"
+#include "surface/surface_text.h"
 
 namespace polishsim::reliability {
 namespace {
@@ -34,16 +39,20 @@ std::string stateProblem(const Workspace &ws) {
     return p;
   }
   const SurfaceProfile &pr = ws.profile;
-  // The normal lengths and their changes are left out: a level chord (a flat base, a surface
-  // with a flat part) has its normal parallel to the axis, held as an infinite length that the
-  // graph leaves out and the labels show as dashes.
-  const std::array<std::pair<const char *, const ProfileArray *>, 6> arrays{{
+  // The normal lengths and their changes too: a build whose normals are not finite (a flat
+  // base, a surface with a flat part, an extreme conic) is refused and keeps the old values.
+  const std::array<std::pair<const char *, const ProfileArray *>, 11> arrays{{
       {"rawRemoval", &pr.rawRemoval},
       {"windowSamples", &pr.windowSamples},
       {"smoothedRemoval", &pr.smoothedRemoval},
       {"baseSurface", &pr.baseSurface},
       {"baseScratch", &pr.baseScratch},
       {"surfaceHeight", &pr.surfaceHeight},
+      {"normalLength", &pr.normalLength},
+      {"normalChange", &pr.normalChange},
+      {"paraboloidChange", &pr.paraboloidChange},
+      {"baseNormalLength", &pr.baseNormalLength},
+      {"baseNormalChange", &pr.baseNormalChange},
   }};
   for (const auto &[what, array] : arrays) {
     if (auto p = finiteProblem(what, array->values.data(), array->values.size()); !p.empty()) {
@@ -79,6 +88,48 @@ std::string stateProblem(const Workspace &ws) {
     }
   }
   return {};
+}
+
+std::string writtenFilesProblem(const std::filesystem::path &dataFolder) {
+  std::error_code ec;
+  for (const auto &entry : std::filesystem::directory_iterator(dataFolder, ec)) {
+    const std::string name = entry.path().filename().string();
+    const bool surface = name.starts_with("MENDT") && name.ends_with(".ini");
+    const bool settings = name == kSettingsFileName;
+    if (!surface && !settings) {
+      continue;
+    }
+    const IniDocument doc = IniDocument::read(entry.path());
+    for (const std::string &line : doc.lines()) {
+      const auto eq = line.find('=');
+      if (eq == std::string::npos) {
+        continue;
+      }
+      const std::string key = line.substr(0, eq);
+      const bool computed = surface ? key.starts_with("MEN")
+                                    : key.starts_with("STX") || key.starts_with("STY") ||
+                                          key.starts_with("SPX") || key.starts_with("SPY");
+      if (computed && !readFiniteNumber(normalizeIniValue(line.substr(eq + 1)))) {
+        return name + ": " + line;
+      }
+    }
+  }
+  return {};
+}
+
+void reencodeSettings(const std::filesystem::path &dataFolder, bool utf16) {
+  const std::filesystem::path file = dataFolder / kSettingsFileName;
+  const IniRead read = IniDocument::load(file);
+  if (read.status != IniRead::Status::Ok) {
+    return;
+  }
+  std::string text;
+  for (const std::string &line : read.doc.lines()) {
+    text += line;
+    text += "\r\n";
+  }
+  const std::string bytes = utf16 ? encodeUtf16(text, false) : "\xEF\xBB\xBF" + text;
+  (void)writeFileSafely(file, bytes);
 }
 
 } // namespace polishsim::reliability

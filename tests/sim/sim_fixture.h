@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings_file.h"
 #include "common/main_controls.h"
 #include "common/stroke_controls.h"
 #include "common/ui_services.h"
@@ -16,24 +17,21 @@
 
 namespace polishsim::testing {
 
-// The main window's boxes, check boxes and options at the settings defaults, pressure off.
+// The main window's boxes, check boxes and options at the settings defaults (the texts from
+// the settings-key table), pressure off.
 inline void setDefaultBoxes(Workspace &ws) {
-  ws.main.setText(Main::Text11, "0.05");
-  ws.main.setText(Main::Text6, "0.30");
-  ws.main.setText(Main::Text8, "0.00");
-  ws.main.setText(Main::Text16, "0.00");
-  ws.main.setText(Main::Text12, "01");
-  ws.main.setText(Main::Text13, "000");
-  ws.main.setText(Main::Text17, "0.50");
-  ws.main.setText(Main::Text9, "036");
-  ws.main.setText(Main::Text10, "036");
+  for (Main box : {Main::Text11, Main::Text6, Main::Text8, Main::Text16, Main::Text12, Main::Text13,
+                   Main::Text17, Main::Text9, Main::Text10}) {
+    ws.main.setText(box, std::string(settingDefault(box)));
+  }
   ws.main.setChecked(Main::Check1, false);
   ws.main.setChecked(Main::Check2, false);
   ws.main.setChecked(Main::Check3, true);
   ws.main.setChecked(Main::Check4, true);
   ws.main.setChecked(Main::Option1, true);
-  ws.stroke.setText(StrokeCtl::Text1, "06");
-  ws.stroke.setText(StrokeCtl::Text2, "05");
+  for (StrokeCtl box : {StrokeCtl::Text1, StrokeCtl::Text2}) {
+    ws.stroke.setText(box, std::string(settingDefault(box)));
+  }
 }
 
 // A workspace with the main window's boxes at the settings defaults (pressure off).

@@ -13,7 +13,12 @@
 #include <QScrollBar>
 #include <QWindow>
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/result_files.h"
 #include "tests/ui/ui_fixture.h"
@@ -365,6 +370,34 @@ TEST_F(CanvasSaveTest, CancelledDialogWritesNothingAndAFailureIsReported) {
   action("SaveCanvasImage")->trigger();
   ASSERT_EQ(dialogLog().count(DialogKind::Message), 1);
   EXPECT_TRUE(dialogLog().boxes[0].second.contains(QStringLiteral("保存できません")));
+}
+
+// Both saves go through the safe write: a link another user planted at the name is replaced,
+// not followed, and a read-only file is refused with the reason, left as it was.
+TEST_F(CanvasSaveTest, PlantedLinksAreReplacedAndReadOnlyFilesKept) {
+  const std::filesystem::path folder = data.path().toStdString();
+  for (const char *actionName : {"SaveCanvasImage", "SaveProfile"}) {
+    SCOPED_TRACE(actionName);
+    const std::filesystem::path victim = folder / (std::string(actionName) + "-victim");
+    const std::filesystem::path target = folder / (std::string(actionName) + ".out");
+    std::ofstream(victim) << "precious";
+    std::filesystem::create_symlink(victim, target);
+    ASSERT_EQ(::lchown(target.c_str(), 65534, 65534), 0);
+    answerDialogWith(QString::fromStdString(target.string()));
+    action(actionName)->trigger();
+    EXPECT_EQ(dialogLog().boxes.size(), 0u);
+    EXPECT_FALSE(std::filesystem::is_symlink(target));
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+
+    const auto savedSize = std::filesystem::file_size(target);
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    action(actionName)->trigger();
+    ASSERT_EQ(dialogLog().count(DialogKind::Message), 1);
+    EXPECT_TRUE(dialogLog().boxes[0].second.contains(QStringLiteral("read-only")));
+    EXPECT_EQ(std::filesystem::file_size(target), savedSize);
+    dialogLog().boxes.clear();
+  }
 }
 
 TEST_F(MainWindowTest, MessageBoxesAreAnsweredWithoutBlocking) {

@@ -275,15 +275,20 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     doc = *env.startingSettings;
   } else {
     IniRead read = IniDocument::load(settingsPath);
+    if (options.settingsFile && read.status == IniRead::Status::Missing) {
+      // A link that leads nowhere, or a file removed meanwhile.
+      err << "polishsim-batch: settings file not found: " << options.settingsFile->string() << '\n';
+      return kExitUsage;
+    }
     if (read.status == IniRead::Status::Refused) {
       err << "polishsim-batch: cannot read the settings file: " << read.error << '\n';
       return kExitRefused;
     }
     doc = std::move(read.doc);
   }
-  for (const auto &[key, value] : options.overrides) {
-    doc.set(kSettingsSection, key, value);
-  }
+  // One pass over the document for every override (the last of a key wins).
+  const std::vector<IniEntry> overrides(options.overrides.begin(), options.overrides.end());
+  doc.setAll(kSettingsSection, overrides);
 
   BatchUi ui(err, options.answerYes, env.progressBar,
              options.english ? env.english : std::function<std::string(std::string_view)>());

@@ -18,6 +18,7 @@
 
 #include "app/result_files.h"
 #include "common/ini_file.h"
+#include "common/safe_write.h"
 #include "tools/batch/batch_settings.h"
 
 namespace polishsim::batch {
@@ -328,12 +329,17 @@ int runSweep(const BatchOptions &options, const BatchEnvironment &env,
   std::error_code ec;
   std::filesystem::create_directories(options.outFolder, ec);
   const std::filesystem::path resultPath = options.outFolder / "sweep.csv";
-  std::ofstream out(resultPath, std::ios::binary | std::ios::trunc);
-  out << resultHeader(columns) << std::flush;
-  if (!out) {
-    err << "polishsim-batch: cannot write " << resultPath.string() << '\n';
+  // sweep.csv goes through the safe write like every other file: the rows done so far are
+  // written as a whole new file a few times a second and once at the end, so the file is always
+  // complete lines, never written through a link, and a failed write keeps the last good one.
+  std::string csv = resultHeader(columns);
+  FileResult saved = writeFileSafely(resultPath, csv);
+  if (!saved.ok()) {
+    err << "polishsim-batch: cannot write " << resultPath.string() << '\n'
+        << "polishsim-batch:   " << saved.error << '\n';
     return kExitFailure;
   }
+  auto lastSave = std::chrono::steady_clock::now();
 
   SharedTextRenderer renderer(env.textRenderer);
   ProgressLine progress(&err, env.progressBar);
@@ -400,14 +406,24 @@ int runSweep(const BatchOptions &options, const BatchEnvironment &env,
               }) &
           tbb::make_filter<Row *, void>(tbb::filter_mode::serial_in_order, [&](Row *row) {
             const std::unique_ptr<Row> owned(row);
-            out << resultLine(*row, columns.size()) << std::flush;
-            written = written && static_cast<bool>(out);
+            csv += resultLine(*row, columns.size());
+            const auto now = std::chrono::steady_clock::now();
+            if (written && now - lastSave >= std::chrono::milliseconds(250)) {
+              saved = writeFileSafely(resultPath, csv);
+              written = saved.ok();
+              lastSave = now;
+            }
             allOk = allOk && row->status == kExitOk;
             progress.rowDone(row->status == kExitOk);
           }));
   progress.finish();
+  if (written) {
+    saved = writeFileSafely(resultPath, csv);
+    written = saved.ok();
+  }
   if (!written) {
-    err << "polishsim-batch: cannot write " << resultPath.string() << '\n';
+    err << "polishsim-batch: cannot write " << resultPath.string() << '\n'
+        << "polishsim-batch:   " << saved.error << '\n';
     return kExitFailure;
   }
   if (stop.load()) {
