@@ -4,6 +4,7 @@
 
 #include "app/settings_file.h"
 #include "app/shortcuts.h"
+#include "measure/measured_import.h"
 #include "pressure/pressure_map.h"
 #include "sim/result_views.h"
 
@@ -66,5 +67,9 @@ void Session::onStrokeCanvasMouseMove(int x, int y) {
 }
 
 void Session::onStrokeWindowClosed() { strokeWindowClosedByUser(m_ws, m_states.stroke); }
+
+bool Session::importMeasured(const std::filesystem::path &file) {
+  return importMeasuredMirror(m_ws, m_states.surface, file).has_value();
+}
 
 } // namespace polishsim

@@ -37,6 +37,10 @@ public:
   void onKeyDown(int keyCode, int shift);
   // A mouse button pressed on the main canvas; button 1 left, 2 right, 4 middle.
   void onCanvasMouseDown(int button, int x, int y);
+  // A measured mirror (Foucault readings, radial profile or Zernike terms) in a file as the base
+  // surface, with its F-number and diameter, re-polishing on and the curvature change; the
+  // file is only read. False after a message, with nothing changed.
+  bool importMeasured(const std::filesystem::path &file);
 
   // The stroke-definition window: shown (loaded when it was not open), and its canvas's mouse
   // presses and moves in canvas pixels (buttons as above).

@@ -54,6 +54,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
               ${desktop_dir}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/examples/olku.ini DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+# Measured mirrors to import: Foucault readings, a radial profile, Zernike terms.
+install(FILES ${PROJECT_SOURCE_DIR}/examples/foucault-150-f4.txt
+              ${PROJECT_SOURCE_DIR}/examples/profile-200-f5.txt
+              ${PROJECT_SOURCE_DIR}/examples/zernike-250-f4.5.txt
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/examples/tool-radius-sweep.sh
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 

@@ -71,8 +71,11 @@ Span intersect(Span a, Span b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.
 // the disc's centre and half chord on that line (mirror units), then settled by the exact test
 // `inside`, which holds on one unbroken run of k.
 template <class Inside> Span fitSpan(double centre, double halfChord, Inside inside) {
-  const double tLo = (centre - halfChord) / kGridPitch;
-  const double tHi = (centre + halfChord) / kGridPitch;
+  // The estimate in grid steps; a product instead of a quotient is as good for it (the ends it
+  // decides alone lie 1e-6 steps or more from a grid point).
+  constexpr double kStepsPerUnit = 1.0 / kGridPitch;
+  const double tLo = (centre - halfChord) * kStepsPerUnit;
+  const double tHi = (centre + halfChord) * kStepsPerUnit;
   double loD = std::ceil(tLo);
   double hiD = std::floor(tHi);
   // A chord end that falls clearly between two grid points (the estimate is good to far below
@@ -234,6 +237,18 @@ template <bool Mot> double linearAddition(const Step &st, int i, double cy) {
   return pressureLookup(st.offset, exactX, *st.table, localFlag) * st.d;
 }
 
+// i * pitch for i = -100..100 (at index i + 100), the same products the scalar code forms.
+const std::array<double, kGridSize> &gridOffsets() {
+  static const std::array<double, kGridSize> offsets = [] {
+    std::array<double, kGridSize> o{};
+    for (int i = -kGridHalf; i <= kGridHalf; ++i) {
+      o[static_cast<std::size_t>(i + kGridHalf)] = i * kGridPitch;
+    }
+    return o;
+  }();
+  return offsets;
+}
+
 #if POLISHSIM_FAST_PASS_AVX2
 // Points lo..hi of line j whose vector from the lower disc's centre has x of one sign, four at a
 // time with that sign's unit vector (cosU, sinU): the same arithmetic lane by lane as
@@ -242,7 +257,6 @@ template <bool Mot> double linearAddition(const Step &st, int i, double cy) {
 template <bool Mot>
 __attribute__((target("avx2"))) void addLinearRunAvx2(const Step &st, int lo, int hi, double cy,
                                                       double cosU, double sinU, double *line) {
-  const __m256d pitch = _mm256_set1_pd(kGridPitch);
   const __m256d X = _mm256_set1_pd(st.X);
   const __m256d cosV = _mm256_set1_pd(cosU);
   // cy * sin is the same product for every point of the line.
@@ -255,11 +269,9 @@ __attribute__((target("avx2"))) void addLinearRunAvx2(const Step &st, int lo, in
   const __m256d xMarginNeg = _mm256_set1_pd(-st.xMargin);
   const __m256d pAccept = _mm256_set1_pd(st.pAccept);
   const __m256d pReject = _mm256_set1_pd(st.pReject);
-  const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
   int i = lo;
   for (; i + 3 <= hi; i += 4) {
-    const __m256d rx =
-        _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(i), lanes)), pitch);
+    const __m256d rx = _mm256_loadu_pd(gridOffsets().data() + (i + kGridHalf));
     const __m256d cx = Mot ? _mm256_add_pd(X, rx) : rx;
     const __m256d proj = _mm256_add_pd(_mm256_mul_pd(cx, cosV), cySin);
     const __m256d x = _mm256_sub_pd(lowerR, proj);
@@ -564,9 +576,15 @@ void sweepBatch(Batch &batch, GridArray &removal) {
       tbb::parallel_for(
           tbb::blocked_range<int>(lines.lo, lines.hi + 1, kLinesPerTask),
           [&](const tbb::blocked_range<int> &range) {
-            for (int j = range.begin(); j != range.end(); ++j) {
+            // A few lines at a time, step by step: each step's figures are read once for the
+            // few lines, which stay in the core's nearest cache, and every line still takes the
+            // steps in their order.
+            for (int first = range.begin(); first < range.end(); first += kLinesPerTask) {
+              const int last = std::min(range.end(), first + kLinesPerTask) - 1;
               for (std::size_t k = 0; k < count; ++k) {
-                if (j >= lineData[k].lo && j <= lineData[k].hi) {
+                const int lo = std::max(first, lineData[k].lo);
+                const int hi = std::min(last, lineData[k].hi);
+                for (int j = lo; j <= hi; ++j) {
                   sweepLine(stepData[k], j, removal);
                 }
               }

@@ -224,6 +224,59 @@ The file will not be overwritten.
 The file that could not be read is not overwritten.
 %1</translation>
     </message>
+    <!-- Figure analysis. -->
+    <message>
+        <source>  鏡の直径が正しくありません。0 より大きい数値（mm）を入れてください。</source>
+        <translation>  The mirror diameter is not valid. Enter a number above 0 (mm).</translation>
+    </message>
+    <message>
+        <source>  波長が正しくありません。0 より大きい数値（nm）を入れてください。</source>
+        <translation>  The wavelength is not valid. Enter a number above 0 (nm).</translation>
+    </message>
+    <message>
+        <source>  F値が正しくありません。0 より大きい数値を入れてください。</source>
+        <translation>  The F-number is not valid. Enter a number above 0.</translation>
+    </message>
+    <message>
+        <source>  目標のεが正しくありません。数値を入れてください。</source>
+        <translation>  The target ε is not valid. Enter a number.</translation>
+    </message>
+    <message>
+        <source>  ゾーンの境界は 2 つ以上の数値をコンマで区切って入れてください。</source>
+        <translation>  Enter at least 2 zone boundaries, separated by commas.</translation>
+    </message>
+    <message>
+        <source>  ゾーンの境界が正しくありません。0 以上の数値を入れてください。</source>
+        <translation>  A zone boundary is not valid. Enter numbers of 0 or more.</translation>
+    </message>
+    <message>
+        <source>  ゾーンの境界は中心から外へ、増えていく順に入れてください。</source>
+        <translation>  Enter the zone boundaries from the centre outwards, in increasing order.</translation>
+    </message>
+    <message>
+        <source>  ゾーンの境界が鏡の縁（直径の半分）を越えています。</source>
+        <translation>  A zone boundary lies beyond the mirror's edge (half the diameter).</translation>
+    </message>
+    <message>
+        <source>  数値が極端すぎるため、面精度を計算できません。入力を確かめてください。</source>
+        <translation>  The numbers are too extreme to evaluate the figure. Check the inputs.</translation>
+    </message>
+    <message>
+        <source>  面の高さに数値でない値があるため、面精度を計算できません。</source>
+        <translation>  Some surface heights are not numbers, so the figure cannot be evaluated.</translation>
+    </message>
+    <message>
+        <source>  ゾーンの境界が正しくありません。数値（mm）をコンマで区切って入れてください。</source>
+        <translation>  The zone boundaries are not valid. Enter numbers (mm) separated by commas.</translation>
+    </message>
+    <message>
+        <source>  ゾーン半径の取り方は mean、rms、carlin のどれかです。</source>
+        <translation>  The zone radius is taken as mean, rms or carlin.</translation>
+    </message>
+    <message>
+        <source>  光源は moving（移動光源）か fixed（固定光源）です。</source>
+        <translation>  The light source is moving (it moves with the knife-edge) or fixed.</translation>
+    </message>
     <!-- Polishing plan. -->
     <message>
         <source>  %1 の範囲「%2」が読めません。「始め,終わり,刻み」の数値で入れてください。</source>
@@ -610,55 +663,6 @@ The file that could not be read is not overwritten.
   ストロークの点（任意ストローク）や振幅・中心の値を確かめてください。</source>
         <translation>  The stroke values are too extreme: the removal by polishing is not a finite number.
   Check the points of the freehand stroke or the amplitudes and centres.</translation>
-    </message>
-    <!-- Figure analysis. -->
-    <message>
-        <source>  鏡の直径が正しくありません。0 より大きい数値（mm）を入れてください。</source>
-        <translation>  The mirror diameter is not valid. Enter a number above 0 (mm).</translation>
-    </message>
-    <message>
-        <source>  波長が正しくありません。0 より大きい数値（nm）を入れてください。</source>
-        <translation>  The wavelength is not valid. Enter a number above 0 (nm).</translation>
-    </message>
-    <message>
-        <source>  F値が正しくありません。0 より大きい数値を入れてください。</source>
-        <translation>  The F-number is not valid. Enter a number above 0.</translation>
-    </message>
-    <message>
-        <source>  目標のεが正しくありません。数値を入れてください。</source>
-        <translation>  The target ε is not valid. Enter a number.</translation>
-    </message>
-    <message>
-        <source>  ゾーンの境界は 2 つ以上の数値をコンマで区切って入れてください。</source>
-        <translation>  Enter at least 2 zone boundaries, separated by commas.</translation>
-    </message>
-    <message>
-        <source>  ゾーンの境界が正しくありません。0 以上の数値を入れてください。</source>
-        <translation>  A zone boundary is not valid. Enter numbers of 0 or more.</translation>
-    </message>
-    <message>
-        <source>  ゾーンの境界は中心から外へ、増えていく順に入れてください。</source>
-        <translation>  Enter the zone boundaries from the centre outwards, in increasing order.</translation>
-    </message>
-    <message>
-        <source>  ゾーンの境界が鏡の縁（直径の半分）を越えています。</source>
-        <translation>  A zone boundary lies beyond the mirror's edge (half the diameter).</translation>
-    </message>
-    <message>
-        <source>  面の高さに数値でない値があるため、面精度を計算できません。</source>
-        <translation>  Some surface heights are not numbers, so the figure cannot be evaluated.</translation>
-    </message>
-    <message>
-        <source>  ゾーンの境界が正しくありません。数値（mm）をコンマで区切って入れてください。</source>
-        <translation>  The zone boundaries are not valid. Enter numbers (mm) separated by commas.</translation>
-    </message>
-    <message>
-        <source>  ゾーン半径の取り方は mean、rms、carlin のどれかです。</source>
-        <translation>  The zone radius is taken as mean, rms or carlin.</translation>
-    </message>
-    <message>
-        <source>  光源は moving（移動光源）か fixed（固定光源）です。</source>
-        <translation>  The light source is moving (it moves with the knife-edge) or fixed.</translation>
     </message>
 </context>
 <context>

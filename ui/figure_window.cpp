@@ -203,6 +203,14 @@ FigureWindow::FigureWindow(Session &session, QWidget *parent)
   m_savePdf = button("FigureSavePdf");
   m_saveCsv = button("FigureSaveCsv");
   m_close = button("FigureClose");
+  // A measured mirror in as the surface before polishing, without going back to the main window.
+  m_import = button("FigureImport");
+  m_import->setEnabled(false);
+  connect(m_import, &QPushButton::clicked, this, [this] {
+    if (m_importAction) {
+      m_importAction();
+    }
+  });
   connect(m_savePng, &QPushButton::clicked, this, [this] {
     saveAs(tr("グラフを PNG で保存"), QStringLiteral("figure.png"), tr("PNG 画像 (*.png)"),
            QStringLiteral("png"), &FigureWindow::exportPng);
@@ -226,6 +234,7 @@ FigureWindow::FigureWindow(Session &session, QWidget *parent)
   top->addLayout(left, 0);
   top->addWidget(m_chartView, 1);
   auto *buttons = new QHBoxLayout();
+  buttons->addWidget(m_import);
   buttons->addStretch(1);
   buttons->addWidget(m_savePng);
   buttons->addWidget(m_savePdf);
@@ -287,6 +296,11 @@ void FigureWindow::buildInputs(QWidget *box) {
   m_inputsForm->addRow(m_conic);
 }
 
+void FigureWindow::setImportAction(std::function<void()> action) {
+  m_importAction = std::move(action);
+  m_import->setEnabled(static_cast<bool>(m_importAction));
+}
+
 void FigureWindow::showTexts() {
   setWindowTitle(tr("面精度"));
   m_inputsBox->setTitle(tr("条件"));
@@ -334,6 +348,9 @@ void FigureWindow::showTexts() {
   m_savePdf->setText(tr("PDF 保存…"));
   m_saveCsv->setText(tr("CSV 保存…"));
   m_close->setText(tr("閉じる"));
+  m_import->setText(tr("測定読込…"));
+  m_import->setToolTip(tr("フーコーテストの読み、測定プロファイル、ゼルニケ項を研磨前の面として"
+                          "読みこみます（再研磨が入ります）"));
 }
 
 void FigureWindow::changeEvent(QEvent *event) {
@@ -378,7 +395,7 @@ void FigureWindow::showInputs() {
 
 std::string FigureWindow::inputsKey() const {
   const Workspace &ws = m_session.ws();
-  std::string key = ws.main.text(Main::Text22);
+  std::string key = ws.main.text(Main::Text22) + '\n' + ws.main.text(Main::Text19);
   for (const auto &[k, v] : ws.settingTexts) {
     key.append(1, '\n').append(k).append(1, '=').append(v);
   }

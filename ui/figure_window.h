@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -37,7 +38,7 @@ public:
   // Analyses the session's surfaces again and shows the result; the inputs shown are brought
   // up to date with the settings texts first.
   void refresh();
-  // refresh() when the inputs or the F-number box changed since the last one.
+  // refresh() when the inputs, the F-number or the ε box changed since the last one.
   void refreshIfInputsChanged();
   const FigureReport &report() const { return m_report; }
   // The count of analyses shown so far.
@@ -50,6 +51,10 @@ public:
   bool exportPdf(const QString &path);
   bool exportCsv(const QString &path);
   const std::string &lastSaveError() const { return m_lastSaveError; }
+
+  // What the button 測定読込 runs (the main window's import of a measured mirror); the button
+  // is disabled while it is empty.
+  void setImportAction(std::function<void()> action);
 
 protected:
   void changeEvent(QEvent *event) override;
@@ -82,6 +87,8 @@ private:
   QPushButton *m_savePdf = nullptr;
   QPushButton *m_saveCsv = nullptr;
   QPushButton *m_close = nullptr;
+  QPushButton *m_import = nullptr;
+  std::function<void()> m_importAction;
   QLineEdit *m_diameter = nullptr;
   QLineEdit *m_wavelength = nullptr;
   QLineEdit *m_targetEpsilon = nullptr;

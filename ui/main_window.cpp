@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -22,6 +23,7 @@
 #include "ui/about_box.h"
 #include "ui/figure_window.h"
 #include "ui/help_window.h"
+#include "ui/measured_import_dialog.h"
 #include "ui/scratch_window.h"
 #include "ui/stroke_window.h"
 
@@ -124,6 +126,11 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
     if (id == Form::idx(Main::Timer1)) {
       followTimer();
     }
+    // The F-number and ε boxes are inputs of the figure window too.
+    if ((id == Form::idx(Main::Text22) || id == Form::idx(Main::Text19)) && m_figure != nullptr &&
+        m_figure->isVisible()) {
+      m_figure->refreshIfInputsChanged();
+    }
   };
 
   // The left button shows the pressure under the tool; every button press goes to the session
@@ -140,9 +147,27 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
   m_saveProfile = m_canvasMenu->addAction(QString());
   m_saveProfile->setObjectName(QStringLiteral("SaveProfile"));
   connect(m_saveProfile, &QAction::triggered, this, [this] { saveProfileAs(); });
-  m_figureAction = m_canvasMenu->addAction(QString());
-  m_figureAction->setObjectName(QStringLiteral("ShowFigure"));
-  connect(m_figureAction, &QAction::triggered, this, [this] { showFigureWindow(); });
+  m_showFigure = m_canvasMenu->addAction(QString());
+  m_showFigure->setObjectName(QStringLiteral("ShowFigure"));
+  connect(m_showFigure, &QAction::triggered, this, [this] { showFigureWindow(); });
+  // A measured mirror as the base surface, beside 面ロード.
+  auto *importButton = new QPushButton(m_host);
+  m_importButton = importButton;
+  importButton->setObjectName(QStringLiteral("ImportMeasured"));
+  importButton->setGeometry(475, 104, 66, 20);
+  connect(importButton, &QPushButton::clicked, this, [this] { importMeasuredMirrorAs(); });
+  // Its right-click menu tells how to write the file.
+  auto *importMenu = new QMenu(importButton);
+  importMenu->setObjectName(QStringLiteral("ImportMeasuredMenu"));
+  QAction *importHelp = importMenu->addAction(QString());
+  m_importHelp = importHelp;
+  importHelp->setObjectName(QStringLiteral("MeasuredImportHelpAction"));
+  connect(importHelp, &QAction::triggered, this, [this] { showMeasuredImportHelp(this); });
+  importButton->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(importButton, &QWidget::customContextMenuRequested, this,
+          [importButton, importMenu](const QPoint &pos) {
+            importMenu->popup(importButton->mapToGlobal(pos));
+          });
   // The language choice, named in both languages so that either reader finds it; each
   // language is named in itself.
   m_languageMenu = m_canvasMenu->addMenu(QStringLiteral("表示言語 / Language"));
@@ -207,7 +232,12 @@ void MainWindow::showTexts() {
   setWindowTitle(QCoreApplication::translate("WindowTitle", "カナベル Ver 0.83"));
   m_saveImage->setText(QCoreApplication::translate("Menu", "画像を保存…"));
   m_saveProfile->setText(QCoreApplication::translate("Menu", "プロファイルを保存…"));
-  m_figureAction->setText(tr("面精度…"));
+  m_importButton->setText(tr("測定読込"));
+  m_importButton->setToolTip(
+      tr("フーコーテストの読み、測定プロファイル、ゼルニケ項を再研磨の元の面として読みこみます"
+         "（右クリックで書き方）"));
+  m_importHelp->setText(tr("測定データの書き方…"));
+  m_showFigure->setText(tr("面精度…"));
   showFigureButtonTip();
   for (QAction *choice : m_languageMenu->actions()) {
     choice->setChecked(choice->objectName() == (currentLanguage() == Language::Japanese
@@ -278,6 +308,7 @@ void MainWindow::showFigureWindow() {
   if (m_figure == nullptr) {
     m_figure = new FigureWindow(*m_session);
     m_figure->setAttribute(Qt::WA_DeleteOnClose);
+    m_figure->setImportAction([this] { importMeasuredMirrorAs(); });
   } else {
     m_figure->refresh();
   }
@@ -405,6 +436,33 @@ void MainWindow::saveProfileAs() {
     m_ui.message((QStringLiteral("プロファイルを保存できませんでした。 ") + path).toStdString() +
                  "\n" + m_lastSaveError);
   }
+}
+
+bool MainWindow::importMeasuredMirror(const QString &path) {
+  const QByteArray u8 = path.toUtf8();
+  const std::u8string name(reinterpret_cast<const char8_t *>(u8.constData()),
+                           static_cast<std::size_t>(u8.size()));
+  const bool imported = m_session->importMeasured(std::filesystem::path(name));
+  afterOperation();
+  // The measured mirror's own figure at once: P-V, RMS, Strehl and the plot before polishing.
+  if (imported) {
+    showFigureWindow();
+  }
+  // The F-number takes 9 digits, more than the box shows: its beginning stays in view.
+  if (auto *f = m_host->findChild<QLineEdit *>(QStringLiteral("Text22"))) {
+    f->setCursorPosition(0);
+  }
+  return imported;
+}
+
+void MainWindow::importMeasuredMirrorAs() {
+  const QString folder = m_measuredFolder.isEmpty() ? folderOf(m_session->ws()) : m_measuredFolder;
+  const QString path = askMeasuredMirrorFile(this, folder);
+  if (path.isEmpty()) {
+    return;
+  }
+  m_measuredFolder = QFileInfo(path).absolutePath();
+  importMeasuredMirror(path);
 }
 
 void MainWindow::showEvent(QShowEvent *event) {

@@ -60,12 +60,15 @@ public:
   // The canvas's context menu (built once; shown by a right click on the canvas, or by the
   // Menu key or Shift+F10 on the focused canvas).
   QMenu *canvasMenu() const { return m_canvasMenu; }
-  // The language chosen in the canvas menu: shown at once in every window and remembered in
-  // the user's preferences for the next start.
-  void chooseLanguage(Language language);
+  // A measured mirror's file as the base surface (Session::importMeasured), then the canvas
+  // repainted and the figure window shown; false after the message (the window stays as it is).
+  bool importMeasuredMirror(const QString &path);
   // Opens (or brings forward) the figure window 面精度; nullptr from figureWindow() while closed.
   void showFigureWindow();
   FigureWindow *figureWindow() const;
+  // The language chosen in the canvas menu: shown at once in every window and remembered in
+  // the user's preferences for the next start.
+  void chooseLanguage(Language language);
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -78,6 +81,7 @@ private:
   void followTimer();
   void saveCanvasImageAs();
   void saveProfileAs();
+  void importMeasuredMirrorAs();
   // The title and the menu's texts in the current language.
   void showTexts();
   // The figure button's tool tip (the binder sets captions' tips on every language change).
@@ -91,9 +95,13 @@ private:
   CanvasWidget *m_canvas = nullptr;
   FormBinder *m_binder = nullptr;
   QMenu *m_canvasMenu = nullptr;
+  // The folder of the measured mirror's file imported last (the dialog starts there).
+  QString m_measuredFolder;
+  QPushButton *m_importButton = nullptr;
+  QAction *m_importHelp = nullptr;
   QAction *m_saveImage = nullptr;
+  QAction *m_showFigure = nullptr;
   QAction *m_saveProfile = nullptr;
-  QAction *m_figureAction = nullptr;
   QMenu *m_languageMenu = nullptr;
   QTimer *m_timer1 = nullptr;
   QPointer<StrokeWindow> m_stroke;

@@ -20,6 +20,7 @@
 #include "ui/figure_window.h"
 #include "ui/form_binder.h"
 #include "ui/main_window.h"
+#include "ui/measured_import_dialog.h"
 #include "ui/stroke_window.h"
 
 namespace {
@@ -157,5 +158,35 @@ int main(int argc, char *argv[]) {
     }
   }
   window.close();
+
+  // A measured mirror imported from its Foucault readings, then polished with the default
+  // stroke: the red curve is the measured mirror, the green one the prediction.
+  // Boxes answered again (the About box above was shown for real).
+  polishsim::setDialogHook([](polishsim::DialogKind, const QString &text) {
+    std::fprintf(stderr, "box: %s\n", qPrintable(text));
+    return false;
+  });
+  QTemporaryDir measuredData;
+  polishsim::MainWindow measured(measuredData.path().toStdString());
+  measured.show();
+  settle(500);
+  const QString readings = QStringLiteral(POLISHSIM_EXAMPLES "/foucault-150-f4.txt");
+  if (measured.importMeasuredMirror(readings)) {
+    measured.session().ws().main.click(Main::Command24);
+    measured.refreshCanvases();
+    ok = save(&measured, folder, QStringLiteral("main-measured.png")) && ok;
+    // The figure window: the measured mirror before polishing and the prediction after.
+    measured.showFigureWindow();
+    ok = save(measured.figureWindow(), folder, QStringLiteral("figure-measured.png")) && ok;
+    // How to write the file (the import button's right-click menu).
+    polishsim::showMeasuredImportHelp(&measured);
+    ok = save(measured.findChild<QWidget *>(QStringLiteral("MeasuredImportHelp")), folder,
+              QStringLiteral("measured-import-help.png")) &&
+         ok;
+  } else {
+    std::fprintf(stderr, "cannot import %s\n", qPrintable(readings));
+    ok = false;
+  }
+  measured.close();
   return ok ? 0 : 1;
 }

@@ -263,6 +263,7 @@ void BM_AllAtOnce_Defaults(benchmark::State &state) {
   if (!b.ui.messages.empty()) {
     state.SkipWithError(b.ui.messages.front().c_str());
   }
+  state.counters["threads"] = tbb::this_task_arena::max_concurrency();
 }
 
 // The pressure map for a click off centre, tool 0.50 under MOT and 0.35 under TOT.
@@ -303,10 +304,9 @@ void BM_CoefficientRow(benchmark::State &state) {
   }
 }
 
-// A whole table from the buttons, as the window runs it: every iteration plots its load on the
-// canvas and writes its labels (the window itself repaints at most about 30 times a second, so
-// the screen adds little). "ＡＢ計算" for MOT 0.49 over rows 0..93 answering Yes, and
-// "Ａ，Ｂ　計算" over rows 0..96.
+// A whole table from the buttons, as the window runs it, canvas included: the latest plot, its
+// counters and labels are drawn at each repaint (about 30 times a second) and at the end.
+// "ＡＢ計算" for MOT 0.49 over rows 0..93 answering Yes, and "Ａ，Ｂ　計算" over rows 0..96.
 void coefficientTable(benchmark::State &state, Main id, const char *lastRow) {
   Bench b;
   b.ui.defaultAnswer = true;
@@ -321,6 +321,7 @@ void coefficientTable(benchmark::State &state, Main id, const char *lastRow) {
     state.SkipWithError(b.ui.messages.front().c_str());
   }
   state.counters["rows"] = std::atof(lastRow) + 1;
+  state.counters["threads"] = tbb::this_task_arena::max_concurrency();
 }
 
 void BM_CoefficientTable_Command20(benchmark::State &s) {

@@ -66,10 +66,13 @@ void sweepRows(benchmark::State &state, const std::string &steps) {
 }
 
 void BM_Sweep_Defaults(benchmark::State &s) { sweepRows(s, "all"); }
+// The same with the figure analysis after 一度に.
+void BM_Sweep_DefaultsFigure(benchmark::State &s) { sweepRows(s, "all,figure"); }
 
 } // namespace
 
 BENCHMARK(BM_Sweep_Defaults)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Sweep_DefaultsFigure)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace polishsim::batch
 

@@ -77,6 +77,9 @@ expected=(
   usr/share/doc/polishsim/copyright
   usr/share/doc/polishsim/examples/olku.ini
   usr/share/doc/polishsim/examples/tool-radius-sweep.sh
+  usr/share/doc/polishsim/examples/foucault-150-f4.txt
+  usr/share/doc/polishsim/examples/profile-200-f5.txt
+  usr/share/doc/polishsim/examples/zernike-250-f4.5.txt
   usr/share/polishsim/installed
 )
 sizes=(16 22 24 32 48 64 128 256)

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -30,6 +31,7 @@
 #include "tests/reliability/monkey.h"
 #include "tests/reliability/state_check.h"
 #include "ui/main_window.h"
+#include "ui/measured_import_dialog.h"
 #include "ui/stroke_window.h"
 
 namespace polishsim::reliability {
@@ -274,6 +276,18 @@ TEST(GuiMonkey, RandomUserOnTheWindowNeverCrashesOrHangs) {
     // Half the time the user cancels the file dialog.
     return uniform(answers(), 0, 1) == 0 ? QString() : folder.filePath("saved.png");
   });
+  // The measured mirror to import: cancelled, readings that import, or a file that does not.
+  {
+    QFile readings(folder.filePath("readings.txt"));
+    ASSERT_TRUE(readings.open(QIODevice::WriteOnly));
+    readings.write("format = foucault\ndiameter = 200\nradius = 2000\nsource = moving\n"
+                   "0 44.72 0.1\n44.72 63.25 0.6\n63.25 77.46 1.1\n77.46 100 1.9\n");
+  }
+  setOpenFileHook([&folder](const QString &, const QString &) {
+    static const char *const kAnswers[] = {"", "readings.txt", "saved.png", "missing.txt"};
+    const char *answer = kAnswers[uniform(answers(), 0, 3)];
+    return *answer == '\0' ? QString() : folder.filePath(QString::fromUtf8(answer));
+  });
   long done = 0;
   double slowest = 0;
   const auto t0 = std::chrono::steady_clock::now();
@@ -284,6 +298,7 @@ TEST(GuiMonkey, RandomUserOnTheWindowNeverCrashesOrHangs) {
     ASSERT_EQ(failure, "") << "seed " << seed;
   }
   setSaveFileHook({});
+  setOpenFileHook({});
   std::printf("gui monkey: seed %llu, %ld events in %.1f s, slowest %.2f s, %lld boxes\n",
               static_cast<unsigned long long>(seed), done,
               std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), slowest,

@@ -351,6 +351,24 @@ TEST_F(BatchFaults, PlantedLinksInTheOutputFolderAreReplacedNotFollowed) {
   }
 }
 
+// The sweep's table goes through the same safe write: a planted link at sweep.csv is replaced.
+TEST_F(BatchFaults, APlantedLinkAtTheSweepTableIsReplacedNotFollowed) {
+  const fs::path out = root / "sweep";
+  fs::create_directories(out);
+  const fs::path victim = root / "precious.txt";
+  writeAll(victim, "precious");
+  fs::create_symlink(victim, out / "sweep.csv");
+  ASSERT_EQ(::lchown((out / "sweep.csv").c_str(), kOtherUser, kOtherUser), 0);
+  const fs::path table = root / "rows.csv";
+  writeAll(table, "TL\n0.30\n0.40\n");
+  const Result r = run({"--set", "PP_FLG=0", "--sweep", table.string(), "--out", out.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readAll(victim), "precious");
+  EXPECT_FALSE(fs::is_symlink(out / "sweep.csv"));
+  const std::string written = readAll(out / "sweep.csv");
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 3) << written;
+}
+
 // A rerun on a full disk (a file-size limit) keeps every good result of the first run that it
 // could not replace, reports it, and exits 1; no temporary file stays.
 TEST_F(BatchFaults, AFullDiskKeepsTheGoodResultsOfTheRunBefore) {

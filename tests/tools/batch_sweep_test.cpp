@@ -208,9 +208,9 @@ TEST_F(Sweep, EachRowMatchesASingleRunOfItsSettings) {
   EXPECT_EQ(status, 2) << readAll(root / "stderr.txt"); // the 0.33 row was refused
   const auto lines = readSweep(root / "sweep" / "sweep.csv");
   ASSERT_EQ(lines.size(), std::size(rows) + 1);
-  EXPECT_EQ(lines[0],
-            (std::vector<std::string>{"row", "TL", "XL", "run", "status", "passes",
-                                      "peak_averaged_removal", "curvature_labels", "messages"}));
+  EXPECT_EQ(lines[0], (std::vector<std::string>{"row", "TL", "XL", "run", "status", "passes",
+                                                "peak_averaged_removal", "curvature_labels",
+                                                "messages", "figure"}));
   for (std::size_t k = 0; k < std::size(rows); ++k) {
     const RowCase &r = rows[k];
     std::vector<std::string> args{"--set", "TL=0.45", "--set", "PP_FLG=1", "--set", "TL=" + r.tl};
@@ -225,7 +225,7 @@ TEST_F(Sweep, EachRowMatchesASingleRunOfItsSettings) {
     const int singleStatus = run(args);
     const QJsonObject summary = readSummary(single / "summary.json");
     const std::vector<std::string> &line = lines[k + 1];
-    ASSERT_EQ(line.size(), 9u) << "row " << k + 1;
+    ASSERT_EQ(line.size(), 10u) << "row " << k + 1;
     EXPECT_EQ(line[0], std::to_string(k + 1));
     EXPECT_EQ(line[1], r.tl);
     EXPECT_EQ(line[4], std::to_string(singleStatus));
@@ -234,6 +234,7 @@ TEST_F(Sweep, EachRowMatchesASingleRunOfItsSettings) {
         << "row " << k + 1;
     EXPECT_EQ(line[7], joinedTexts(summary["curvatureLabels"].toArray()));
     EXPECT_EQ(line[8], joinedTexts(summary["messages"].toArray()));
+    EXPECT_EQ(line[9], ""); // no figure step
     // The kept file is the single run's own.
     EXPECT_EQ(readAll(root / "sweep" / ("row-000" + std::to_string(k + 1)) / "summary.json")
                   .substr(0, 40),
@@ -246,6 +247,30 @@ TEST_F(Sweep, EachRowMatchesASingleRunOfItsSettings) {
   EXPECT_EQ(lines[4][4], "2");
 }
 
+// A row with the figure step reports the figure of a single run of its settings, as one line.
+TEST_F(Sweep, FigureStepFillsTheFigureColumn) {
+  const fs::path file = writeSweepFile("TL,run\n0.45,all;figure\n0.50,all\n");
+  ASSERT_EQ(run({"--set", "RP_FLG=0", "--sweep", file.string(), "--keep", "figure.json", "--out",
+                 (root / "sweep").string()}),
+            0)
+      << readAll(root / "stderr.txt");
+  ASSERT_EQ(run({"--set", "RP_FLG=0", "--set", "TL=0.45", "--run", "all,figure", "--out",
+                 (root / "single").string()}),
+            0);
+  const auto lines = readSweep(root / "sweep" / "sweep.csv");
+  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines[1].size(), 9u);
+  QJsonParseError error{};
+  const QJsonDocument figure =
+      QJsonDocument::fromJson(QByteArray::fromStdString(lines[1][8]), &error);
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << lines[1][8];
+  EXPECT_TRUE(figure.object()["before"].isObject());
+  EXPECT_EQ(figure.object(), readSummary(root / "single" / "summary.json")["figure"].toObject());
+  EXPECT_EQ(lines[2][8], "");
+  EXPECT_TRUE(fs::exists(root / "sweep" / "row-0001" / "figure.json"));
+  EXPECT_FALSE(fs::exists(root / "sweep" / "row-0001" / "figure.csv"));
+}
+
 TEST_F(Sweep, RowsThatCannotRunAreReportedAndTheOthersRun) {
   const fs::path file =
       writeSweepFile("TL,run\r\n0.50,\r\n0.35,wash\r\n0.40\r\n\"0.45,\r\n\r\n0.50,\r\n");
@@ -255,7 +280,7 @@ TEST_F(Sweep, RowsThatCannotRunAreReportedAndTheOthersRun) {
   ASSERT_EQ(lines.size(), 6u); // the blank line is no row
   const char *expected[] = {"0", "64", "64", "64", "0"};
   for (std::size_t k = 0; k < 5; ++k) {
-    ASSERT_EQ(lines[k + 1].size(), 8u) << "row " << k + 1;
+    ASSERT_EQ(lines[k + 1].size(), 9u) << "row " << k + 1;
     EXPECT_EQ(lines[k + 1][3], expected[k]) << "row " << k + 1;
   }
   EXPECT_NE(lines[2][7].find("wash"), std::string::npos);
@@ -314,7 +339,7 @@ TEST_F(Sweep, InterruptLeavesTheRowsDone) {
   ASSERT_GE(lines.size(), 5u);
   EXPECT_LT(lines.size(), 20001u);
   for (std::size_t k = 1; k < lines.size(); ++k) {
-    ASSERT_EQ(lines[k].size(), 7u) << "line " << k;
+    ASSERT_EQ(lines[k].size(), 8u) << "line " << k;
     EXPECT_EQ(lines[k][0], std::to_string(k));
     EXPECT_EQ(lines[k][2], "0");
   }

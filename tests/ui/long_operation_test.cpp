@@ -82,6 +82,25 @@ TEST_F(LongOperation, AButtonClickedMeanwhileRunsAfterTheOperation) {
   EXPECT_EQ(log, (std::vector<std::string>{"start", "end", "clear"}));
 }
 
+// A key typed meanwhile reaches the window after the operation: R raises the tool radius only
+// then.
+TEST_F(LongOperation, AKeyTypedMeanwhileActsAfterTheOperation) {
+  ws().main.setChecked(Main::Check8, true);
+  ws().main.setText(Main::Text17, "0.30");
+  std::string radiusAtTheEnd;
+  duringStep = [this, &radiusAtTheEnd](int i) {
+    if (i == 1) {
+      postKey(Qt::Key_R);
+    }
+    radiusAtTheEnd = ws().main.text(Main::Text17);
+  };
+  QTest::mouseClick(control<QPushButton>(Main::Command22), Qt::LeftButton);
+  EXPECT_EQ(radiusAtTheEnd, "0.30");
+  EXPECT_EQ(log, (std::vector<std::string>{"start", "end"}));
+  QTest::qWait(50);
+  EXPECT_NEAR(ws().main.number(Main::Text17), 0.35, 1e-12) << ws().main.text(Main::Text17);
+}
+
 TEST_F(LongOperation, EscapeAsksTheOperationToStop) {
   duringStep = [this](int i) {
     if (i == 1) {

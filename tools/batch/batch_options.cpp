@@ -96,7 +96,9 @@ std::string usageText() {
          "                   repolish-on, repolish-off, kenma:VALUE,\n"
          "                   figure (figure.json, figure.csv: wavefront error, Strehl,\n"
          "                   Foucault readings; keys FIG_D, FIG_WL, FIG_TEPS, FIG_ZONES,\n"
-         "                   FIG_ZRAD, FIG_SRC)\n"
+         "                   FIG_ZRAD, FIG_SRC),\n"
+         "                   import:FILE (a measured mirror: Foucault readings, profile\n"
+         "                   or Zernike terms; FILE without commas)\n"
          "  --yes, --no      answer to every Yes/No question (default: --no)\n"
          "  --lang ja|en     language of the messages (default: ja); with en, summary.json\n"
          "                   keeps the Japanese messages and adds messagesEnglish\n"
@@ -147,6 +149,14 @@ std::optional<std::vector<BatchStep>> parseSteps(std::string_view list, std::str
       if (!isSafeSuffix(step.suffix)) {
         *error = "a surface file suffix may not contain '/', '\\' or control characters: " +
                  std::string(item);
+        return std::nullopt;
+      }
+      known = true;
+    } else if (!known && item.starts_with("import:")) {
+      step.kind = StepKind::Import;
+      step.file = std::string(item.substr(7));
+      if (step.file.empty()) {
+        *error = "import:FILE needs the measured mirror's file: " + std::string(item);
         return std::nullopt;
       }
       known = true;

@@ -35,6 +35,7 @@ enum class StepKind {
   RepolishOff, // Check6 unticked
   Kenma,       // the polish-amount scroll bar's value
   Figure,      // the figure analysis: figure.json, figure.csv and the summary's "figure"
+  Import,      // a measured mirror's file as the base surface
 };
 
 struct BatchStep {
@@ -47,6 +48,8 @@ struct BatchStep {
   std::string suffix;
   // Kenma: the scroll bar value.
   int value = 0;
+  // Import: the measured mirror's file, as given (relative to the working folder).
+  std::string file;
 };
 
 struct BatchOptions {

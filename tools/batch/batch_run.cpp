@@ -141,8 +141,10 @@ private:
 
 // Runs one step through the controls, as the window's buttons and boxes would; the figure
 // step analyses the surfaces into `figure`.
-void runStep(Workspace &ws, const SurfaceState &surface, BatchUi &ui, const BatchStep &step,
+void runStep(Session &session, BatchUi &ui, const BatchStep &step,
              std::optional<FigureReport> &figure) {
+  Workspace &ws = session.ws();
+  const SurfaceState &surface = session.surfaceState();
   auto press = [&](Main button) {
     if (!ws.main.hasHandler(Form::idx(button))) {
       ui.refuse("the operation of " + std::string(ws.main.spec(button).name) + " is not available");
@@ -207,6 +209,9 @@ void runStep(Workspace &ws, const SurfaceState &surface, BatchUi &ui, const Batc
     if (figure->problem) {
       ui.message(*figure->problem);
     }
+    break;
+  case StepKind::Import:
+    session.importMeasured(std::filesystem::path(step.file));
     break;
   }
 }
@@ -319,7 +324,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     ui.announceStart();
     const auto start = Clock::now();
     const int failedBefore = ws.failedWrites;
-    runStep(ws, session.surfaceState(), ui, step, figure);
+    runStep(session, ui, step, figure);
     notWritten = notWritten || ws.failedWrites != failedBefore;
     const auto stop = Clock::now();
     ui.endStep();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -35,7 +36,7 @@ std::string lowerAscii(std::string_view text) {
   return out;
 }
 
-// Text fonts are drawn by one row at a time: the renderer the executable supplies is shared.
+// Text is drawn by one row at a time: the renderer the executable supplies (Qt fonts) is shared.
 class SharedTextRenderer final : public TextRenderer {
 public:
   explicit SharedTextRenderer(TextRenderer *inner) : m_inner(inner) {}
@@ -59,7 +60,6 @@ struct Row {
   std::string error; // the row could not be read
   int status = kExitOk;
   RunSummary summary;
-  std::string line; // its line of sweep.csv
 };
 
 std::string rowFolderName(long number) {
@@ -79,6 +79,29 @@ std::string joined(const std::vector<std::string> &texts, std::string_view separ
   return out;
 }
 
+// The figure step's report as one line of JSON (its line breaks and indentation taken out; the
+// texts inside keep theirs escaped); empty without a figure step, or in a build without one.
+template <class Summary> std::string figureColumn(const Summary &summary) {
+  if constexpr (requires { summary.figureJson; }) {
+    std::string line;
+    bool lineStart = false;
+    for (const char c : summary.figureJson) {
+      if (c == '\n' || c == '\r') {
+        lineStart = true;
+        continue;
+      }
+      if (lineStart && c == ' ') {
+        continue;
+      }
+      lineStart = false;
+      line += c;
+    }
+    return line;
+  } else {
+    return {};
+  }
+}
+
 // The header of sweep.csv: the row number, the sweep file's columns, then the results.
 std::string resultHeader(const std::vector<std::string> &columns) {
   std::string line = "row";
@@ -86,7 +109,7 @@ std::string resultHeader(const std::vector<std::string> &columns) {
     line += ',';
     line += csvField(c);
   }
-  line += ",status,passes,peak_averaged_removal,curvature_labels,messages\n";
+  line += ",status,passes,peak_averaged_removal,curvature_labels,messages,figure\n";
   return line;
 }
 
@@ -105,11 +128,13 @@ std::string resultLine(const Row &row, std::size_t columnCount) {
     add({});
     add({});
     add(csvField(row.error));
+    add({});
   } else {
     add(std::to_string(row.summary.passCount));
     add(formatExact(row.summary.peakAverageRemoval));
     add(csvField(joined(row.summary.curvatureLabels, " | ")));
     add(csvField(joined(row.summary.messages, " | ")));
+    add(csvField(figureColumn(row.summary)));
   }
   line += '\n';
   return line;
@@ -170,8 +195,8 @@ bool readLine(std::istream &in, std::string &line) {
 } // namespace
 
 std::vector<std::string_view> resultFileNames() {
-  return {"canvas.png",  "removal.csv",    "averaged.csv",
-          "profile.csv", "surface-rz.txt", "summary.json"};
+  return {"canvas.png",     "removal.csv",  "averaged.csv", "profile.csv",
+          "surface-rz.txt", "summary.json", "figure.json",  "figure.csv"};
 }
 
 std::optional<std::vector<std::string>> splitCsvLine(std::string_view line) {
@@ -342,6 +367,15 @@ int runSweep(const BatchOptions &options, const BatchEnvironment &env,
   auto lastSave = std::chrono::steady_clock::now();
 
   SharedTextRenderer renderer(env.textRenderer);
+  // The executable's message translation is shared by the rows too: one at a time.
+  std::mutex englishMutex;
+  std::function<std::string(std::string_view)> english;
+  if (env.english) {
+    english = [&env, &englishMutex](std::string_view text) {
+      const std::lock_guard<std::mutex> lock(englishMutex);
+      return env.english(text);
+    };
+  }
   ProgressLine progress(&err, env.progressBar);
   long number = 0;
   bool allOk = true;
@@ -388,6 +422,7 @@ int runSweep(const BatchOptions &options, const BatchEnvironment &env,
                 std::ostringstream rowErr;
                 BatchEnvironment rowEnv = env;
                 rowEnv.textRenderer = &renderer;
+                rowEnv.english = english;
                 rowEnv.err = &rowErr;
                 rowEnv.progressBar = false;
                 rowEnv.startingSettings = &starting;

@@ -1,0 +1,307 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "measure/measured_reduction.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace polishsim {
+
+namespace {
+
+constexpr int kRimIndex = 100;
+constexpr double kModelDiameter = 200;
+
+// Solves the small symmetric system a x = b by Gaussian elimination with partial pivoting;
+// false when it is singular.
+template <std::size_t N>
+bool solve(std::array<std::array<double, N>, N> a, std::array<double, N> b,
+           std::array<double, N> &x) {
+  for (std::size_t col = 0; col < N; ++col) {
+    std::size_t pivot = col;
+    for (std::size_t row = col + 1; row < N; ++row) {
+      if (std::abs(a[row][col]) > std::abs(a[pivot][col])) {
+        pivot = row;
+      }
+    }
+    if (a[pivot][col] == 0.0) {
+      return false;
+    }
+    std::swap(a[col], a[pivot]);
+    std::swap(b[col], b[pivot]);
+    for (std::size_t row = col + 1; row < N; ++row) {
+      const double f = a[row][col] / a[col][col];
+      for (std::size_t k = col; k < N; ++k) {
+        a[row][k] -= f * a[col][k];
+      }
+      b[row] -= f * b[col];
+    }
+  }
+  for (std::size_t i = N; i-- > 0;) {
+    double s = b[i];
+    for (std::size_t k = i + 1; k < N; ++k) {
+      s -= a[i][k] * x[k];
+    }
+    x[i] = s / a[i][i];
+  }
+  return true;
+}
+
+// Slope error fit σ(h) = h (α + β h² + γ h⁴) by least squares in σ over the zones, in the
+// variable u = h / a (a the mirror's radius) so the normal equations stay well conditioned.
+// Returns α, β, γ in mm units of the mirror (γ = 0 with fewer than 4 zones).
+std::optional<std::array<double, 3>> fitSlopeError(const std::vector<double> &h,
+                                                   const std::vector<double> &sigma, double a) {
+  const std::size_t terms = h.size() >= 4 ? 3 : 2;
+  std::array<double, 3> coeffs{};
+  auto basis = [](double u, std::size_t k) { return std::pow(u, static_cast<double>(2 * k + 1)); };
+  if (terms == 3) {
+    std::array<std::array<double, 3>, 3> m{};
+    std::array<double, 3> rhs{};
+    for (std::size_t z = 0; z < h.size(); ++z) {
+      const double u = h[z] / a;
+      for (std::size_t i = 0; i < 3; ++i) {
+        rhs[i] += basis(u, i) * sigma[z];
+        for (std::size_t j = 0; j < 3; ++j) {
+          m[i][j] += basis(u, i) * basis(u, j);
+        }
+      }
+    }
+    if (!solve(m, rhs, coeffs)) {
+      return std::nullopt;
+    }
+  } else {
+    std::array<std::array<double, 2>, 2> m{};
+    std::array<double, 2> rhs{};
+    std::array<double, 2> x{};
+    for (std::size_t z = 0; z < h.size(); ++z) {
+      const double u = h[z] / a;
+      for (std::size_t i = 0; i < 2; ++i) {
+        rhs[i] += basis(u, i) * sigma[z];
+        for (std::size_t j = 0; j < 2; ++j) {
+          m[i][j] += basis(u, i) * basis(u, j);
+        }
+      }
+    }
+    if (!solve(m, rhs, x)) {
+      return std::nullopt;
+    }
+    coeffs = {x[0], x[1], 0.0};
+  }
+  // σ = α' u + β' u³ + γ' u⁵ with u = h / a: α = α' / a, β = β' / a³, γ = γ' / a⁵.
+  return std::array<double, 3>{coeffs[0] / a, coeffs[1] / std::pow(a, 3),
+                               coeffs[2] / std::pow(a, 5)};
+}
+
+// The error of the mirror at grid index n, in mirror mm, from the readings.
+struct Grid {
+  double scale = 1;                            // 200 / D: model length per mirror length
+  double radiusMm = 0;                         // R of the mirror
+  double at(int n) const { return n / scale; } // mirror mm of grid index n
+};
+
+std::optional<std::string> foucaultError(const MeasuredMirror &m, const Grid &g,
+                                         ImportedHeights &error) {
+  std::vector<double> h;
+  std::vector<double> delta;
+  const double r = m.radius;
+  for (const FoucaultZone &z : m.zones) {
+    const double hz = zoneRadius(z.inner, z.outer, m.zoneRadius);
+    const double reading = m.fixedSource ? z.reading / 2 : z.reading;
+    h.push_back(hz);
+    delta.push_back(reading - hz * hz / (2 * r));
+  }
+  double mean = 0;
+  for (const double d : delta) {
+    mean += d;
+  }
+  mean /= static_cast<double>(delta.size());
+  std::vector<double> sigma;
+  for (std::size_t k = 0; k < h.size(); ++k) {
+    // A zone whose centre of curvature lies farther out is flatter than the paraboloid.
+    sigma.push_back(-h[k] * (delta[k] - mean) / (r * r));
+  }
+  const auto fit = fitSlopeError(h, sigma, m.diameter / 2);
+  if (!fit) {
+    return "  ゾーンの読みから傾きの誤差を求められません。";
+  }
+  const auto [alpha, beta, gamma] = *fit;
+  for (int n = 0; n <= kRimIndex; ++n) {
+    const double x = g.at(n);
+    const double x2 = x * x;
+    error[static_cast<std::size_t>(n)] =
+        (alpha * x2 / 2 + beta * x2 * x2 / 4 + gamma * x2 * x2 * x2 / 6) * g.scale;
+  }
+  return std::nullopt;
+}
+
+void profileError(const MeasuredMirror &m, const Grid &g, ImportedHeights &error) {
+  const double perUnit = surfaceMillimetresPerUnit(m);
+  std::vector<double> e;
+  for (const ProfilePoint &p : m.points) {
+    double v = p.value * perUnit;
+    if (m.reference == ProfileReference::Sag) {
+      v -= p.r * p.r / (2 * m.radius);
+    }
+    e.push_back(v);
+  }
+  const std::vector<ProfilePoint> &pts = m.points;
+  std::size_t k = 0;
+  for (int n = 0; n <= kRimIndex; ++n) {
+    const double x = std::min(g.at(n), pts.back().r);
+    double v = 0;
+    if (x <= pts.front().r) {
+      v = e.front();
+    } else {
+      while (k + 1 < pts.size() && pts[k + 1].r < x) {
+        ++k;
+      }
+      const std::size_t k1 = std::min(k + 1, pts.size() - 1);
+      const double t = (x - pts[k].r) / (pts[k1].r - pts[k].r);
+      v = e[k] + t * (e[k1] - e[k]);
+    }
+    error[static_cast<std::size_t>(n)] = v * g.scale;
+  }
+}
+
+// The radial Zernike polynomial R_n^0 at ρ (n even).
+double radialPolynomial(int n, double rho) {
+  double sum = 0;
+  for (int k = 0; k <= n / 2; ++k) {
+    const double c =
+        std::tgamma(n - k + 1) / (std::tgamma(k + 1) * std::pow(std::tgamma(n / 2 - k + 1), 2));
+    sum += ((k % 2 == 0) ? c : -c) * std::pow(rho, n - 2 * k);
+  }
+  return sum;
+}
+
+void zernikeError(const MeasuredMirror &m, const Grid &g, ImportedHeights &error) {
+  const double perUnit = surfaceMillimetresPerUnit(m);
+  for (int n = 0; n <= kRimIndex; ++n) {
+    const double rho = g.at(n) / (m.diameter / 2);
+    double v = 0;
+    for (const ZernikeTerm &t : m.terms) {
+      const double norm = t.normalised ? std::sqrt(t.degree + 1.0) : 1.0;
+      v += t.value * perUnit * norm * radialPolynomial(t.degree, rho);
+    }
+    error[static_cast<std::size_t>(n)] = v * g.scale;
+  }
+}
+
+// Piston and focus fitted out with the figure analysis's area weights over n = 0..99.
+void removePistonFocus(ImportedHeights &error) {
+  const std::array<double, kFigureSamples> zero{};
+  const PistonFocus pf = fitPistonFocus(error.data(), zero.data());
+  for (int n = 0; n <= kRimIndex; ++n) {
+    error[static_cast<std::size_t>(n)] -= pf.a + pf.b * n * n;
+  }
+}
+
+std::string formatMm(double v) {
+  std::array<char, 32> buffer{};
+  std::snprintf(buffer.data(), buffer.size(), "%.4g", v);
+  return buffer.data();
+}
+
+} // namespace
+
+double zoneRadius(double r1, double r2, ZoneRadiusRule rule) {
+  const double mean = (r1 + r2) / 2;
+  const double rms = std::sqrt((r1 * r1 + r2 * r2) / 2);
+  switch (rule) {
+  case ZoneRadiusRule::Mean:
+    return mean;
+  case ZoneRadiusRule::Rms:
+    return rms;
+  case ZoneRadiusRule::Carlin:
+    return (mean + rms) / 2;
+  }
+  return mean;
+}
+
+std::string nineDigits(double value) {
+  std::array<char, 40> buffer{};
+  std::snprintf(buffer.data(), buffer.size(), "%.9g", value);
+  return buffer.data();
+}
+
+SurfaceReduction reduceMeasuredMirror(const MeasuredMirror &mirror) {
+  SurfaceReduction result;
+  Grid g;
+  g.scale = kModelDiameter / mirror.diameter;
+  g.radiusMm = mirror.radius;
+  ImportedSurface s;
+  s.diameter = mirror.diameter;
+  s.radius = mirror.radius;
+  s.fNumber = mirror.radius / (2 * mirror.diameter);
+  switch (mirror.format) {
+  case MeasuredFormat::Foucault:
+    if (auto problem = foucaultError(mirror, g, s.error)) {
+      result.problem = std::move(*problem);
+      return result;
+    }
+    removePistonFocus(s.error);
+    break;
+  case MeasuredFormat::Profile:
+    profileError(mirror, g, s.error);
+    break;
+  case MeasuredFormat::Zernike:
+    zernikeError(mirror, g, s.error);
+    removePistonFocus(s.error);
+    break;
+  }
+  // The paraboloid of R in model units: R · 200 / D.
+  const double modelRadius = mirror.radius * g.scale;
+  for (int n = 0; n <= kRimIndex; ++n) {
+    const auto i = static_cast<std::size_t>(n);
+    s.heights[i] = static_cast<double>(n) * n / (2 * modelRadius) + s.error[i];
+  }
+  // One step past the rim continues the last chord.
+  s.heights[101] = 2 * s.heights[100] - s.heights[99];
+  s.error[101] = 2 * s.error[100] - s.error[99];
+  bool finite = std::isfinite(s.fNumber) && s.fNumber > 0 && std::isfinite(modelRadius);
+  for (const double h : s.heights) {
+    finite = finite && std::isfinite(h);
+  }
+  if (!finite) {
+    result.problem = "  直径と曲率半径、または測定値が極端すぎて面を計算できません。";
+    return result;
+  }
+  for (int n = 0; n < kImportedLastIndex; ++n) {
+    const auto i = static_cast<std::size_t>(n);
+    if (!(s.heights[i + 1] > s.heights[i])) {
+      result.problem = "  読みこんだ面が半径 " + formatMm(g.at(n)) + " mm から " +
+                       formatMm(g.at(n + 1)) +
+                       " mm の間で高くなっていません。面は中心から縁へ高くなり続ける必要が"
+                       "あります（測定値の単位、符号、曲率半径を確かめてください）。";
+      return result;
+    }
+  }
+  if (!(s.heights[101] > 0)) {
+    result.problem = "  読みこんだ面の縁が中心より高くなっていません（プロファイルの値を確かめて"
+                     "ください）。";
+    return result;
+  }
+  s.fNumberText = nineDigits(s.fNumber);
+  s.diameterText = nineDigits(s.diameter);
+  result.surface = std::move(s);
+  return result;
+}
+
+SurfaceReduction importMeasuredFile(const std::filesystem::path &path) {
+  SurfaceReduction result;
+  MeasuredRead read = readMeasuredMirror(path);
+  if (!read.mirror) {
+    result.problem = std::move(read.problem);
+    return result;
+  }
+  result = reduceMeasuredMirror(*read.mirror);
+  if (!result.surface) {
+    const std::u8string u8 = path.u8string();
+    result.problem += "\n  " + std::string(u8.begin(), u8.end());
+  }
+  return result;
+}
+
+} // namespace polishsim

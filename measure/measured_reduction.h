@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "measure/measured_file.h"
+
+// A measured mirror reduced to the base surface of re-polishing: heights of the 200 mm model
+// mirror at n = 0..101 mm (a mirror of diameter D is scaled by 200 / D in every length).
+namespace polishsim {
+
+inline constexpr int kImportedLastIndex = 101;
+using ImportedHeights = std::array<double, kImportedLastIndex + 1>;
+
+struct ImportedSurface {
+  // Heights of the model mirror, mm: the paraboloid of R plus the measured error; index 101
+  // continues the chord from 99 to 100.
+  ImportedHeights heights{};
+  // The measured error alone (heights less the paraboloid of R), model mm, n = 0..101.
+  ImportedHeights error{};
+  double diameter = 0; // mm of the mirror
+  double radius = 0;   // mm of the mirror
+  // F = R / (2 D), and as the F-number box takes it (9 significant digits).
+  double fNumber = 0;
+  std::string fNumberText;
+  // D as the figure analysis's diameter box takes it (9 significant digits).
+  std::string diameterText;
+};
+
+struct SurfaceReduction {
+  std::optional<ImportedSurface> surface;
+  std::string problem; // Japanese, when there is no surface
+};
+
+// The representative radius of a zone with edges r1 < r2: the mean (r1 + r2) / 2, the rms
+// radius sqrt((r1² + r2²) / 2), or the average of the two.
+double zoneRadius(double r1, double r2, ZoneRadiusRule rule);
+
+// Foucault readings: the slope error at each zone radius, fitted by h (α + β h² + γ h⁴)
+// (γ from 4 zones on) and integrated exactly; profile: linear interpolation of the error onto
+// the grid; Zernike terms: their sum over the unit pupil of radius D / 2. Readings and Zernike
+// terms have piston and focus fitted out with the figure analysis's area weights; a profile is
+// taken as given. A surface that does not rise strictly from each grid step to the next, or
+// whose numbers overflow, is a problem.
+SurfaceReduction reduceMeasuredMirror(const MeasuredMirror &mirror);
+
+// Reads and reduces a file (the file is only read).
+SurfaceReduction importMeasuredFile(const std::filesystem::path &path);
+
+// A number with 9 significant digits in the plain form the boxes read ("6", "5.00125").
+std::string nineDigits(double value);
+
+} // namespace polishsim

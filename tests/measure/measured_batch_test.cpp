@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The batch step import:FILE runs the same reader and reduction as the window: polishsim-batch
+// as a subprocess on the sample files of the repository.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "measure/measured_reduction.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/text_files.h"
+
+namespace polishsim {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::readBytes;
+
+std::string quote(const std::string &s) {
+  std::string q = "'";
+  for (const char c : s) {
+    q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return q + "'";
+}
+
+class MeasuredBatch : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_FALSE(folder.path().empty()); }
+
+  // Exit status of polishsim-batch with a data folder and an output folder of its own.
+  int run(const std::string &steps, const fs::path &out) {
+    const std::string cmd = quote(POLISHSIM_BATCH) + " --data " +
+                            quote((folder.path() / "data").string()) + " --set RP_FLG=0 --run " +
+                            quote(steps) + " --out " + quote(out.string()) + " >/dev/null 2>" +
+                            quote(errFile().string());
+    const int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
+  fs::path errFile() const { return folder.path() / "stderr.txt"; }
+
+  // The "before" column of surface-rz.txt, r = 0..100.
+  static std::vector<double> heightsBefore(const fs::path &file) {
+    std::vector<double> out;
+    std::istringstream in(readBytes(file));
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == ';') {
+        continue;
+      }
+      std::istringstream fields(line);
+      double r = 0;
+      double before = 0;
+      fields >> r >> before;
+      out.push_back(before);
+    }
+    return out;
+  }
+
+  test_support::TempFolder folder{"polishsim-measure-batch"};
+};
+
+TEST_F(MeasuredBatch, EachSampleFileBecomesTheBaseSurfaceOfTheRun) {
+  for (const char *name : {"foucault-150-f4.txt", "profile-200-f5.txt", "zernike-250-f4.5.txt"}) {
+    SCOPED_TRACE(name);
+    const fs::path sample = fs::path(POLISHSIM_EXAMPLES) / name;
+    const std::string before = readBytes(sample);
+    const SurfaceReduction expected = importMeasuredFile(sample);
+    ASSERT_TRUE(expected.surface) << expected.problem;
+    const fs::path out = folder.path() / name;
+    ASSERT_EQ(run("import:" + sample.string() + ",all", out), 0) << readBytes(errFile());
+    // Re-polishing was switched on by the import: the surface before polishing is the imported
+    // one, to the 17 digits of the file.
+    const std::string rz = readBytes(out / "surface-rz.txt");
+    EXPECT_NE(rz.find("; before: the loaded base surface (re-polishing)"), std::string::npos);
+    EXPECT_NE(rz.find("; F-number " + expected.surface->fNumberText + ","), std::string::npos)
+        << rz.substr(0, 300);
+    const std::vector<double> got = heightsBefore(out / "surface-rz.txt");
+    ASSERT_EQ(got.size(), 101u);
+    for (std::size_t n = 0; n <= 100; ++n) {
+      EXPECT_DOUBLE_EQ(got[n], expected.surface->heights[n]) << n;
+    }
+    EXPECT_EQ(readBytes(sample), before);
+  }
+}
+
+TEST_F(MeasuredBatch, AFileThatCannotBeImportedIsARefusedStep) {
+  const fs::path bad = folder.path() / "two-zones.txt";
+  test_support::writeBytes(bad, "format = foucault\ndiameter = 200\nradius = 2000\n"
+                                "source = moving\n0 50 0.1\n50 100 0.9\n");
+  EXPECT_EQ(run("import:" + bad.string() + ",curvature", folder.path() / "bad"), 2);
+  const std::string err = readBytes(errFile());
+  EXPECT_NE(err.find("ゾーンが 2 つしかありません"), std::string::npos) << err;
+  EXPECT_EQ(run("import:" + (folder.path() / "none.txt").string(), folder.path() / "none"), 2);
+  EXPECT_NE(readBytes(errFile()).find("測定ファイルがありません"), std::string::npos);
+  EXPECT_EQ(run("import:", folder.path() / "empty"), 64);
+  EXPECT_NE(readBytes(errFile()).find("import:FILE needs"), std::string::npos);
+}
+
+} // namespace
+} // namespace polishsim

@@ -1,0 +1,339 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "measure/measured_import.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "surface/curvature.h"
+#include "tests/support/text_files.h"
+#include "tests/surface/surface_fixture.h"
+
+namespace polishsim {
+namespace {
+
+using test_support::readBytes;
+using test_support::writeBytes;
+using testing::SurfaceFixture;
+
+const std::string kReadings = "# 200 mm f/6, 4-zone mask\n"
+                              "format = foucault\n"
+                              "diameter = 200\n"
+                              "radius = 2400\n"
+                              "source = fixed\n"
+                              "0     50    0.486\n"
+                              "50    70.7  1.510\n"
+                              "70.7  86.6  2.589\n"
+                              "86.6  100   3.662\n";
+
+std::string replaced(std::string text, const std::string &from, const std::string &to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+// A workspace with a known state before every import: a base surface of a previous load,
+// re-polishing off, an F-number of its own.
+class MeasuredImport : public SurfaceFixture {
+protected:
+  void SetUp() override {
+    SurfaceFixture::SetUp();
+    for (int n = -101; n <= 101; ++n) {
+      ws.profile.baseSurface[n] = 0.001 * n * n + 0.5;
+    }
+    ws.main.setText(Main::Text22, "4.5");
+    before = ws.profile;
+    const std::uint32_t *pixels = ws.canvas.data();
+    canvasBefore.assign(pixels, pixels + static_cast<std::ptrdiff_t>(ws.canvas.width()) *
+                                             ws.canvas.height());
+  }
+
+  std::filesystem::path file(const std::string &name, const std::string &bytes) {
+    std::filesystem::path p = dir / name;
+    writeBytes(p, bytes);
+    return p;
+  }
+
+  void expectUnchanged() {
+    for (int n = -101; n <= 101; ++n) {
+      ASSERT_EQ(ws.profile.baseSurface[n], before.baseSurface[n]) << n;
+      ASSERT_EQ(ws.profile.surfaceHeight[n], before.surfaceHeight[n]) << n;
+      ASSERT_EQ(ws.profile.baseNormalChange[n], before.baseNormalChange[n]) << n;
+    }
+    EXPECT_EQ(ws.main.text(Main::Text22), "4.5");
+    EXPECT_EQ(ws.settingTexts.count("FIG_D"), 0u);
+    EXPECT_FALSE(ws.main.checked(Main::Check6));
+    EXPECT_EQ(state.curvatureShown, 0);
+    // Nothing was drawn either.
+    const std::uint32_t *pixels = ws.canvas.data();
+    EXPECT_TRUE(std::equal(canvasBefore.begin(), canvasBefore.end(), pixels));
+  }
+
+  SurfaceProfile before;
+  std::vector<std::uint32_t> canvasBefore;
+};
+
+TEST_F(MeasuredImport, ReadingsBecomeTheBaseWithRepolishingOnAndTheCurvatureDrawn) {
+  const std::filesystem::path p = file("mirror.txt", kReadings);
+  const auto s = importMeasuredMirror(ws, state, p);
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+  for (int n = 0; n <= 101; ++n) {
+    EXPECT_EQ(ws.profile.baseSurface[n], s->heights[std::size_t(n)]) << n;
+    EXPECT_EQ(ws.profile.baseSurface[-n], s->heights[std::size_t(n)]) << n;
+  }
+  EXPECT_TRUE(hasUsableBase(ws.profile));
+  EXPECT_EQ(ws.main.text(Main::Text22), "6");
+  EXPECT_EQ(ws.settingTexts["FIG_D"], "200");
+  EXPECT_TRUE(ws.main.checked(Main::Check6));
+  // The curvature change ran from the base: the surface before polishing is the measured one.
+  EXPECT_EQ(state.curvatureShown, 1);
+  EXPECT_EQ(state.lastBuilt, SurfaceMode::BasePolished);
+  for (int n = 0; n <= 98; ++n) {
+    EXPECT_EQ(ws.profile.baseNormalLength[n], ws.profile.baseNormalLength[-n]);
+  }
+  // Near the paraboloid of R = 2400: the normal at the rim chord meets the axis near R + r²/2R.
+  EXPECT_NEAR(ws.profile.baseNormalLength[98], 2400 + 98.5 * 98.5 / 4800, 0.2);
+  // The user's file is only read.
+  EXPECT_EQ(readBytes(p), kReadings);
+}
+
+TEST_F(MeasuredImport, TheImportedMirrorSavesAndLoadsAsASurfaceFile) {
+  const auto s = importMeasuredMirror(ws, state, file("mirror.txt", kReadings));
+  ASSERT_TRUE(s);
+  ws.main.setText(Main::Text20, "M");
+  ws.main.click(Main::Command33);
+  ws.profile.baseSurface = ProfileArray{};
+  ws.main.setText(Main::Text24, "M");
+  ws.main.click(Main::Command34);
+  EXPECT_TRUE(ui.messages.empty());
+  // The file holds nine decimals of a millimetre.
+  for (int n = -101; n <= 101; ++n) {
+    EXPECT_NEAR(ws.profile.baseSurface[n], s->heights[std::size_t(std::abs(n))], 5.01e-10) << n;
+  }
+}
+
+TEST_F(MeasuredImport, WithRepolishingAlreadyOnTheCurvatureChangeStillRuns) {
+  ws.main.setChecked(Main::Check6, true); // no usable base yet: the box unticks itself
+  ws.profile.baseSurface[101] = 1;
+  ws.main.setChecked(Main::Check6, true);
+  state.curvatureShown = 0;
+  ui.messages.clear();
+  const auto s = importMeasuredMirror(ws, state, file("mirror.txt", kReadings));
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(ws.main.checked(Main::Check6));
+  EXPECT_EQ(state.curvatureShown, 1);
+  EXPECT_EQ(ws.profile.baseSurface[101], s->heights[101]);
+}
+
+TEST_F(MeasuredImport, TheFigureDiameterIsSetBeforeTheCurvatureChangeTellsItsListeners) {
+  ws.settingTexts["FIG_D"] = "200";
+  std::vector<std::string> seen;
+  state.curvatureListeners.emplace_back([&] { seen.push_back(ws.settingTexts["FIG_D"]); });
+  ASSERT_TRUE(importMeasuredMirror(
+      ws, state, file("mirror.txt", replaced(kReadings, "diameter = 200", "diameter = 203.2"))));
+  EXPECT_EQ(ws.settingTexts["FIG_D"], "203.2");
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), "203.2");
+  EXPECT_EQ(ws.main.text(Main::Text22), "5.90551181"); // 2400 / (2 · 203.2)
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every kind of bad input: a message naming the line and the problem, and nothing changed.
+
+struct BadCase {
+  const char *what;
+  std::string bytes;
+  std::vector<std::string> expected; // parts of the message
+};
+
+const std::string kProfile = "format = profile\ndiameter = 200\nradius = 2000\nunits = nm\n"
+                             "kind = surface\nreference = paraboloid\n0 0\n50 10\n100 0\n";
+const std::string kZernike = "format = zernike\ndiameter = 200\nradius = 2000\nunits = nm\n"
+                             "kind = wavefront\nnumbering = fringe\nZ9 30\n";
+
+std::vector<BadCase> badCases() {
+  return {
+      {"unknown format",
+       replaced(kReadings, "foucault", "ronchi"),
+       {"2 行目", "format「ronchi」は読めません"}},
+      {"no format",
+       replaced(kReadings, "format = foucault\n", ""),
+       {"format = … の行がありません"}},
+      {"missing radius", replaced(kReadings, "radius = 2400\n", ""), {"radius = … の行が必要です"}},
+      {"missing source",
+       replaced(kReadings, "source = fixed\n", ""),
+       {"source = … の行が必要です"}},
+      {"missing units", replaced(kProfile, "units = nm\n", ""), {"units = … の行が必要です"}},
+      {"waves without wavelength",
+       replaced(kProfile, "units = nm", "units = waves"),
+       {"wavelength = … の行が必要です"}},
+      {"missing numbering",
+       replaced(kZernike, "numbering = fringe\n", ""),
+       {"numbering = … の行が必要です"}},
+      {"unknown key",
+       replaced(kReadings, "source", "focal = 1200\nsource"),
+       {"5 行目", "見出し「focal」は使えません"}},
+      {"key of another format",
+       replaced(kReadings, "source", "units = nm\nsource"),
+       {"5 行目", "units は format = foucault では使えません"}},
+      {"key twice",
+       replaced(kReadings, "source = fixed", "source = fixed\nSOURCE = moving"),
+       {"6 行目", "source が二度あります（5 行目にもあります）"}},
+      {"unknown source",
+       replaced(kReadings, "fixed", "sliding"),
+       {"5 行目", "source の「sliding」は使えません", "moving、fixed"}},
+      {"unknown zone radius",
+       replaced(kReadings, "source", "zoneRadius = median\nsource"),
+       {"5 行目", "zoneRadius の「median」は使えません"}},
+      {"two zones",
+       replaced(kReadings, "70.7  86.6  2.589\n86.6  100   3.662\n", ""),
+       {"ゾーンが 2 つしかありません"}},
+      {"two points", replaced(kProfile, "100 0\n", ""), {"点が 2 つしかありません"}},
+      {"no terms", replaced(kZernike, "Z9 30\n", ""), {"ゼルニケ項の行がありません"}},
+      {"zones overlap",
+       replaced(kReadings, "70.7  86.6", "60    86.6"),
+       {"8 行目", "順に並んでいません", "7 行目"}},
+      {"zone inside out",
+       replaced(kReadings, "86.6  100 ", "100   86.6"),
+       {"9 行目", "外側の縁が内側の縁より外にありません"}},
+      {"zone beyond the rim",
+       replaced(kReadings, "86.6  100 ", "86.6  101 "),
+       {"9 行目", "101 mm が鏡の縁（半径 100 mm）を超えています"}},
+      {"negative zone edge",
+       replaced(kReadings, "0     50", "-1    50"),
+       {"6 行目", "内側の縁が負です"}},
+      {"points not increasing",
+       replaced(kProfile, "50 10", "0 10"),
+       {"8 行目", "前の点（7 行目）より大きくありません"}},
+      {"profile beyond the rim",
+       replaced(kProfile, "100 0", "100.5 0"),
+       {"9 行目", "鏡の縁（半径 100 mm）を超えています"}},
+      {"profile short of the rim",
+       replaced(kProfile, "100 0", "95 0"),
+       {"9 行目", "まで届いていません"}},
+      {"profile far from the centre",
+       replaced(kProfile, "0 0\n", "11 0\n"),
+       {"7 行目", "中心から始まっていません"}},
+      {"zero diameter",
+       replaced(kReadings, "diameter = 200", "diameter = 0"),
+       {"3 行目", "直径 diameter は 0 より大きく"}},
+      {"negative radius",
+       replaced(kProfile, "radius = 2000", "radius = -2000"),
+       {"3 行目", "曲率半径 radius は 0 より大きく"}},
+      {"zero wavelength",
+       replaced(kProfile, "units = nm", "units = waves\nwavelength = 0"),
+       {"5 行目", "波長 wavelength は 0 より大きく"}},
+      {"NaN reading",
+       replaced(kReadings, "1.510", "nan"),
+       {"7 行目", "読み「nan」が有限の数値ではありません"}},
+      {"infinite radius",
+       replaced(kProfile, "radius = 2000", "radius = inf"),
+       {"3 行目", "有限の数値ではありません"}},
+      {"overflowing value",
+       replaced(kProfile, "50 10", "50 1e999"),
+       {"8 行目", "値「1e999」が有限の数値ではありません"}},
+      {"decimal comma",
+       replaced(kReadings, "radius = 2400", "radius = 2400,5"),
+       {"4 行目", "「2400,5」は数値ではありません"}},
+      {"word for a number",
+       replaced(kReadings, "0.486", "0.48six"),
+       {"6 行目", "読み「0.48six」は数値ではありません"}},
+      {"decimal comma in a zone line",
+       replaced(kReadings, "0.486", "0,486"),
+       {"6 行目", "3 つの数値です（数値が 4 個あります）"}},
+      {"term not symmetric",
+       replaced(kZernike, "Z9 30", "Z9 30\nZ7 4"),
+       {"8 行目", "Z7 は回転対称の項ではない"}},
+      {"noll term not symmetric",
+       replaced(replaced(kZernike, "fringe", "noll"), "Z9 30", "Z11 30\nZ12 1"),
+       {"8 行目", "Z12 は回転対称"}},
+      {"fringe beyond 37", replaced(kZernike, "Z9", "Z49"), {"7 行目", "Z37 までです"}},
+      {"unreadable term name",
+       replaced(kZernike, "Z9", "spherical"),
+       {"7 行目", "項の名前「spherical」が読めません"}},
+      {"term twice",
+       replaced(kZernike, "Z9 30", "Z9 30\n9 2"),
+       {"8 行目", "Z9 が二度あります（7 行目にもあります）"}},
+      {"sag of a wavefront",
+       replaced(replaced(kProfile, "paraboloid", "sag"), "surface", "wavefront"),
+       {"6 行目", "reference = sag"}},
+      // 0.3 mm of error falling over the outer 5 mm: more than the paraboloid rises there.
+      {"surface not rising",
+       replaced(kProfile, "100 0", "95 0\n100 -300000"),
+       {"高くなっていません", "95 mm から 96 mm"}},
+      {"Shift_JIS comment",
+       "# \x8B\xBE\x82\xCC\x91\xAA\x92\xE8\n" + kReadings,
+       {"1 行目", "UTF-8 ではありません"}},
+      {"Shift_JIS after the header",
+       replaced(kReadings, "source = fixed", "; \x8B\xBE"),
+       {"5 行目", "UTF-8 ではありません"}},
+      {"UTF-16",
+       std::string("\xFF\xFE", 2) + std::string{'f', '\0', 'o', '\0', 'r', '\0'},
+       {"UTF-16"}},
+      {"NUL bytes",
+       "format = foucault\n" + std::string(2, '\0'),
+       {"2 行目", "UTF-8 ではありません"}},
+  };
+}
+
+TEST_F(MeasuredImport, BadInputNamesTheLineAndTheProblemAndChangesNothing) {
+  for (const BadCase &c : badCases()) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path p = file("bad.txt", c.bytes);
+    ui.messages.clear();
+    EXPECT_FALSE(importMeasuredMirror(ws, state, p));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    for (const std::string &part : c.expected) {
+      EXPECT_NE(ui.messages[0].find(part), std::string::npos) << ui.messages[0];
+    }
+    // The file is named, and only read.
+    EXPECT_NE(ui.messages[0].find(p.string()), std::string::npos) << ui.messages[0];
+    EXPECT_EQ(readBytes(p), c.bytes);
+    expectUnchanged();
+  }
+}
+
+TEST_F(MeasuredImport, AMissingFileOrAFolderIsRefused) {
+  EXPECT_FALSE(importMeasuredMirror(ws, state, dir / "no-such-mirror.txt"));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].find("測定ファイルがありません"), std::string::npos);
+  EXPECT_NE(ui.messages[0].find("no-such-mirror.txt"), std::string::npos);
+  std::filesystem::create_directory(dir / "folder.txt");
+  EXPECT_FALSE(importMeasuredMirror(ws, state, dir / "folder.txt"));
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_NE(ui.messages[1].find("測定ファイルではありません"), std::string::npos);
+  expectUnchanged();
+}
+
+TEST_F(MeasuredImport, ATooLargeFileIsRefusedBeforeItIsRead) {
+  std::string big = kReadings;
+  big += std::string(kMeasuredFileMaxBytes, '#');
+  EXPECT_FALSE(importMeasuredMirror(ws, state, file("big.txt", big)));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].find("大きすぎます"), std::string::npos);
+  expectUnchanged();
+}
+
+TEST_F(MeasuredImport, CommentsBlankLinesCrLfAndAByteOrderMarkAreAccepted) {
+  std::string text = "\xEF\xBB\xBF; 鏡の測定\r\n\r\n";
+  for (const char ch : kReadings) {
+    text += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  }
+  text = replaced(text, "0     50    0.486", "  0,\t50,  +0.486  ");
+  ASSERT_TRUE(importMeasuredMirror(ws, state, file("crlf.txt", text)));
+  EXPECT_TRUE(ui.messages.empty());
+  const SurfaceProfile plain = ws.profile;
+  ASSERT_TRUE(importMeasuredMirror(ws, state, file("plain.txt", kReadings)));
+  for (int n = -101; n <= 101; ++n) {
+    EXPECT_EQ(ws.profile.baseSurface[n], plain.baseSurface[n]) << n;
+  }
+}
+
+} // namespace
+} // namespace polishsim
