@@ -189,23 +189,22 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
     const Language language = c.language;
     connect(choice, &QAction::triggered, this, [this, language] { chooseLanguage(language); });
   }
-  addAboutAction(m_canvasMenu, this);
-  showTexts();
   m_canvas->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_canvas, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &pos) { m_canvasMenu->popup(m_canvas->mapToGlobal(pos)); });
 
   // The figure window's button is a control of the form (its row in the command table shows the
-  // window); the binder made it, the tooltip is the window's own.
-  showFigureButtonTip();
+  // window); the binder made it, the tooltip is the window's own (set with the other texts).
   // The figure window follows every curvature analysis while it is open.
   m_session->surfaceState().curvatureListeners.emplace_back([this] {
     if (m_figure != nullptr && m_figure->isVisible()) {
       m_figure->refresh();
     }
   });
+  showTexts();
   m_binder->setTabOrder(kMainTabOrder);
   m_canvas->setAccessibleName(QStringLiteral("Canvas (Picture1)"));
+  addAboutAction(m_canvasMenu, this);
 
   resize(kMainClientWidth, kMainClientHeight);
   move(337, 154);
@@ -241,6 +240,7 @@ void MainWindow::showTexts() {
          "（右クリックで書き方）"));
   m_importHelp->setText(tr("測定データの書き方…"));
   m_showFigure->setText(tr("面精度…"));
+  showFigureButtonTip();
   for (QAction *choice : m_languageMenu->actions()) {
     choice->setChecked(choice->objectName() == (currentLanguage() == Language::Japanese
                                                     ? QLatin1String("LanguageJapanese")
@@ -257,9 +257,9 @@ void MainWindow::chooseLanguage(Language language) {
 void MainWindow::changeEvent(QEvent *event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::LanguageChange && m_binder != nullptr) {
-    showTexts();
+    // The captions first: the figure button's own tool tip is set after its caption's.
     m_binder->retranslate();
-    showFigureButtonTip();
+    showTexts();
   }
 }
 

@@ -269,6 +269,14 @@ ParseResult parseArguments(std::span<const std::string> args) {
       }
       options.steps.insert(options.steps.end(), steps->begin(), steps->end());
       haveRun = true;
+    } else if (arg == "--lang") {
+      if (!next(arg, value)) {
+        return result;
+      }
+      if (value != "ja" && value != "en") {
+        return fail("--lang takes ja or en: " + value);
+      }
+      options.english = value == "en";
     } else if (arg == "--sweep") {
       if (!next(arg, value)) {
         return result;
@@ -288,14 +296,6 @@ ParseResult parseArguments(std::span<const std::string> args) {
           return fail("unknown result file: " + std::string(name));
         }
       }
-    } else if (arg == "--lang") {
-      if (!next(arg, value)) {
-        return result;
-      }
-      if (value != "ja" && value != "en") {
-        return fail("--lang takes ja or en: " + value);
-      }
-      options.english = value == "en";
     } else if (arg == "--yes" || arg == "--no") {
       const bool yes = arg == "--yes";
       if (haveAnswer && options.answerYes != yes) {

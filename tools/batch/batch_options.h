@@ -65,12 +65,12 @@ struct BatchOptions {
   std::filesystem::path outFolder;
   // The answer to every Yes/No question.
   bool answerYes = false;
-  // --sweep FILE: one run per row of the file; --keep: the result files each row writes.
-  std::optional<std::filesystem::path> sweepFile;
-  std::vector<std::string> keepFiles;
   // --lang en: messages in English on standard error and as messagesEnglish in summary.json
   // (the Japanese messages stay in messages).
   bool english = false;
+  // --sweep FILE: one run per row of the file; --keep: the result files each row writes.
+  std::optional<std::filesystem::path> sweepFile;
+  std::vector<std::string> keepFiles;
   bool help = false;
   // --version: print the name and version, run nothing.
   bool version = false;
