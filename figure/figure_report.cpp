@@ -2,9 +2,11 @@
 
 #include "figure/figure_report.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "surface/curvature.h"
 #include "surface/surface_text.h"
@@ -53,6 +55,24 @@ std::string exactOrEmpty(double value) {
   const auto r =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
   return {buffer, r.ptr};
+}
+
+// Every figure a number; ε_eff (and with it the correction) may be undefined for a surface
+// without curvature.
+bool figuresFinite(const SurfaceFigure &f) {
+  auto finite = [](std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+  };
+  if (!finite({f.pvNm, f.rmsNm, f.pvWaves, f.rmsWaves, f.strehl, f.a, f.b, f.k})) {
+    return false;
+  }
+  if (!std::all_of(f.wavefrontNm.begin(), f.wavefrontNm.end(),
+                   [](double v) { return std::isfinite(v); })) {
+    return false;
+  }
+  return std::all_of(f.zones.begin(), f.zones.end(), [&finite](const ZoneReading &z) {
+    return finite({z.inner, z.outer, z.h, z.reading, z.targetReading, z.difference});
+  });
 }
 
 } // namespace
@@ -105,6 +125,17 @@ FigureReport figureReport(const FigureInputsResult &inputs,
   }
   report.target = analyseFigure(conicHeights(report.inputs.targetEpsilon, report.inputs.fNumber),
                                 report.inputs);
+  // Inputs at the ends of the number range (a diameter of 1e300 mm, a wavelength of 1e-320 nm)
+  // or a zone without slope give figures that are not numbers: none of them is shown.
+  for (const auto *f : {&report.before, &report.after, &report.target}) {
+    if (*f && !figuresFinite(**f)) {
+      report.before.reset();
+      report.after.reset();
+      report.target.reset();
+      report.problem = "  数値が極端すぎるため、面精度を計算できません。入力を確かめてください。";
+      break;
+    }
+  }
   return report;
 }
 

@@ -258,6 +258,10 @@ The file that could not be read is not overwritten.
         <translation>  A zone boundary lies beyond the mirror's edge (half the diameter).</translation>
     </message>
     <message>
+        <source>  数値が極端すぎるため、面精度を計算できません。入力を確かめてください。</source>
+        <translation>  The numbers are too extreme to evaluate the figure. Check the inputs.</translation>
+    </message>
+    <message>
         <source>  面の高さに数値でない値があるため、面精度を計算できません。</source>
         <translation>  Some surface heights are not numbers, so the figure cannot be evaluated.</translation>
     </message>

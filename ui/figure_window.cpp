@@ -30,6 +30,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "qtsupport/translation.h"
 #include "ui/qt_ui_services.h"
 
 namespace polishsim {
@@ -394,7 +395,7 @@ void FigureWindow::showInputs() {
 
 std::string FigureWindow::inputsKey() const {
   const Workspace &ws = m_session.ws();
-  std::string key = ws.main.text(Main::Text22);
+  std::string key = ws.main.text(Main::Text22) + '\n' + ws.main.text(Main::Text19);
   for (const auto &[k, v] : ws.settingTexts) {
     key.append(1, '\n').append(k).append(1, '=').append(v);
   }
@@ -414,7 +415,7 @@ void FigureWindow::refresh() {
   ++m_refreshes;
 
   if (m_report.problem) {
-    m_message->setText(QString::fromStdString(*m_report.problem).trimmed());
+    m_message->setText(shownMessage(*m_report.problem).trimmed());
     m_message->show();
   } else {
     m_message->hide();

@@ -38,7 +38,7 @@ public:
   // Analyses the session's surfaces again and shows the result; the inputs shown are brought
   // up to date with the settings texts first.
   void refresh();
-  // refresh() when the inputs or the F-number box changed since the last one.
+  // refresh() when the inputs, the F-number or the ε box changed since the last one.
   void refreshIfInputsChanged();
   const FigureReport &report() const { return m_report; }
   // The count of analyses shown so far.

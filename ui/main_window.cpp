@@ -126,6 +126,11 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
     if (id == Form::idx(Main::Timer1)) {
       followTimer();
     }
+    // The F-number and ε boxes are inputs of the figure window too.
+    if ((id == Form::idx(Main::Text22) || id == Form::idx(Main::Text19)) && m_figure != nullptr &&
+        m_figure->isVisible()) {
+      m_figure->refreshIfInputsChanged();
+    }
   };
 
   // The left button shows the pressure under the tool; every button press goes to the session
@@ -142,9 +147,9 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
   m_saveProfile = m_canvasMenu->addAction(QString());
   m_saveProfile->setObjectName(QStringLiteral("SaveProfile"));
   connect(m_saveProfile, &QAction::triggered, this, [this] { saveProfileAs(); });
-  QAction *figure = m_canvasMenu->addAction(tr("面精度…"));
-  figure->setObjectName(QStringLiteral("ShowFigure"));
-  connect(figure, &QAction::triggered, this, [this] { showFigureWindow(); });
+  m_showFigure = m_canvasMenu->addAction(QString());
+  m_showFigure->setObjectName(QStringLiteral("ShowFigure"));
+  connect(m_showFigure, &QAction::triggered, this, [this] { showFigureWindow(); });
   // A measured mirror as the base surface, beside 面ロード.
   auto *importButton = new QPushButton(m_host);
   m_importButton = importButton;
@@ -233,6 +238,7 @@ void MainWindow::showTexts() {
       tr("フーコーテストの読み、測定プロファイル、ゼルニケ項を再研磨の元の面として読みこみます"
          "（右クリックで書き方）"));
   m_importHelp->setText(tr("測定データの書き方…"));
+  m_showFigure->setText(tr("面精度…"));
   for (QAction *choice : m_languageMenu->actions()) {
     choice->setChecked(choice->objectName() == (currentLanguage() == Language::Japanese
                                                     ? QLatin1String("LanguageJapanese")

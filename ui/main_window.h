@@ -100,6 +100,7 @@ private:
   QPushButton *m_importButton = nullptr;
   QAction *m_importHelp = nullptr;
   QAction *m_saveImage = nullptr;
+  QAction *m_showFigure = nullptr;
   QAction *m_saveProfile = nullptr;
   QMenu *m_languageMenu = nullptr;
   QTimer *m_timer1 = nullptr;

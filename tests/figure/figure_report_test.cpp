@@ -106,6 +106,23 @@ TEST(FigureReportFiles, ProblemLeavesNoNumbers) {
   EXPECT_FALSE(nanSurface.before);
 }
 
+// Inputs the checks accept but whose figures overflow: a message, never a NaN or an infinity.
+TEST(FigureReportFiles, ExtremeInputsGiveAMessage) {
+  const std::map<std::string, std::string> cases[] = {
+      {{"FIG_D", "1e300"}}, {{"FIG_WL", "1e-320"}}, {{"FIG_TEPS", "1e300"}}};
+  for (const auto &texts : cases) {
+    const FigureReport report =
+        figureReport(readTexts(texts, 5.0), conicHeights(0.5, 5), conicHeights(0.4, 5));
+    ASSERT_TRUE(report.problem) << texts.begin()->second;
+    EXPECT_FALSE(report.before || report.after || report.target);
+    const std::string json = figureReportJson(report);
+    EXPECT_EQ(json.find("nan"), std::string::npos) << json;
+    EXPECT_EQ(json.find("inf"), std::string::npos) << json;
+  }
+  // A tiny F-number of the target overflows too.
+  EXPECT_TRUE(figureReport(readTexts({}, 1e-120), conicHeights(0.5, 5), std::nullopt).problem);
+}
+
 TEST(FigureReportFiles, SeventeenDigitsAndMissingAfter) {
   const FigureReport report =
       figureReport(readTexts({{"FIG_D", "300"}}, 5.0), conicHeights(1, 5), std::nullopt);

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "app/settings_file.h"
+#include "qtsupport/translation.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/figure_window.h"
 
@@ -91,6 +92,16 @@ TEST_F(FigureWindowTest, FollowsThePolishAmountBarLive) {
   EXPECT_NE(numberAt(figure, 0, 0), beforePv);
   ASSERT_TRUE(figure->report().before);
   EXPECT_NEAR(figure->report().before->pvNm, 752, 2);
+
+  // The F-number box is the target's: typing in it moves the target's readings at once.
+  auto *f = control<QLineEdit>(Main::Text22);
+  f->selectAll();
+  QTest::keyClicks(f, QStringLiteral("8"));
+  EXPECT_EQ(figure->report().inputs.fNumber, 8);
+  ASSERT_TRUE(figure->report().target);
+  const ZoneReading &outer = figure->report().target->zones.back();
+  const double h1 = figure->report().target->zones.front().h;
+  EXPECT_NEAR(outer.targetReading, (outer.h * outer.h - h1 * h1) / (2 * 3200), 200 / 640000.0 / 8);
 }
 
 TEST_F(FigureWindowTest, BadInputsShowAMessageAndNoNumbers) {
@@ -197,6 +208,29 @@ TEST_F(FigureWindowTest, CanvasMenuOpensItAndItExportsPngPdfCsv) {
   // A folder that does not exist: the save fails and says so.
   EXPECT_FALSE(figure->exportCsv(data.filePath("missing/f.csv")));
   figure->close();
+}
+
+// The window and its entries in English, switched while it is open, and back.
+TEST_F(FigureWindowTest, FollowsTheLanguage) {
+  waitForStartup();
+  FigureWindow *figure = open();
+  ASSERT_NE(figure, nullptr);
+  auto *zones = figure->findChild<QLineEdit *>(QStringLiteral("FigureZones"));
+  zones->setText(QStringLiteral("0,50,120"));
+  emit zones->textEdited(zones->text());
+  installLanguage(Language::English);
+  QApplication::processEvents();
+  EXPECT_EQ(figure->windowTitle(), QStringLiteral("Surface figure"));
+  EXPECT_EQ(window->findChild<QPushButton *>(QStringLiteral("FigureButton"))->text(),
+            QStringLiteral("Figure"));
+  auto *numbers = figure->findChild<QTableWidget *>(QStringLiteral("FigureNumbers"));
+  EXPECT_EQ(numbers->horizontalHeaderItem(0)->text(), QStringLiteral("Before polishing"));
+  const QString message = figure->findChild<QLabel *>(QStringLiteral("FigureMessage"))->text();
+  EXPECT_TRUE(message.contains(QStringLiteral("beyond"))) << message.toStdString();
+  installLanguage(Language::Japanese);
+  QApplication::processEvents();
+  EXPECT_EQ(figure->windowTitle(), QStringLiteral("面精度"));
+  EXPECT_EQ(numbers->horizontalHeaderItem(0)->text(), QStringLiteral("研磨前"));
 }
 
 } // namespace
