@@ -283,12 +283,12 @@ void writeSummaryJson(const RunSummary &summary, std::ostream &out) {
   writeStringList(summary.curvatureLabels, out);
   out << ",\n  \"messages\": ";
   writeStringList(summary.messages, out);
-  if (!summary.figureJson.empty()) {
-    out << ",\n  \"figure\": " << summary.figureJson;
-  }
   if (summary.english) {
     out << ",\n  \"messagesEnglish\": ";
     writeStringList(summary.messagesEnglish, out);
+  }
+  if (!summary.figureJson.empty()) {
+    out << ",\n  \"figure\": " << summary.figureJson;
   }
   out << "\n}\n";
 }

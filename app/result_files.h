@@ -85,13 +85,13 @@ struct RunSummary {
   std::vector<std::string> curvatureLabels;
   // Every message shown, in order (settings load included).
   std::vector<std::string> messages;
-  // The JSON object of the last figure step, written as member "figure"; empty without one.
-  std::string figureJson;
   // English messages were asked for: messagesEnglish is written beside messages, for the run
   // and for each step (stepMessagesEnglish[k] belongs to steps[k]).
   bool english = false;
   std::vector<std::string> messagesEnglish;
   std::vector<std::vector<std::string>> stepMessagesEnglish;
+  // The JSON object of the last figure step, written as member "figure"; empty without one.
+  std::string figureJson;
 };
 
 // The summary as one JSON object with the members programVersion, formatVersion, parameters,

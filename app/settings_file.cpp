@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "figure/figure_settings.h"
+#include "plan/plan_settings.h"
 
 namespace polishsim {
 namespace {
@@ -17,7 +18,7 @@ constexpr int id(StrokeCtl s) { return Form::idx(s); }
 
 using K = SettingKind;
 
-constexpr std::array<SettingKey, 34> kKeys{{
+constexpr std::array<SettingKey, 44> kKeys{{
     {"XL", K::MainBox, id(Main::Text11), "0.05"},
     {"YL", K::MainBox, id(Main::Text6), "0.30"},
     {"OX", K::MainBox, id(Main::Text8), "0.00"},
@@ -52,6 +53,16 @@ constexpr std::array<SettingKey, 34> kKeys{{
     {kFigZones.key, K::Text, -1, kFigZones.defaultText},
     {kFigZoneRadius.key, K::Text, -1, kFigZoneRadius.defaultText},
     {kFigSource.key, K::Text, -1, kFigSource.defaultText},
+    {kPlanE.key, K::Text, -1, kPlanE.defaultText},
+    {kPlanA.key, K::Text, -1, kPlanA.defaultText},
+    {kPlanXl.key, K::Text, -1, kPlanXl.defaultText},
+    {kPlanYl.key, K::Text, -1, kPlanYl.defaultText},
+    {kPlanOx.key, K::Text, -1, kPlanOx.defaultText},
+    {kPlanTl.key, K::Text, -1, kPlanTl.defaultText},
+    {kPlanMode.key, K::Text, -1, kPlanMode.defaultText},
+    {kPlanPp.key, K::Text, -1, kPlanPp.defaultText},
+    {kPlanK.key, K::Text, -1, kPlanK.defaultText},
+    {kPlanBound.key, K::Text, -1, kPlanBound.defaultText},
 }};
 
 constexpr std::string_view kBlEndKey = "BL_END";

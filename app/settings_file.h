@@ -37,7 +37,8 @@ struct SettingKey {
   std::string_view defaultText;
 };
 
-// The box and flag keys "XL" .. "MT_FLG", then the figure window's "FIG_D" .. "FIG_SRC";
+// The box and flag keys "XL" .. "MT_FLG", then the figure window's "FIG_D" .. "FIG_SRC" and the
+// plan window's "PLAN_E" .. "PLAN_BOUND";
 // "BL_END" and the stroke keys follow them.
 std::span<const SettingKey> settingKeys();
 

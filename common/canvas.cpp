@@ -90,6 +90,13 @@ void RasterCanvas::plot(int x, int y, std::uint32_t word) {
   }
 }
 
+void RasterCanvas::markChanged(int x, int y, int width, int height) {
+  ++m_revision;
+  if (m_mirror != nullptr) {
+    m_mirror->copyRegion(*this, x, y, width, height);
+  }
+}
+
 void RasterCanvas::setPixel(int x, int y, Rgb colour) {
   plot(x, y, packRgb(colour));
   ++m_revision;

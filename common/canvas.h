@@ -50,6 +50,13 @@ public:
   virtual void text(double x, double y, std::string_view utf8, Rgb colour, double pointSize) = 0;
 };
 
+// A second canvas that follows a RasterCanvas: every drawing operation, and the regions written
+// into the buffer directly, which it copies.
+class CanvasMirror : public Canvas {
+public:
+  virtual void copyRegion(const RasterCanvas &source, int x, int y, int width, int height) = 0;
+};
+
 // An RGB buffer with its own aliased rasterising, so pixel reads are the same headless and on
 // screen. Pixels are stored as 0xffRRGGBB words, row by row, ready to be shown as an image.
 class RasterCanvas final : public Canvas {
@@ -79,15 +86,13 @@ public:
   // A second canvas told every drawing operation after this one did it, with the pixel
   // positions this canvas rounded and clipped to (the window's sharper copy for a screen of
   // high pixel density); nullptr for none.
-  void setMirror(Canvas *mirror) { m_mirror = mirror; }
-  // A mirror sees only drawing operations, so writers into data() must draw pixel by pixel
-  // while one is set.
-  bool hasMirror() const { return m_mirror != nullptr; }
+  void setMirror(CanvasMirror *mirror) { m_mirror = mirror; }
 
   // Counts every change of the buffer; a view repaints when it moves.
   std::uint64_t revision() const { return m_revision; }
-  // To be called after writing into data() directly.
-  void markChanged() { ++m_revision; }
+  // To be called after writing into data() directly: the whole buffer, or the region written.
+  void markChanged() { markChanged(0, 0, m_width, m_height); }
+  void markChanged(int x, int y, int width, int height);
 
 private:
   void plot(int x, int y, std::uint32_t word);
@@ -97,7 +102,7 @@ private:
   std::vector<std::uint32_t> m_pixels;
   TextRenderer *m_renderer = nullptr;
   std::vector<CanvasText> *m_textLog = nullptr;
-  Canvas *m_mirror = nullptr;
+  CanvasMirror *m_mirror = nullptr;
   std::uint64_t m_revision = 0;
 };
 

@@ -94,11 +94,11 @@ std::optional<std::array<double, 3>> fitSlopeError(const std::vector<double> &h,
                                coeffs[2] / std::pow(a, 5)};
 }
 
-// The error of the mirror at grid index n, in mirror mm, from the readings.
+// The model's grid against the mirror: 200 / D model mm per mirror mm.
 struct Grid {
-  double scale = 1;                            // 200 / D: model length per mirror length
-  double radiusMm = 0;                         // R of the mirror
-  double at(int n) const { return n / scale; } // mirror mm of grid index n
+  double scale = 1;
+  // The radius on the mirror (mm) of grid index n.
+  double at(int n) const { return n / scale; }
 };
 
 std::optional<std::string> foucaultError(const MeasuredMirror &m, const Grid &g,
@@ -230,7 +230,6 @@ SurfaceReduction reduceMeasuredMirror(const MeasuredMirror &mirror) {
   SurfaceReduction result;
   Grid g;
   g.scale = kModelDiameter / mirror.diameter;
-  g.radiusMm = mirror.radius;
   ImportedSurface s;
   s.diameter = mirror.diameter;
   s.radius = mirror.radius;

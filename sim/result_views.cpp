@@ -124,11 +124,12 @@ std::uint8_t greyLevelDirect(double value, double peak) {
   return static_cast<std::uint8_t>((t + kRoundingShift) - kRoundingShift);
 }
 
-// The picture written straight into the pixel buffer when the whole square lies on it and no
-// sharper copy follows the canvas; false otherwise (the pixels are then set one by one).
+// The picture written straight into the pixel buffer when the whole square lies on it (the
+// canvas is told the region, for a sharper copy that follows it); false when it does not (the
+// pixels are then set one by one, clipped).
 bool paintDirect(Canvas &canvas, const GridArray &values, double peak, int cx, int cy) {
   auto *raster = dynamic_cast<RasterCanvas *>(&canvas);
-  if (raster == nullptr || raster->hasMirror() || cx - kGridHalf < 0 || cy - kGridHalf < 0 ||
+  if (raster == nullptr || cx - kGridHalf < 0 || cy - kGridHalf < 0 ||
       cx + kGridHalf >= raster->width() || cy + kGridHalf >= raster->height()) {
     return false;
   }
@@ -148,7 +149,7 @@ bool paintDirect(Canvas &canvas, const GridArray &values, double peak, int cx, i
       row[k] = packRgb(Rgb{g, g, g});
     }
   }
-  raster->markChanged();
+  raster->markChanged(cx - kGridHalf, cy - kGridHalf, kGridSize, kGridSize);
   return true;
 }
 

@@ -363,6 +363,10 @@ The file that could not be read is not overwritten.
         <translation>  Stroke %1 of the plan could not be polished, so the plan was stopped.</translation>
     </message>
     <message>
+        <source>  研磨前の面が計画を立てたときと変わっています。計画を立て直してください。</source>
+        <translation>  The surface before polishing has changed since the plan was made. Make the plan again.</translation>
+    </message>
+    <message>
         <source>  ストロークの数（K）は 1、2 または 3 にしてください。</source>
         <translation>  The number of strokes (K) must be 1, 2 or 3.</translation>
     </message>

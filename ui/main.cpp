@@ -16,6 +16,14 @@
 
 namespace {
 
+// A --lang the window has no texts for: the message for standard error, empty when it is fine.
+QString languageProblem(const polishsim::WindowCommandLine &line) {
+  if (!line.language || polishsim::parseLanguage(*line.language)) {
+    return {};
+  }
+  return QStringLiteral("polishsim: --lang takes ja or en, not \"%1\"\n").arg(*line.language);
+}
+
 // Help and version go to standard output and end the program; a bad command line goes to
 // standard error with status 64. Returns -1 when the window should start.
 int answerCommandLine(const polishsim::WindowCommandLine &line) {
@@ -49,6 +57,10 @@ int main(int argc, char *argv[]) {
     if (const int status = answerCommandLine(early); status >= 0) {
       return status;
     }
+    if (const QString problem = languageProblem(early); !problem.isEmpty()) {
+      std::fputs(problem.toLocal8Bit().constData(), stderr);
+      return 64;
+    }
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("polishsim"));
@@ -65,15 +77,12 @@ int main(int argc, char *argv[]) {
     return status;
   }
   // --lang ja|en, else the language chosen in the canvas menu, else the system's language.
-  std::optional<polishsim::Language> asked;
-  if (const std::optional<QString> &lang = line.language) {
-    asked = polishsim::parseLanguage(*lang);
-    if (!asked) {
-      std::fprintf(stderr, "polishsim: --lang takes ja or en, not \"%s\"\n",
-                   lang->toLocal8Bit().constData());
-      return 64;
-    }
+  if (const QString problem = languageProblem(line); !problem.isEmpty()) {
+    std::fputs(problem.toLocal8Bit().constData(), stderr);
+    return 64;
   }
+  const std::optional<polishsim::Language> asked =
+      line.language ? polishsim::parseLanguage(*line.language) : std::nullopt;
   const std::unique_ptr<QSettings> preferences = polishsim::preferences();
   polishsim::installLanguage(
       polishsim::startupLanguage(asked, polishsim::rememberedLanguage(*preferences)));

@@ -24,6 +24,7 @@
 #include "ui/figure_window.h"
 #include "ui/help_window.h"
 #include "ui/measured_import_dialog.h"
+#include "ui/plan_window.h"
 #include "ui/scratch_window.h"
 #include "ui/stroke_window.h"
 
@@ -167,6 +168,7 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
           [importButton, importMenu](const QPoint &pos) {
             importMenu->popup(importButton->mapToGlobal(pos));
           });
+  installPlanWindow(*this);
   // The language choice, named in both languages so that either reader finds it; each
   // language is named in itself.
   m_languageMenu = m_canvasMenu->addMenu(QStringLiteral("表示言語 / Language"));
@@ -186,23 +188,22 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
     const Language language = c.language;
     connect(choice, &QAction::triggered, this, [this, language] { chooseLanguage(language); });
   }
-  addAboutAction(m_canvasMenu, this);
-  showTexts();
   m_canvas->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_canvas, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &pos) { m_canvasMenu->popup(m_canvas->mapToGlobal(pos)); });
 
   // The figure window's button is a control of the form (its row in the command table shows the
-  // window); the binder made it, the tooltip is the window's own.
-  showButtonTips();
+  // window); the binder made it, the tooltip is the window's own (set with the other texts).
   // The figure window follows every curvature analysis while it is open.
   m_session->surfaceState().curvatureListeners.emplace_back([this] {
     if (m_figure != nullptr && m_figure->isVisible()) {
       m_figure->refresh();
     }
   });
+  showTexts();
   m_binder->setTabOrder(kMainTabOrder);
   m_canvas->setAccessibleName(QStringLiteral("Canvas (Picture1)"));
+  addAboutAction(m_canvasMenu, this);
 
   resize(kMainClientWidth, kMainClientHeight);
   move(337, 154);
@@ -234,6 +235,7 @@ void MainWindow::showTexts() {
   m_saveProfile->setText(QCoreApplication::translate("Menu", "プロファイルを保存…"));
   m_importHelp->setText(tr("測定データの書き方…"));
   m_showFigure->setText(tr("面精度…"));
+  showButtonTips();
   for (QAction *choice : m_languageMenu->actions()) {
     choice->setChecked(choice->objectName() == (currentLanguage() == Language::Japanese
                                                     ? QLatin1String("LanguageJapanese")
@@ -250,9 +252,9 @@ void MainWindow::chooseLanguage(Language language) {
 void MainWindow::changeEvent(QEvent *event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::LanguageChange && m_binder != nullptr) {
-    showTexts();
+    // The captions first: the figure button's own tool tip is set after its caption's.
     m_binder->retranslate();
-    showButtonTips();
+    showTexts();
   }
 }
 
@@ -307,6 +309,7 @@ void MainWindow::showFigureWindow() {
     m_figure = new FigureWindow(*m_session);
     m_figure->setAttribute(Qt::WA_DeleteOnClose);
     m_figure->setImportAction([this] { importMeasuredMirrorAs(); });
+    addPlanButton(*m_figure, *this);
   } else {
     m_figure->refresh();
   }

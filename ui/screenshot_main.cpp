@@ -21,6 +21,7 @@
 #include "ui/form_binder.h"
 #include "ui/main_window.h"
 #include "ui/measured_import_dialog.h"
+#include "ui/plan_window.h"
 #include "ui/stroke_window.h"
 
 namespace {
@@ -139,6 +140,25 @@ int main(int argc, char *argv[]) {
   if (window.secondary(WindowId::Scratch) != nullptr) {
     save(window.secondary(WindowId::Scratch), folder, QStringLiteral("scratch.png"));
   }
+  // The plan window with the plans of an f/5 sphere towards the paraboloid.
+  if (ws.main.checked(Main::Check6)) {
+    ws.main.setChecked(Main::Check6, false);
+  }
+  ws.main.setText(Main::Text19, QStringLiteral("1").toStdString());
+  polishsim::PlanWindow *plan = polishsim::openPlanWindow(window);
+  QEventLoop planned;
+  QObject::connect(plan, &polishsim::PlanWindow::planFinished, &planned, &QEventLoop::quit);
+  if (plan->startPlan()) {
+    planned.exec();
+  }
+  ok = save(plan, folder, QStringLiteral("plan-window.png")) && ok;
+  // The plan carried out: the result beside the prediction, the curvature graph in the main
+  // window.
+  if (plan->carryOut()) {
+    ok = save(plan, folder, QStringLiteral("plan-window-run.png")) && ok;
+    ok = save(&window, folder, QStringLiteral("main-after-plan.png")) && ok;
+  }
+  plan->close();
   // The figure window refusing a zone edge beyond the rim.
   window.showFigureWindow();
   if (auto *zones = window.figureWindow()->findChild<QLineEdit *>(QStringLiteral("FigureZones"))) {

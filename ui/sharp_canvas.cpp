@@ -117,4 +117,23 @@ void SharpCanvas::text(double x, double y, std::string_view utf8, Rgb colour, do
       m_ratio);
 }
 
+void SharpCanvas::copyRegion(const RasterCanvas &source, int x, int y, int width, int height) {
+  endPainting();
+  const int left = std::max(x, 0);
+  const int top = std::max(y, 0);
+  const int right = std::min(x + width, std::min(source.width(), m_width));
+  const int bottom = std::min(y + height, std::min(source.height(), m_height));
+  for (int cy = top; cy < bottom; ++cy) {
+    const int dy0 = device(cy);
+    const int dy1 = std::min(device(cy + 1), m_image.height());
+    for (int dy = dy0; dy < dy1; ++dy) {
+      auto *row = reinterpret_cast<std::uint32_t *>(m_image.scanLine(dy));
+      for (int cx = left; cx < right; ++cx) {
+        const std::uint32_t word = packRgb(source.at(cx, cy));
+        std::fill(row + device(cx), row + std::min(device(cx + 1), m_image.width()), word);
+      }
+    }
+  }
+}
+
 } // namespace polishsim

@@ -15,7 +15,7 @@ namespace polishsim {
 // draws each at the finer resolution, so lines, circles and text stay crisp. A canvas pixel
 // becomes a block of ratio x ratio device pixels; the canvas stays the authority for pixel
 // reads and images.
-class SharpCanvas final : public Canvas {
+class SharpCanvas final : public CanvasMirror {
 public:
   // Starts as an enlargement of what the canvas already shows.
   SharpCanvas(const RasterCanvas &canvas, double ratio, QString family);
@@ -32,6 +32,8 @@ public:
   void pixel(double x, double y, Rgb colour) override;
   Rgb pixelAt(double x, double y) const override;
   void text(double x, double y, std::string_view utf8, Rgb colour, double pointSize) override;
+  // Pixels the canvas's buffer got directly, block by block.
+  void copyRegion(const RasterCanvas &source, int x, int y, int width, int height) override;
 
 private:
   QPainter &painter();

@@ -211,7 +211,9 @@ TEST_F(BatchRun, DefaultsWriteEveryFileWithItsExactShape) {
   EXPECT_EQ(params["MT_FLG"].toString(), "1");
   EXPECT_EQ(params["FIG_D"].toString(), "200");
   EXPECT_EQ(params["FIG_SRC"].toString(), "moving");
-  EXPECT_EQ(params.size(), 35);
+  EXPECT_EQ(params["PLAN_XL"].toString(), "0.00,0.20,0.05");
+  EXPECT_EQ(params["PLAN_BOUND"].toString(), "");
+  EXPECT_EQ(params.size(), 45);
 
   EXPECT_GT(s["peakAverageRemoval"].toDouble(), 0.0);
 

@@ -232,11 +232,11 @@ TEST(TranslationFiles, EveryTextLupdateFindsHasEnglish) {
   const std::vector<TsEntry> found = readTs(ts);
   EXPECT_GE(found.size(), 8u);
   for (const TsEntry &e : found) {
-    // lupdate names a class's context without its namespace; tr() at run time uses the class
-    // name moc writes, with the namespace.
+    // lupdate does not always see the namespace of a class named in a qualified call
+    // (FigureWindow::tr in a helper); the program's classes live in polishsim.
     const QByteArray qualified = "polishsim::" + e.context.toUtf8();
     EXPECT_TRUE(hasEnglish(e.context.toUtf8().constData(), e.source) ||
-                hasEnglish(qualified.constData(), e.source))
+                (!e.context.contains(':') && hasEnglish(qualified.constData(), e.source)))
         << e.context.toStdString() << ": \"" << e.source.toStdString()
         << "\" has no English form in translations/*_en.ts";
   }
@@ -526,6 +526,11 @@ TEST(SharpCanvas, RepeatsTheDrawingAsBlocksOfDevicePixels) {
   canvas.pixel(35, 25, Rgb{200, 0, 0});
   canvas.fillRect(20, 2, 24, 6, Rgb{0, 0, 255});
   canvas.circle(20, 15, 6, kWhite);
+  // Pixels written into the buffer directly, with the region told.
+  for (int x = 30; x < 34; ++x) {
+    canvas.data()[static_cast<std::size_t>(5 * canvas.width() + x)] = packRgb(Rgb{7, 8, 9});
+  }
+  canvas.markChanged(30, 5, 4, 1);
   canvas.setMirror(nullptr);
   const QImage image = sharp.image();
   ASSERT_EQ(image.size(), QSize(80, 60));

@@ -56,6 +56,7 @@ constexpr NamedStep kPlainSteps[] = {
     {"repolish-on", StepKind::RepolishOn},
     {"repolish-off", StepKind::RepolishOff},
     {"figure", StepKind::Figure},
+    {"plan", StepKind::Plan},
 };
 
 std::vector<std::string_view> splitCommas(std::string_view list) {
@@ -97,6 +98,12 @@ std::string usageText() {
          "                   figure (figure.json, figure.csv: wavefront error, Strehl,\n"
          "                   Foucault readings; keys FIG_D, FIG_WL, FIG_TEPS, FIG_ZONES,\n"
          "                   FIG_ZRAD, FIG_SRC),\n"
+         "                   plan, plan:FILE (plan.json, plan.csv: the strokes and amounts\n"
+         "                   that polish towards the target; keys PLAN_E, PLAN_A, PLAN_XL,\n"
+         "                   PLAN_YL, PLAN_OX, PLAN_TL, PLAN_MODE, PLAN_PP, PLAN_K,\n"
+         "                   PLAN_BOUND, or the candidates of the CSV file FILE),\n"
+         "                   run-plan:K (plan K carried out as the window does: all, the polish\n"
+         "                   amount, the result as the base, per stroke),\n"
          "                   import:FILE (a measured mirror: Foucault readings, profile\n"
          "                   or Zernike terms; FILE without commas)\n"
          "  --yes, --no      answer to every Yes/No question (default: --no)\n"
@@ -149,6 +156,21 @@ std::optional<std::vector<BatchStep>> parseSteps(std::string_view list, std::str
       if (!isSafeSuffix(step.suffix)) {
         *error = "a surface file suffix may not contain '/', '\\' or control characters: " +
                  std::string(item);
+        return std::nullopt;
+      }
+      known = true;
+    } else if (!known && item.starts_with("plan:")) {
+      step.kind = StepKind::PlanFile;
+      step.file = std::string(item.substr(5));
+      if (step.file.empty()) {
+        *error = "plan:FILE needs a candidate file: " + std::string(item);
+        return std::nullopt;
+      }
+      known = true;
+    } else if (!known && item.starts_with("run-plan:")) {
+      step.kind = StepKind::RunPlan;
+      if (!parseInteger(item.substr(9), step.value) || step.value < 1 || step.value > 3) {
+        *error = "run-plan:K needs K = 1, 2 or 3: " + std::string(item);
         return std::nullopt;
       }
       known = true;
@@ -247,6 +269,14 @@ ParseResult parseArguments(std::span<const std::string> args) {
       }
       options.steps.insert(options.steps.end(), steps->begin(), steps->end());
       haveRun = true;
+    } else if (arg == "--lang") {
+      if (!next(arg, value)) {
+        return result;
+      }
+      if (value != "ja" && value != "en") {
+        return fail("--lang takes ja or en: " + value);
+      }
+      options.english = value == "en";
     } else if (arg == "--sweep") {
       if (!next(arg, value)) {
         return result;
@@ -266,14 +296,6 @@ ParseResult parseArguments(std::span<const std::string> args) {
           return fail("unknown result file: " + std::string(name));
         }
       }
-    } else if (arg == "--lang") {
-      if (!next(arg, value)) {
-        return result;
-      }
-      if (value != "ja" && value != "en") {
-        return fail("--lang takes ja or en: " + value);
-      }
-      options.english = value == "en";
     } else if (arg == "--yes" || arg == "--no") {
       const bool yes = arg == "--yes";
       if (haveAnswer && options.answerYes != yes) {

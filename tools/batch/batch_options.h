@@ -36,6 +36,9 @@ enum class StepKind {
   Kenma,       // the polish-amount scroll bar's value
   Figure,      // the figure analysis: figure.json, figure.csv and the summary's "figure"
   Import,      // a measured mirror's file as the base surface
+  Plan,        // the polishing plan of the PLAN_* ranges: plan.json, plan.csv
+  PlanFile,    // the polishing plan of the candidates of a CSV file
+  RunPlan,     // plan K carried out through the controls
 };
 
 struct BatchStep {
@@ -46,9 +49,10 @@ struct BatchStep {
   std::string textX;
   std::string textY;
   std::string suffix;
-  // Kenma: the scroll bar value.
+  // Kenma: the scroll bar value; RunPlan: the number of strokes K.
   int value = 0;
-  // Import: the measured mirror's file, as given (relative to the working folder).
+  // Import: the measured mirror's file, as given (relative to the working folder); PlanFile:
+  // the candidate file.
   std::string file;
 };
 
@@ -61,12 +65,12 @@ struct BatchOptions {
   std::filesystem::path outFolder;
   // The answer to every Yes/No question.
   bool answerYes = false;
-  // --sweep FILE: one run per row of the file; --keep: the result files each row writes.
-  std::optional<std::filesystem::path> sweepFile;
-  std::vector<std::string> keepFiles;
   // --lang en: messages in English on standard error and as messagesEnglish in summary.json
   // (the Japanese messages stay in messages).
   bool english = false;
+  // --sweep FILE: one run per row of the file; --keep: the result files each row writes.
+  std::optional<std::filesystem::path> sweepFile;
+  std::vector<std::string> keepFiles;
   bool help = false;
   // --version: print the name and version, run nothing.
   bool version = false;

@@ -15,6 +15,7 @@
 #include "common/numbers.h"
 #include "common/safe_write.h"
 #include "figure/figure_report.h"
+#include "tools/batch/batch_plan.h"
 #include "tools/batch/batch_settings.h"
 
 namespace polishsim::batch {
@@ -210,6 +211,10 @@ void runStep(Session &session, BatchUi &ui, const BatchStep &step,
       ui.message(*figure->problem);
     }
     break;
+  case StepKind::Plan:
+  case StepKind::PlanFile:
+  case StepKind::RunPlan:
+    break; // runPlanStep
   case StepKind::Import:
     session.importMeasured(std::filesystem::path(step.file));
     break;
@@ -319,12 +324,17 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   // Only a graph drawn by the steps counts, not one the settings drew.
   session.surfaceState().curvatureLabels.clear();
   std::optional<FigureReport> figure;
+  BatchPlanState plan;
   for (const BatchStep &step : options.steps) {
     ui.beginStep(step.name);
     ui.announceStart();
     const auto start = Clock::now();
     const int failedBefore = ws.failedWrites;
-    runStep(session, ui, step, figure);
+    if (isPlanStep(step.kind)) {
+      runPlanStep(session, step, plan);
+    } else {
+      runStep(session, ui, step, figure);
+    }
     notWritten = notWritten || ws.failedWrites != failedBefore;
     const auto stop = Clock::now();
     ui.endStep();
@@ -382,6 +392,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
       writeFigureCsv(*figure, o);
     });
   }
+  written &= writePlanFiles(plan, out, err, wanted("plan.json"), wanted("plan.csv"));
   written &= !wanted("summary.json") || writeFile(out / "summary.json", err, [&](std::ostream &o) {
     writeSummaryJson(summary, o);
   });

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <vector>
+
+#include <tbb/global_control.h>
+#include <tbb/task_arena.h>
+
+#include "figure/figure_analysis.h"
+#include "plan/plan_library.h"
+#include "plan/plan_solver.h"
+#include "plan/unit_profiles.h"
+
+// The plan of a 200 mm f/5 sphere towards the paraboloid with the default library (about a
+// thousand candidates at E = 6, a = 6): the whole plan from nothing kept, and a re-plan with the
+// profiles kept (another target, K or bound). The first argument is the number of cores used
+// (0: all of them); the goals speak of 2 cores and of all cores.
+namespace polishsim {
+namespace {
+
+PlanSampling defaultSampling() {
+  PlanSampling s;
+  s.fitCoefficients = 5; // the window's approximation order 4
+  s.fitSamples = 31;
+  return s;
+}
+
+PlanGoal sphereGoal(double f, std::optional<double> bound = std::nullopt) {
+  PlanGoal goal;
+  goal.before = conicHeights(1.0, f);
+  goal.target = targetQuartic(0.0, f);
+  goal.bound = bound;
+  return goal;
+}
+
+int coresOf(const benchmark::State &state) {
+  const auto n = static_cast<int>(state.range(0));
+  return n > 0 ? n : tbb::this_task_arena::max_concurrency();
+}
+
+// The library's profiles from nothing and the plans for K = 1, 2, 3.
+void BM_DefaultLibraryAndPlans(benchmark::State &state) {
+  const tbb::global_control cores(tbb::global_control::max_allowed_parallelism,
+                                  static_cast<std::size_t>(coresOf(state)));
+  const std::vector<CandidateStroke> candidates = buildLibrary(LibraryRanges{}).candidates;
+  std::vector<Plan> plans;
+  for (auto _ : state) {
+    UnitProfileCache cache;
+    const auto profiles = cache.profiles(candidates, defaultSampling());
+    const PlanSolver solver(*profiles);
+    plans = solver.plans(sphereGoal(5), 3);
+    benchmark::DoNotOptimize(plans.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["candidates"] = static_cast<double>(candidates.size());
+  state.counters["cores"] = coresOf(state);
+  state.counters["rmsK2_nm"] = plans.size() == 3 ? plans[1].rmsNm : -1;
+  state.counters["rmsK3_nm"] = plans.size() == 3 ? plans[2].rmsNm : -1;
+}
+BENCHMARK(BM_DefaultLibraryAndPlans)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A re-plan with the library kept: the kept profiles, a new solver, plans for another target
+// and a bound.
+void BM_ReplanWithLibraryKept(benchmark::State &state) {
+  const tbb::global_control cores(tbb::global_control::max_allowed_parallelism,
+                                  static_cast<std::size_t>(coresOf(state)));
+  const std::vector<CandidateStroke> candidates = buildLibrary(LibraryRanges{}).candidates;
+  UnitProfileCache cache;
+  (void)cache.profiles(candidates, defaultSampling());
+  int round = 0;
+  for (auto _ : state) {
+    const auto profiles = cache.profiles(candidates, defaultSampling());
+    const PlanSolver solver(*profiles);
+    const double f = (round++ % 2) == 0 ? 6.0 : 4.0;
+    const std::vector<Plan> plans = solver.plans(sphereGoal(f, 0.8), 3);
+    benchmark::DoNotOptimize(plans.back().rmsNm);
+  }
+  state.counters["cores"] = coresOf(state);
+}
+BENCHMARK(BM_ReplanWithLibraryKept)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+} // namespace polishsim
+
+BENCHMARK_MAIN();

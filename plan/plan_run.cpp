@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "plan/plan_run.h"
+
+#include <cmath>
+
+#include "common/main_controls.h"
+#include "common/numbers.h"
+#include "surface/curvature.h"
+
+namespace polishsim {
+namespace {
+
+// The digits of a surface file: a base taken from the result holds what a save and load give.
+constexpr std::string_view kSurfaceFilePattern = "0.000000000";
+constexpr int kFineMaximum = 600;
+
+} // namespace
+
+PlanStart planStart(const Workspace &ws) {
+  PlanStart start;
+  if (const auto problem = conicParameterProblem(ws.main)) {
+    start.problem = *problem;
+    return start;
+  }
+  if (ws.main.checked(Main::Check6)) {
+    if (!hasUsableBase(ws.profile)) {
+      start.problem = kNoUsableBaseMessage;
+      return start;
+    }
+    for (int n = 0; n <= 100; ++n) {
+      start.heights[static_cast<std::size_t>(n)] = ws.profile.baseSurface[n];
+    }
+  } else {
+    start.heights = conicHeights(ws.main.number(Main::Text19), ws.main.number(Main::Text22));
+  }
+  for (double h : start.heights) {
+    if (!std::isfinite(h)) {
+      start.problem = kNoUsableBaseMessage;
+      return start;
+    }
+  }
+  return start;
+}
+
+std::optional<std::string> startChanged(const Workspace &ws, const FigureHeights &planned) {
+  const PlanStart now = planStart(ws);
+  if (!now.problem.empty()) {
+    return now.problem;
+  }
+  for (std::size_t n = 0; n < planned.size(); ++n) {
+    // The surface file's rounding is the finest difference that counts.
+    if (std::abs(now.heights[n] - planned[n]) > 1e-10) {
+      return std::string(
+          "  研磨前の面が計画を立てたときと変わっています。計画を立て直してください。");
+    }
+  }
+  return std::nullopt;
+}
+
+void setStrokeBoxes(Workspace &ws, const CandidateStroke &c) {
+  Form &f = ws.main;
+  f.setText(Main::Text11, boxText(c.XL));
+  f.setText(Main::Text6, boxText(c.YL));
+  f.setText(Main::Text8, boxText(c.OX));
+  f.setText(Main::Text16, boxText(c.OY));
+  f.setText(Main::Text12, boxText(c.HZ));
+  f.setText(Main::Text13, boxText(c.XK));
+  f.setText(Main::Text17, boxText(c.TL));
+  f.setChecked(c.mot ? Main::Option1 : Main::Option2, true);
+  f.setChecked(Main::Check1, c.pressure);
+}
+
+void setPlanStep(Workspace &ws, const CandidateStroke &c, const PlanSampling &s, int kenmaValue) {
+  Form &f = ws.main;
+  // The harmonic stroke of the boxes, not a drawn one.
+  f.setChecked(Main::Check2, false);
+  setStrokeBoxes(ws, c);
+  f.setText(Main::Text9, formatInteger(s.polishStep));
+  f.setText(Main::Text10, formatInteger(s.averageStep));
+  f.setChecked(Main::Check4, true);
+  f.setChecked(Main::Check5, true);
+  f.setChecked(Main::Check7, true);
+  f.setValue(Main::kenma, kenmaValue);
+}
+
+std::vector<PlanStroke> planStrokes(const Plan &plan, const std::vector<CandidateStroke> &library) {
+  std::vector<PlanStroke> out;
+  for (const PlanStep &step : plan.steps) {
+    out.push_back({library.at(step.candidate), step.fullRuns, step.kenmaValue});
+  }
+  return out;
+}
+
+FigureHeights surfaceAfter(const Workspace &ws) {
+  FigureHeights h{};
+  for (int n = 0; n <= 100; ++n) {
+    h[static_cast<std::size_t>(n)] = ws.profile.surfaceHeight[n];
+  }
+  return h;
+}
+
+std::optional<std::string> carryOutPlan(Workspace &ws, SurfaceState &state,
+                                        const std::vector<PlanStroke> &strokes,
+                                        const PlanSampling &sampling) {
+  for (std::size_t k = 0; k < strokes.size(); ++k) {
+    const PlanStroke &stroke = strokes[k];
+    for (int run = 0; run <= stroke.fullRuns; ++run) {
+      const int value = run < stroke.fullRuns ? 0 : stroke.kenmaValue;
+      // From the second run on the base taken from the last result is re-polished.
+      if ((k > 0 || run > 0) && !ws.main.checked(Main::Check6)) {
+        ws.main.setChecked(Main::Check6, true);
+      }
+      setPlanStep(ws, stroke.stroke, sampling, value);
+      if (ws.main.maximum(Main::kenma) != kFineMaximum || ws.main.value(Main::kenma) != value) {
+        return std::string("  研磨量のスクロールバーを細かく（600）にできませんでした。");
+      }
+      // The run must be seen to polish: the grids cleared first, the surface after polishing
+      // built by this run.
+      ws.main.click(Main::Command9);
+      state.lastBuilt = SurfaceMode::Paraboloid;
+      ws.main.click(Main::Command24);
+      const bool polished = state.lastBuilt == SurfaceMode::ConicPolished ||
+                            state.lastBuilt == SurfaceMode::BasePolished;
+      if (ws.grid.passCount != 1 || !polished) {
+        return "  計画の " + std::to_string(k + 1) +
+               " 番目のストロークを磨けなかったため、計画の実行を止めました。";
+      }
+      // The result as the base, as a surface save and load would leave it.
+      SurfaceProfile &p = ws.profile;
+      for (int n = 0; n <= 101; ++n) {
+        const double h = readNumber(formatPattern(p.surfaceHeight[n], kSurfaceFilePattern));
+        p.baseSurface[n] = h;
+        p.baseSurface[-n] = h;
+      }
+      if (!hasUsableBase(p)) {
+        return std::string(kNoUsableBaseMessage);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+} // namespace polishsim

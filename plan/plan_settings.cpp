@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "plan/plan_settings.h"
+
+#include <cmath>
+
+#include "common/main_controls.h"
+#include "common/numbers.h"
+#include "figure/figure_report.h"
+#include "plan/plan_run.h"
+
+namespace polishsim {
+namespace {
+
+std::string trimmed(std::string_view s) {
+  std::size_t b = 0;
+  std::size_t e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) {
+    ++b;
+  }
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) {
+    --e;
+  }
+  return std::string(s.substr(b, e - b));
+}
+
+// A number filling the whole text, or nullopt.
+std::optional<double> wholeNumber(std::string_view text) {
+  const std::string t = trimmed(text);
+  const auto range = parseRange(t);
+  if (t.empty() || t.find(',') != std::string::npos || !range) {
+    return std::nullopt;
+  }
+  return readNumber(t);
+}
+
+} // namespace
+
+std::string planText(const Workspace &ws, const PlanSettingKey &key) {
+  const auto it = ws.settingTexts.find(key.key);
+  return it != ws.settingTexts.end() ? it->second : std::string(key.defaultText);
+}
+
+LibraryRanges planRanges(const Workspace &ws) {
+  LibraryRanges r;
+  r.xl = planText(ws, kPlanXl);
+  r.yl = planText(ws, kPlanYl);
+  r.ox = planText(ws, kPlanOx);
+  r.tl = planText(ws, kPlanTl);
+  r.mode = planText(ws, kPlanMode);
+  r.pp = planText(ws, kPlanPp);
+  r.OY = ws.main.number(Main::Text16);
+  r.HZ = ws.main.number(Main::Text12);
+  r.XK = ws.main.number(Main::Text13);
+  return r;
+}
+
+CandidateStroke currentStroke(const Workspace &ws) {
+  CandidateStroke c;
+  c.XL = ws.main.number(Main::Text11);
+  c.YL = ws.main.number(Main::Text6);
+  c.OX = ws.main.number(Main::Text8);
+  c.OY = ws.main.number(Main::Text16);
+  c.HZ = ws.main.number(Main::Text12);
+  c.XK = ws.main.number(Main::Text13);
+  c.TL = ws.main.number(Main::Text17);
+  c.mot = ws.main.checked(Main::Option1);
+  c.pressure = ws.main.checked(Main::Check1);
+  return c;
+}
+
+std::optional<int> readPlanStrokes(std::string_view text) {
+  const std::optional<double> v = wholeNumber(text);
+  if (!v || (*v != 1 && *v != 2 && *v != 3)) {
+    return std::nullopt;
+  }
+  return static_cast<int>(*v);
+}
+
+std::optional<std::optional<double>> readPlanBound(std::string_view text) {
+  if (trimmed(text).empty()) {
+    return std::optional<double>();
+  }
+  const std::optional<double> v = wholeNumber(text);
+  if (!v || !(*v >= 0) || !std::isfinite(*v)) {
+    return std::nullopt;
+  }
+  return std::optional<double>(*v);
+}
+
+PlanRequest readPlanRequest(const Workspace &ws,
+                            const std::optional<CandidateLibrary> &candidates) {
+  PlanRequest r;
+  const SamplingRead sampling =
+      readPlanSampling(planText(ws, kPlanE), planText(ws, kPlanA), ws.main);
+  if (!sampling.problem.empty()) {
+    r.problem = sampling.problem;
+    return r;
+  }
+  r.sampling = sampling.sampling;
+  const std::optional<int> k = readPlanStrokes(planText(ws, kPlanK));
+  if (!k) {
+    r.problem = "  ストロークの数（K）は 1、2 または 3 にしてください。";
+    return r;
+  }
+  r.maxStrokes = *k;
+  const auto bound = readPlanBound(planText(ws, kPlanBound));
+  if (!bound) {
+    r.problem = "  研磨量の合計の上限は 0 以上の数にしてください（空欄なら上限なし）。";
+    return r;
+  }
+  const FigureInputsResult inputs = figureInputs(ws);
+  if (inputs.problem) {
+    r.problem = *inputs.problem;
+    return r;
+  }
+  r.inputs = inputs.inputs;
+  const PlanStart start = planStart(ws);
+  if (!start.problem.empty()) {
+    r.problem = start.problem;
+    return r;
+  }
+  r.goal.before = start.heights;
+  r.goal.target = targetQuartic(r.inputs.targetEpsilon, r.inputs.fNumber);
+  r.goal.bound = *bound;
+  r.goal.scale = r.inputs.diameter / 200.0;
+  if (auto problem = goalProblem(r.goal)) {
+    r.problem = *problem;
+    return r;
+  }
+  const CandidateLibrary lib = candidates ? *candidates : buildLibrary(planRanges(ws));
+  if (!lib.problem.empty()) {
+    r.problem = lib.problem;
+    return r;
+  }
+  if (lib.candidates.empty()) {
+    r.problem = "  候補のストロークがありません。";
+    return r;
+  }
+  r.candidates = lib.candidates;
+  return r;
+}
+
+} // namespace polishsim

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/workspace.h"
+#include "figure/figure_analysis.h"
+#include "plan/plan_library.h"
+#include "plan/plan_solver.h"
+#include "plan/unit_profiles.h"
+
+// The plan window's inputs as the settings file holds them (keys without a control, kept in
+// Workspace::settingTexts), and everything a plan needs read from them and the main window.
+namespace polishsim {
+
+struct PlanSettingKey {
+  std::string_view key;
+  std::string_view defaultText;
+};
+
+// E and a of the plan's passes; the library ranges (from,to,step), radii, arrangements and
+// pressure switches; the largest number of strokes; the bound on the total amount (empty: none).
+inline constexpr PlanSettingKey kPlanE{"PLAN_E", "6"};
+inline constexpr PlanSettingKey kPlanA{"PLAN_A", "6"};
+inline constexpr PlanSettingKey kPlanXl{"PLAN_XL", kDefaultXlRange};
+inline constexpr PlanSettingKey kPlanYl{"PLAN_YL", kDefaultYlRange};
+inline constexpr PlanSettingKey kPlanOx{"PLAN_OX", kDefaultOxRange};
+inline constexpr PlanSettingKey kPlanTl{"PLAN_TL", kDefaultToolRadii};
+inline constexpr PlanSettingKey kPlanMode{"PLAN_MODE", kDefaultModes};
+inline constexpr PlanSettingKey kPlanPp{"PLAN_PP", kDefaultPressure};
+inline constexpr PlanSettingKey kPlanK{"PLAN_K", "3"};
+inline constexpr PlanSettingKey kPlanBound{"PLAN_BOUND", ""};
+inline constexpr PlanSettingKey kPlanSettingKeys[] = {
+    kPlanE, kPlanA, kPlanXl, kPlanYl, kPlanOx, kPlanTl, kPlanMode, kPlanPp, kPlanK, kPlanBound};
+
+// The text of a key in the workspace (its default when unset).
+std::string planText(const Workspace &ws, const PlanSettingKey &key);
+
+// The library ranges of the settings with the main window's OY, HZ and XK.
+LibraryRanges planRanges(const Workspace &ws);
+
+// The candidate the main window's boxes describe (stroke, tool, arrangement, pressure).
+CandidateStroke currentStroke(const Workspace &ws);
+
+// K (1..3) from its text, or nullopt.
+std::optional<int> readPlanStrokes(std::string_view text);
+// The bound from its text: nullopt inside for none (empty text); the outer nullopt when the
+// text is not a number >= 0.
+std::optional<std::optional<double>> readPlanBound(std::string_view text);
+
+// What a plan is made from, read from the workspace; problem is the first message when
+// something cannot be used (nothing else is then meaningful).
+struct PlanRequest {
+  std::vector<CandidateStroke> candidates;
+  PlanSampling sampling;
+  int maxStrokes = 3;
+  PlanGoal goal;
+  FigureInputs inputs;
+  std::string problem;
+};
+
+// From the settings and the main window; `candidates` given (a candidate file) replaces the
+// library of the ranges.
+PlanRequest readPlanRequest(const Workspace &ws,
+                            const std::optional<CandidateLibrary> &candidates = std::nullopt);
+
+} // namespace polishsim

@@ -1,0 +1,259 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "plan/unit_profiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include "common/constants.h"
+#include "common/main_controls.h"
+#include "common/numbers.h"
+#include "common/polish_grid.h"
+#include "common/pressure_table.h"
+#include "common/surface_profile.h"
+#include "pressure/builtin_tables.h"
+#include "pressure/pressure_lookup.h"
+#include "sim/fast_average.h"
+#include "sim/fast_pass.h"
+#include "sim/polishing_pass.h"
+#include "sim/stroke_motion.h"
+#include "surface/fitting_commands.h"
+#include "surface/least_squares.h"
+
+namespace polishsim {
+namespace {
+
+// The smoothing of FIT2 runs from this index to the centre.
+constexpr int kFitStart = -99;
+// The removal of the polish amount at the top of its scroll bar, mm at the averaged peak.
+constexpr double kFullAmountDepth = 0.0025;
+// The radius of the table loaded when pressure is not considered.
+constexpr double kSameSizeRadius = 0.5;
+
+// The built-in table the pass would load for the candidate, as the table selection does.
+std::optional<PressureTable> tableFor(const CandidateStroke &c) {
+  const double radius = c.pressure ? c.TL : kSameSizeRadius;
+  const bool mot = c.pressure ? c.mot : true;
+  for (const BuiltinPressureTable &t : builtinPressureTables()) {
+    if (t.radius == radius && (mot ? t.mot : t.tot)) {
+      PressureTable table;
+      const int last = std::min({t.lastRow, kPressureRows - 1, static_cast<int>(t.a.size()) - 1,
+                                 static_cast<int>(t.b.size()) - 1});
+      for (int i = 0; i <= last; ++i) {
+        table.a[static_cast<std::size_t>(i)] = t.a[static_cast<std::size_t>(i)];
+        table.b[static_cast<std::size_t>(i)] = t.b[static_cast<std::size_t>(i)];
+      }
+      table.lastIndex = static_cast<std::int16_t>(last);
+      clearTableTail(table);
+      return table;
+    }
+  }
+  return std::nullopt;
+}
+
+bool hasLeadingDigits(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
+    ++pos;
+  }
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    ++pos;
+  }
+  bool digit = false;
+  while (pos < text.size() && ((text[pos] >= '0' && text[pos] <= '9') || text[pos] == '.')) {
+    digit = digit || text[pos] != '.';
+    ++pos;
+  }
+  return digit;
+}
+
+} // namespace
+
+std::optional<std::string> samplingProblem(const PlanSampling &s) {
+  if (s.polishStep < 1 || s.polishStep > 360) {
+    return std::string("  計画の磨きのステップ（E）は 1 から 360 の整数にしてください。");
+  }
+  if (s.averageStep < 1 || s.averageStep > 359) {
+    return std::string("  計画の全周平均のステップ（a）は 1 から 359 の整数にしてください。");
+  }
+  const int maxN = std::min(maxSlidingWindow(kFitStart), kProfileHalf);
+  if (std::string problem = slidingWindowProblem(kFitStart, s.fitSamples, s.fitCoefficients, maxN);
+      !problem.empty()) {
+    return problem;
+  }
+  return std::nullopt;
+}
+
+SamplingRead readPlanSampling(std::string_view polishStep, std::string_view averageStep,
+                              const Form &main) {
+  SamplingRead r;
+  for (const auto &[text, out, what] :
+       {std::tuple<std::string_view, int &, const char *>{polishStep, r.sampling.polishStep,
+                                                          "磨きのステップ（E）"},
+        {averageStep, r.sampling.averageStep, "全周平均のステップ（a）"}}) {
+    const double v = readNumber(text);
+    if (!hasLeadingDigits(text) || v != std::floor(v)) {
+      r.problem = std::string("  計画の") + what + "は 1 以上の整数にしてください。";
+      return r;
+    }
+    out = toInt16(v);
+  }
+  const FitSettings fit = readFitSettings(main);
+  if (!fit.problem.empty()) {
+    r.problem = fit.problem;
+    return r;
+  }
+  r.sampling.fitCoefficients = fit.m;
+  r.sampling.fitSamples = fit.n;
+  if (auto problem = samplingProblem(r.sampling)) {
+    r.problem = *problem;
+  }
+  return r;
+}
+
+UnitProfile computeUnitProfile(const CandidateStroke &c, const PlanSampling &s) {
+  UnitProfile out;
+  if (auto problem = candidateProblem(c)) {
+    out.problem = *problem;
+    return out;
+  }
+  const std::optional<PressureTable> table = tableFor(c);
+  if (!table) {
+    out.problem = kNoPressureDataMessage;
+    return out;
+  }
+  // The pass with clear-each-time: one lap of the harmonic stroke in steps of E degrees.
+  SweepSetup setup;
+  setup.mot = c.mot;
+  setup.pressure = c.pressure;
+  setup.sameSize = c.TL == kMirrorRadius;
+  setup.toolr = c.TL;
+  setup.table = &*table;
+  HarmonicStroke h;
+  h.amplitudeX = c.XL;
+  h.amplitudeY = c.YL;
+  h.shiftX = c.OX;
+  h.shiftY = c.OY;
+  h.ratioY = c.HZ;
+  h.phaseDeg = c.XK;
+  std::vector<SweepStep> steps;
+  StrokePoint previous{};
+  for (int t = 0; t <= 360; t += s.polishStep) {
+    const StrokePoint current = strokePosition(h, t);
+    if (t > 0) {
+      const double d = std::hypot(current.x - previous.x, current.y - previous.y);
+      // A step without a finite position or length reaches no grid point.
+      if (std::isfinite(current.x) && std::isfinite(current.y) && std::isfinite(d)) {
+        steps.push_back({current.x, current.y, d});
+      }
+    }
+    previous = current;
+  }
+  const auto grids = std::make_unique<PolishGrid>();
+  std::int16_t outOfRange = 0;
+  if (sweepFastSteps(grids->removal, setup, steps, outOfRange) != steps.size()) {
+    out.problem = "  ストロークが面圧テーブルの範囲を超えます。";
+    return out;
+  }
+  // The full-circle average in steps of a degrees.
+  GridArray &average = grids->averagedRemoval;
+  {
+    TurnedCopies copies(grids->removal, average);
+    for (int b = 0; b <= 359; b += s.averageStep) {
+      const double phi = b / kDegreesPerRadian;
+      copies.add(std::cos(phi), std::sin(phi));
+    }
+    copies.finish();
+  }
+  double peak = 0.0;
+  for (double v : average.values) {
+    if (v > peak && std::isfinite(v)) {
+      peak = v;
+    }
+  }
+  if (peak == 0.0) {
+    out.problem = "  このストロークでは何も磨かれません。";
+    return out;
+  }
+  // The smoothing of the curvature change, over row y = 0 of the average.
+  const auto raw = std::make_unique<ProfileArray>();
+  for (int i = -kGridHalf; i <= kGridHalf; ++i) {
+    (*raw)[i] = average.at(i, 0);
+  }
+  const WindowSmoothing smooth =
+      slidingWindowSmooth(*raw, kFitStart, s.fitSamples, s.fitCoefficients);
+  if (!smooth.finite || smooth.values.size() != static_cast<std::size_t>(-kFitStart + 1)) {
+    out.problem = "  削れ量の平滑化で数値があふれました。";
+    return out;
+  }
+  out.peakAverageRemoval = peak;
+  for (int n = 0; n <= -kFitStart; ++n) {
+    const double v = smooth.values[static_cast<std::size_t>(-n - kFitStart)];
+    out.u[static_cast<std::size_t>(n)] = kFullAmountDepth * v / peak;
+  }
+  out.peakDepth = *std::max_element(out.u.begin(), out.u.end());
+  if (!(out.peakDepth > 0)) {
+    out.problem = "  このストロークでは何も磨かれません。";
+    return out;
+  }
+  out.usable = true;
+  return out;
+}
+
+UnitProfileCache::Key UnitProfileCache::keyOf(const CandidateStroke &c) {
+  return {c.XL, c.YL, c.OX, c.OY, c.HZ, c.XK, c.TL, c.mot, c.pressure};
+}
+
+std::optional<std::vector<UnitProfile>>
+UnitProfileCache::profiles(const std::vector<CandidateStroke> &candidates,
+                           const PlanSampling &sampling, const Progress &progress,
+                           const std::atomic<bool> *cancel) {
+  const bool sameSampling = m_sampling && *m_sampling == sampling;
+  std::vector<UnitProfile> out(candidates.size());
+  std::vector<std::size_t> todo;
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    const auto found = sameSampling ? m_known.find(keyOf(candidates[k])) : m_known.end();
+    if (found != m_known.end()) {
+      out[k] = found->second;
+    } else {
+      todo.push_back(k);
+    }
+  }
+  const std::size_t total = candidates.size();
+  std::atomic<std::size_t> done{total - todo.size()};
+  if (progress) {
+    progress(done.load(), total);
+  }
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, todo.size(), 1),
+                    [&](const tbb::blocked_range<std::size_t> &range) {
+                      for (std::size_t t = range.begin(); t != range.end(); ++t) {
+                        if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+                          return;
+                        }
+                        const std::size_t k = todo[t];
+                        out[k] = computeUnitProfile(candidates[k], sampling);
+                        const std::size_t now = ++done;
+                        if (progress) {
+                          progress(now, total);
+                        }
+                      }
+                    });
+  if (cancel != nullptr && cancel->load()) {
+    return std::nullopt;
+  }
+  if (!sameSampling) {
+    m_known.clear();
+    m_sampling = sampling;
+  }
+  for (std::size_t k : todo) {
+    m_known.emplace(keyOf(candidates[k]), out[k]);
+  }
+  return out;
+}
+
+} // namespace polishsim

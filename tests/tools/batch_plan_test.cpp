@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The plan steps of polishsim-batch, run as a user would, and the files they write.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
+#include "tests/support/text_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using polishsim::test_support::splitFields;
+using polishsim::test_support::splitLines;
+
+std::string quote(const std::string &s) {
+  std::string q = "'";
+  for (const char c : s) {
+    if (c == '\'') {
+      q += "'\\''";
+    } else {
+      q += c;
+    }
+  }
+  return q + "'";
+}
+
+std::string readAll(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+QJsonObject readJson(const fs::path &path) {
+  QJsonParseError error{};
+  const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(readAll(path)), &error);
+  EXPECT_EQ(error.error, QJsonParseError::NoError) << path << error.errorString().toStdString();
+  return doc.object();
+}
+
+// A sphere of f/5 and a small library (2 x 2 x 2 strokes, two tools, MOT and TOT).
+class BatchPlan : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_FALSE(m_folder.path().empty());
+    fs::create_directories(m_folder.path() / "data");
+    settings = m_folder.path() / "data" / "olku.ini";
+    std::ofstream(settings) << "[OLKU]\r\nRP_FLG=0\r\nEPS=1\r\nPLAN_XL=0,0.1,0.1\r\n"
+                               "PLAN_YL=0.1,0.3,0.2\r\nPLAN_OX=0,0.2,0.2\r\n";
+  }
+
+  int run(const std::vector<std::string> &args) {
+    out = m_folder.path() / ("out" + std::to_string(++m_runs));
+    std::string cmd = quote(POLISHSIM_BATCH);
+    cmd += " --settings ";
+    cmd += quote(settings.string());
+    for (const auto &a : args) {
+      cmd.append(" ").append(quote(a));
+    }
+    cmd.append(" --out ").append(quote(out.string())).append(" >/dev/null 2>/dev/null");
+    const int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
+  QJsonObject plan() const { return readJson(out / "plan.json"); }
+  fs::path folder() const { return m_folder.path(); }
+
+  fs::path settings;
+  fs::path out;
+
+private:
+  polishsim::test_support::TempFolder m_folder{"polishsim-plan-batch"};
+  int m_runs = 0;
+};
+
+TEST_F(BatchPlan, PlanFilesHoldEveryPlanAndRunPlanGivesThePredictedFigure) {
+  ASSERT_EQ(run({"--set", "PLAN_K=2", "--run", "plan,run-plan:2,figure"}), 0);
+  const QJsonObject p = plan();
+  EXPECT_EQ(p["candidates"].toInt(), 32);
+  EXPECT_GT(p["usable"].toInt(), 10);
+  EXPECT_GT(p["seconds"].toDouble(), 0);
+  const QJsonArray plans = p["plans"].toArray();
+  ASSERT_EQ(plans.size(), 2);
+  double previous = p["start"].toObject()["rmsNm"].toDouble();
+  for (int k = 0; k < plans.size(); ++k) {
+    const QJsonObject pk = plans[k].toObject();
+    EXPECT_EQ(pk["K"].toInt(), k + 1);
+    const QJsonArray steps = pk["steps"].toArray();
+    ASSERT_GE(steps.size(), 1);
+    EXPECT_LE(steps.size(), k + 1);
+    for (const auto &s : steps) {
+      const QJsonObject step = s.toObject();
+      QStringList keys = step["stroke"].toObject().keys();
+      keys.sort();
+      EXPECT_EQ(keys, (QStringList{"HZ", "MT_FLG", "OX", "OY", "PP_FLG", "TL", "XK", "XL", "YL"}));
+      const double amount = step["amount"].toDouble();
+      const int value = step["kenmaValue"].toInt();
+      const int runs = step["fullRuns"].toInt();
+      EXPECT_NEAR(runs * 600 + 600 - value, amount * 600, 1e-9);
+      EXPECT_GT(step["peakDepthNm"].toDouble(), 0);
+      EXPECT_GT(step["strokeShare"].toDouble(), 0);
+    }
+    const double rms = pk["predicted"].toObject()["rmsNm"].toDouble();
+    EXPECT_NEAR(pk["rmsNm"].toDouble(), rms, 1e-6);
+    EXPECT_LE(rms, previous);
+    previous = rms;
+  }
+  // The figure analysis of the surface the run left agrees with the prediction.
+  const double predicted = plans[1].toObject()["predicted"].toObject()["rmsNm"].toDouble();
+  const QJsonObject figure = readJson(out / "figure.json");
+  EXPECT_NEAR(figure["after"].toObject()["rmsNm"].toDouble(), predicted, 0.5);
+  const QJsonObject carried = p["carriedOut"].toObject();
+  EXPECT_EQ(carried["K"].toInt(), 2);
+  EXPECT_NEAR(carried["resultRmsNm"].toDouble(), predicted, 0.5);
+
+  const std::vector<std::string> csv = splitLines(readAll(out / "plan.csv"));
+  ASSERT_EQ(csv.size(), 101U);
+  EXPECT_EQ(csv[0], "n,r_mm,start_nm,predicted_nm,target_nm");
+  const std::vector<std::string> centre = splitFields(csv[1], ',');
+  ASSERT_EQ(centre.size(), 5U);
+  // The sphere's error at the centre against the paraboloid is some hundreds of nm.
+  EXPECT_GT(std::stod(centre[2]), 100);
+  EXPECT_EQ(centre[4], "0");
+}
+
+TEST_F(BatchPlan, RunPlanAloneMakesThePlanOfTheSettingsAndABoundHoldsTheTotal) {
+  ASSERT_EQ(run({"--set", "PLAN_BOUND=0.2", "--run", "run-plan:3"}), 0);
+  const QJsonArray plans = plan()["plans"].toArray();
+  ASSERT_EQ(plans.size(), 3);
+  for (const auto &pk : plans) {
+    double total = 0;
+    for (const auto &s : pk.toObject()["steps"].toArray()) {
+      total += s.toObject()["amount"].toDouble();
+    }
+    EXPECT_LE(total, 0.2 + 1e-12);
+  }
+  EXPECT_NEAR(plan()["carriedOut"].toObject()["resultRmsNm"].toDouble(),
+              plan()["carriedOut"].toObject()["predictedRmsNm"].toDouble(), 0.5);
+}
+
+TEST_F(BatchPlan, ACandidateFileGivesTheLibrary) {
+  const fs::path csv = folder() / "strokes.csv";
+  std::ofstream(csv) << "XL,YL,OX,TL,MT_FLG\n0.05,0.3,0,0.5,1\n0.1,0.35,0.25,0.5,0\n"
+                        "0.1,0.4,0.25,0.3,0\n";
+  ASSERT_EQ(run({"--run", "plan:" + csv.string()}), 0);
+  EXPECT_EQ(plan()["candidates"].toInt(), 3);
+  EXPECT_EQ(plan()["plans"].toArray().size(), 3);
+}
+
+TEST_F(BatchPlan, AnImportedMirrorWithATurnedDownEdgeIsPlannedFromAndCarriedOut) {
+  // A paraboloid f/5 whose outer 15 mm fall away by up to 150 nm (surface).
+  const fs::path file = folder() / "edge.txt";
+  {
+    std::ofstream out(file);
+    out << "format = profile\ndiameter = 200\nradius = 2000\nunits = nm\nkind = surface\n"
+           "reference = paraboloid\n";
+    for (int r = 0; r <= 100; ++r) {
+      out << r << ' ' << (r > 85 ? -150.0 * (r - 85) * (r - 85) / 225.0 : 0.0) << '\n';
+    }
+  }
+  ASSERT_EQ(run({"--set", "EPS=0", "--run", "import:" + file.string() + ",plan,run-plan:2"}), 0);
+  const QJsonObject p = plan();
+  const double start = p["start"].toObject()["rmsNm"].toDouble();
+  EXPECT_GT(start, 30);
+  const QJsonObject carried = p["carriedOut"].toObject();
+  EXPECT_LT(carried["predictedRmsNm"].toDouble(), start / 2);
+  EXPECT_NEAR(carried["resultRmsNm"].toDouble(), carried["predictedRmsNm"].toDouble(), 0.5);
+}
+
+TEST_F(BatchPlan, BadInputsGiveAMessageAndNoPlan) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--set", "PLAN_K=0", "--run", "plan"},
+      {"--set", "PLAN_XL=0.2,0.1,0.05", "--run", "plan"},
+      {"--set", "PLAN_BOUND=-1", "--run", "plan"},
+      {"--set", "PLAN_TL=0.33", "--run", "plan"},
+      {"--set", "PLAN_E=0", "--run", "plan"},
+      {"--run", "plan:" + (folder() / "missing.csv").string()},
+      // No conic to start from.
+      {"--set", "FNO=0", "--run", "plan"},
+  };
+  for (const auto &args : cases) {
+    EXPECT_EQ(run(args), 2) << args[1];
+    EXPECT_FALSE(fs::exists(out / "plan.json")) << args[1];
+    const QJsonArray messages = readJson(out / "summary.json")["messages"].toArray();
+    EXPECT_FALSE(messages.isEmpty()) << args[1];
+  }
+  // A plan whose start changed since (the polished surface loaded as the base) is not carried
+  // out.
+  EXPECT_EQ(run({"--run", "plan,all,save-surface:A,load-surface:A,repolish-on,run-plan:2"}), 2);
+  EXPECT_FALSE(plan().contains("carriedOut"));
+  EXPECT_EQ(run({"--run", "run-plan:4"}), 64);
+  EXPECT_EQ(run({"--run", "plan:"}), 64);
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The plan window: opened from the canvas menu, planning off the GUI thread, cancel, the
+// buttons that set a stroke and carry the plan out.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include "figure/figure_analysis.h"
+#include "plan/plan_run.h"
+#include "plan/plan_settings.h"
+#include "qtsupport/translation.h"
+#include "tests/ui/ui_fixture.h"
+#include "ui/plan_window.h"
+
+namespace polishsim::uitest {
+namespace {
+
+class PlanWindowTest : public MainWindowTest {
+protected:
+  PlanWindow *open() {
+    QAction *action = window->canvasMenu()->findChild<QAction *>(QStringLiteral("OpenPlanWindow"));
+    if (action == nullptr) {
+      ADD_FAILURE() << "no 研磨計画 in the canvas menu";
+      return nullptr;
+    }
+    action->trigger();
+    return qobject_cast<PlanWindow *>(topLevel(QStringLiteral("PlanWindow")));
+  }
+  template <typename W> W *in(PlanWindow *w, const char *name) {
+    return w->findChild<W *>(QString::fromLatin1(name));
+  }
+  // A small library: 2 x 2 x 2 strokes, two tools, MOT and TOT.
+  void smallLibrary(PlanWindow *w) {
+    in<QLineEdit>(w, "PlanXl")->setText(QStringLiteral("0,0.1,0.1"));
+    in<QLineEdit>(w, "PlanYl")->setText(QStringLiteral("0.1,0.3,0.2"));
+    in<QLineEdit>(w, "PlanOx")->setText(QStringLiteral("0,0.2,0.2"));
+  }
+  bool waitForPlan(PlanWindow *w, QSignalSpy &spy) {
+    return spy.count() > 0 || spy.wait(60000) || !w->running();
+  }
+};
+
+TEST_F(PlanWindowTest, PlansASmallLibraryAndCarriesThePlanOutAsPredicted) {
+  waitForStartup();
+  ws().main.setText(Main::Text19, "1");
+  PlanWindow *w = open();
+  ASSERT_NE(w, nullptr);
+  smallLibrary(w);
+  in<QSpinBox>(w, "PlanK")->setValue(2);
+  QSignalSpy finished(w, &PlanWindow::planFinished);
+  QTest::mouseClick(in<QPushButton>(w, "PlanStart"), Qt::LeftButton);
+  ASSERT_TRUE(waitForPlan(w, finished));
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_TRUE(finished.front().front().toBool());
+  EXPECT_FALSE(in<QProgressBar>(w, "PlanProgress")->isVisible());
+  ASSERT_TRUE(w->outcome());
+  EXPECT_EQ(w->outcome()->candidates.size(), 32u);
+  EXPECT_EQ(in<QTableWidget>(w, "PlanFigures")->rowCount(), 2);
+  const Plan &plan = w->outcome()->plans[1];
+  ASSERT_FALSE(plan.steps.empty());
+  EXPECT_EQ(in<QTableWidget>(w, "PlanSteps")->rowCount(), static_cast<int>(plan.steps.size()));
+  // The inputs of a plan made are the settings the window saves.
+  EXPECT_EQ(planText(ws(), kPlanXl), "0,0.1,0.1");
+  EXPECT_EQ(planText(ws(), kPlanK), "2");
+
+  // この行を設定: the first step's stroke and scroll bar in the main window.
+  QTest::mouseClick(in<QPushButton>(w, "PlanSetRow"), Qt::LeftButton);
+  const CandidateStroke &first = w->outcome()->candidates[plan.steps[0].candidate];
+  EXPECT_EQ(ws().main.text(Main::Text11), boxText(first.XL));
+  EXPECT_EQ(ws().main.text(Main::Text17), boxText(first.TL));
+  EXPECT_EQ(ws().main.checked(Main::Option1), first.mot);
+  EXPECT_TRUE(ws().main.checked(Main::Check7));
+  EXPECT_EQ(ws().main.maximum(Main::kenma), 600);
+  EXPECT_EQ(ws().main.value(Main::kenma), plan.steps[0].kenmaValue);
+  EXPECT_EQ(ws().main.text(Main::Text9), "6");
+
+  // 計画を実行: the figure of the surface left equals the prediction.
+  QTest::mouseClick(in<QPushButton>(w, "PlanRun"), Qt::LeftButton);
+  EXPECT_TRUE(dialogLog().boxes.empty());
+  const SurfaceFigure result = analyseFigure(surfaceAfter(ws()), w->outcome()->inputs);
+  EXPECT_NEAR(result.rmsNm, plan.rmsNm, 0.5);
+  EXPECT_TRUE(in<QLabel>(w, "PlanResult")->text().contains(QStringLiteral("RMS")));
+  EXPECT_TRUE(ws().main.checked(Main::Check6) || plan.steps.size() == 1);
+}
+
+TEST_F(PlanWindowTest, CancelLeavesEveryStateAsBefore) {
+  waitForStartup();
+  PlanWindow *w = open();
+  ASSERT_NE(w, nullptr);
+  const auto textsBefore = ws().settingTexts;
+  in<QLineEdit>(w, "PlanOx")->setText(QStringLiteral("0,0.3,0.01"));
+  QSignalSpy finished(w, &PlanWindow::planFinished);
+  ASSERT_TRUE(w->startPlan());
+  EXPECT_TRUE(in<QProgressBar>(w, "PlanProgress")->isVisible());
+  EXPECT_FALSE(in<QPushButton>(w, "PlanStart")->isEnabled());
+  QTest::mouseClick(in<QPushButton>(w, "PlanCancel"), Qt::LeftButton);
+  ASSERT_TRUE(waitForPlan(w, finished));
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_FALSE(finished.front().front().toBool());
+  EXPECT_FALSE(w->outcome());
+  EXPECT_EQ(ws().settingTexts, textsBefore);
+  EXPECT_TRUE(in<QPushButton>(w, "PlanStart")->isEnabled());
+  EXPECT_FALSE(in<QPushButton>(w, "PlanRun")->isEnabled());
+  EXPECT_EQ(in<QTableWidget>(w, "PlanFigures")->rowCount(), 0);
+}
+
+TEST_F(PlanWindowTest, BadInputsShowAMessageAndChangeNothing) {
+  waitForStartup();
+  PlanWindow *w = open();
+  ASSERT_NE(w, nullptr);
+  const auto textsBefore = ws().settingTexts;
+  struct Case {
+    const char *field;
+    const char *text;
+  };
+  const Case cases[] = {{"PlanXl", "abc"},
+                        {"PlanYl", "0.3,0.1,0.1"},
+                        {"PlanTl", "0.33"},
+                        {"PlanBound", "-1"},
+                        {"PlanE", "0"},
+                        {"PlanA", "x"},
+                        {"PlanFile", "/no/such/candidates.csv"}};
+  for (const Case &c : cases) {
+    QLineEdit *edit = in<QLineEdit>(w, c.field);
+    ASSERT_NE(edit, nullptr) << c.field;
+    const QString old = edit->text();
+    edit->setText(QString::fromLatin1(c.text));
+    EXPECT_FALSE(w->startPlan()) << c.field;
+    EXPECT_FALSE(w->running());
+    EXPECT_FALSE(in<QLabel>(w, "PlanMessage")->text().isEmpty()) << c.field;
+    EXPECT_EQ(ws().settingTexts, textsBefore) << c.field;
+    edit->setText(old);
+  }
+  // A drawn stroke cannot be a candidate.
+  ws().main.setChecked(Main::Check2, true);
+  in<QCheckBox>(w, "PlanCurrent")->setChecked(true);
+  EXPECT_FALSE(w->startPlan());
+  EXPECT_TRUE(in<QLabel>(w, "PlanMessage")->text().contains(QStringLiteral("任意ｽﾄﾛｰｸ")));
+  in<QCheckBox>(w, "PlanCurrent")->setChecked(false);
+  in<QCheckBox>(w, "PlanMot")->setChecked(false);
+  in<QCheckBox>(w, "PlanTot")->setChecked(false);
+  EXPECT_FALSE(w->startPlan());
+  EXPECT_FALSE(w->running());
+  EXPECT_EQ(ws().settingTexts, textsBefore);
+}
+
+TEST_F(PlanWindowTest, TheFigureWindowOpensThePlanWindow) {
+  waitForStartup();
+  QAction *figure = window->canvasMenu()->findChild<QAction *>(QStringLiteral("ShowFigure"));
+  ASSERT_NE(figure, nullptr);
+  figure->trigger();
+  QWidget *figureWindow = topLevel(QStringLiteral("FigureWindow"));
+  ASSERT_NE(figureWindow, nullptr);
+  auto *plan = figureWindow->findChild<QPushButton *>(QStringLiteral("FigurePlan"));
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(topLevelCount(QStringLiteral("PlanWindow")), 0);
+  QTest::mouseClick(plan, Qt::LeftButton);
+  EXPECT_EQ(topLevelCount(QStringLiteral("PlanWindow")), 1);
+  // Asked again, the same window comes forward.
+  QTest::mouseClick(plan, Qt::LeftButton);
+  EXPECT_EQ(topLevelCount(QStringLiteral("PlanWindow")), 1);
+}
+
+TEST_F(PlanWindowTest, FollowsTheLanguageChosen) {
+  waitForStartup();
+  installLanguage(Language::English);
+  PlanWindow *w = open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Polishing plan"));
+  EXPECT_EQ(in<QPushButton>(w, "PlanStart")->text(), QStringLiteral("Make plan"));
+  EXPECT_EQ(in<QPushButton>(w, "PlanRun")->text(), QStringLiteral("Carry out plan"));
+  QAction *entry = window->canvasMenu()->findChild<QAction *>(QStringLiteral("OpenPlanWindow"));
+  ASSERT_NE(entry, nullptr);
+  // The language change reaches the windows as an event.
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return entry->text() == QStringLiteral("Polishing plan…"); }, 2000));
+  w->close();
+  installLanguage(Language::Japanese);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return entry->text() == QStringLiteral("研磨計画…"); }, 2000));
+}
+
+} // namespace
+} // namespace polishsim::uitest

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "tools/batch/batch_plan.h"
+
+#include <sstream>
+#include <string>
+#include <tuple>
+
+#include "common/safe_write.h"
+#include "plan/plan_run.h"
+#include "plan/plan_settings.h"
+
+namespace polishsim::batch {
+namespace {
+
+// Makes the plans of the settings (or of the candidate file), at least maxStrokes of them.
+bool makeBatchPlans(Session &session, const BatchStep &step, BatchPlanState &state,
+                    int maxStrokes) {
+  Workspace &ws = session.ws();
+  std::optional<CandidateLibrary> fromFile;
+  if (step.kind == StepKind::PlanFile) {
+    // A candidate file is a small table: anything beyond this is not one.
+    constexpr std::size_t kMaxCandidateFileBytes = std::size_t{16} << 20;
+    const FileContent content = readFileBounded(step.file, kMaxCandidateFileBytes);
+    if (content.status != FileContent::Status::Ok) {
+      ws.ui.message("  候補ファイルを読めません。\n  " +
+                    (content.error.empty() ? step.file : content.error));
+      return false;
+    }
+    fromFile = readCandidateCsv(content.bytes, currentStroke(ws));
+  }
+  PlanRequest request = readPlanRequest(ws, fromFile);
+  if (!request.problem.empty()) {
+    ws.ui.message(request.problem);
+    return false;
+  }
+  request.maxStrokes = std::max(request.maxStrokes, maxStrokes);
+  std::optional<PlanOutcome> outcome = makePlans(request, state.cache);
+  if (!outcome) {
+    return false;
+  }
+  if (!outcome->problem.empty()) {
+    ws.ui.message(outcome->problem);
+  }
+  state.outcome = std::move(outcome);
+  return state.outcome->problem.empty();
+}
+
+} // namespace
+
+bool isPlanStep(StepKind kind) {
+  return kind == StepKind::Plan || kind == StepKind::PlanFile || kind == StepKind::RunPlan;
+}
+
+void runPlanStep(Session &session, const BatchStep &step, BatchPlanState &state) {
+  Workspace &ws = session.ws();
+  if (step.kind != StepKind::RunPlan) {
+    makeBatchPlans(session, step, state, 1);
+    return;
+  }
+  const int k = step.value;
+  if (k < 1 || k > kMaxPlanStrokes) {
+    ws.ui.message("  計画のストロークの数（K）は 1、2 または 3 にしてください。");
+    return;
+  }
+  // Without a plan of this many strokes the settings' plan is made first.
+  BatchStep settingsPlan;
+  settingsPlan.kind = StepKind::Plan;
+  if ((!state.outcome || state.outcome->plans.size() < static_cast<std::size_t>(k)) &&
+      !makeBatchPlans(session, settingsPlan, state, k)) {
+    return;
+  }
+  PlanOutcome &o = *state.outcome;
+  if (auto changed = startChanged(ws, o.goal.before)) {
+    ws.ui.message(*changed);
+    return;
+  }
+  const Plan &plan = o.plans[static_cast<std::size_t>(k - 1)];
+  if (auto problem =
+          carryOutPlan(ws, session.surfaceState(), planStrokes(plan, o.candidates), o.sampling)) {
+    ws.ui.message(*problem);
+    return;
+  }
+  o.carriedOut = PlanCarriedOut{k, plan.rmsNm, analyseFigure(surfaceAfter(ws), o.inputs).rmsNm};
+}
+
+bool writePlanFiles(const BatchPlanState &state, const std::filesystem::path &folder,
+                    std::ostream &err, bool json, bool csv) {
+  if (!state.outcome) {
+    return true;
+  }
+  bool written = true;
+  std::ostringstream table;
+  writePlanCsv(*state.outcome, table);
+  for (const auto &[name, wanted, bytes] :
+       {std::tuple<const char *, bool, std::string>{"plan.json", json, planJson(*state.outcome)},
+        {"plan.csv", csv, table.str()}}) {
+    if (!wanted) {
+      continue;
+    }
+    const FileResult result = writeFileSafely(folder / name, bytes);
+    if (!result.ok()) {
+      err << "polishsim-batch: cannot write " << (folder / name).string() << '\n'
+          << "polishsim-batch:   " << result.error << '\n';
+      written = false;
+    }
+  }
+  return written;
+}
+
+} // namespace polishsim::batch

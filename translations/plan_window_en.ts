@@ -1,0 +1,287 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>polishsim::PlanWindow</name>
+    <message>
+        <source>P-V %1 nm, RMS %2 nm, Strehl %3</source>
+        <translation>P-V %1 nm, RMS %2 nm, Strehl %3</translation>
+    </message>
+    <message>
+        <source>, 補正 %1 %</source>
+        <translation>, correction %1 %</translation>
+    </message>
+    <message>
+        <source>研磨計画</source>
+        <translation>Polishing plan</translation>
+    </message>
+    <message>
+        <source>候補のストローク（始め,終わり,刻み）</source>
+        <translation>Candidate strokes (from,to,step)</translation>
+    </message>
+    <message>
+        <source>X 振幅 XL</source>
+        <translation>X amplitude XL</translation>
+    </message>
+    <message>
+        <source>Y 振幅 YL</source>
+        <translation>Y amplitude YL</translation>
+    </message>
+    <message>
+        <source>X オフセット OX</source>
+        <translation>X offset OX</translation>
+    </message>
+    <message>
+        <source>ツール半径（, 区切り）</source>
+        <translation>Tool radii (comma-separated)</translation>
+    </message>
+    <message>
+        <source>配置</source>
+        <translation>Arrangement</translation>
+    </message>
+    <message>
+        <source>考慮する</source>
+        <translation>with</translation>
+    </message>
+    <message>
+        <source>考慮しない</source>
+        <translation>without</translation>
+    </message>
+    <message>
+        <source>面圧</source>
+        <translation>Pressure</translation>
+    </message>
+    <message>
+        <source>メイン画面のストロークも候補にする</source>
+        <translation>Add the main window's stroke as a candidate</translation>
+    </message>
+    <message>
+        <source>なし（範囲から作る）</source>
+        <translation>none (built from the ranges)</translation>
+    </message>
+    <message>
+        <source>開く…</source>
+        <translation>Open…</translation>
+    </message>
+    <message>
+        <source>候補ファイル（CSV）</source>
+        <translation>Candidate file (CSV)</translation>
+    </message>
+    <message>
+        <source>計画</source>
+        <translation>Plan</translation>
+    </message>
+    <message>
+        <source>磨きのステップ E（度）</source>
+        <translation>Polishing step E (degrees)</translation>
+    </message>
+    <message>
+        <source>全周平均のステップ a（度）</source>
+        <translation>Rotation average step a (degrees)</translation>
+    </message>
+    <message>
+        <source>ストロークの数 K（最大）</source>
+        <translation>Strokes K (at most)</translation>
+    </message>
+    <message>
+        <source>上限なし</source>
+        <translation>no limit</translation>
+    </message>
+    <message>
+        <source>研磨量の合計の上限</source>
+        <translation>Limit on the total amount</translation>
+    </message>
+    <message>
+        <source>計画を立てる</source>
+        <translation>Make plan</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>ストローク</source>
+        <translation>Strokes</translation>
+    </message>
+    <message>
+        <source>P-V (nm)</source>
+        <translation>P-V (nm)</translation>
+    </message>
+    <message>
+        <source>RMS (nm)</source>
+        <translation>RMS (nm)</translation>
+    </message>
+    <message>
+        <source>Strehl</source>
+        <translation>Strehl</translation>
+    </message>
+    <message>
+        <source>補正 (%)</source>
+        <translation>Correction (%)</translation>
+    </message>
+    <message>
+        <source>順</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>XL</source>
+        <translation>XL</translation>
+    </message>
+    <message>
+        <source>YL</source>
+        <translation>YL</translation>
+    </message>
+    <message>
+        <source>OX</source>
+        <translation>OX</translation>
+    </message>
+    <message>
+        <source>OY</source>
+        <translation>OY</translation>
+    </message>
+    <message>
+        <source>HZ</source>
+        <translation>HZ</translation>
+    </message>
+    <message>
+        <source>XK</source>
+        <translation>XK</translation>
+    </message>
+    <message>
+        <source>TL</source>
+        <translation>TL</translation>
+    </message>
+    <message>
+        <source>量 x</source>
+        <translation>Amount x</translation>
+    </message>
+    <message>
+        <source>スクロール値</source>
+        <translation>Scroll-bar value</translation>
+    </message>
+    <message>
+        <source>深さ (nm)</source>
+        <translation>Depth (nm)</translation>
+    </message>
+    <message>
+        <source>ストローク比 (%)</source>
+        <translation>Share of strokes (%)</translation>
+    </message>
+    <message>
+        <source>この行を設定</source>
+        <translation>Set this row</translation>
+    </message>
+    <message>
+        <source>計画を実行</source>
+        <translation>Carry out plan</translation>
+    </message>
+    <message>
+        <source>候補ファイル</source>
+        <translation>Candidate file</translation>
+    </message>
+    <message>
+        <source>CSV ファイル (*.csv);;すべてのファイル (*)</source>
+        <translation>CSV files (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>候補ファイルを読めません: %1</source>
+        <translation>Cannot read the candidate file: %1</translation>
+    </message>
+    <message>
+        <source>MOT か TOT の少なくとも一方を選んでください。</source>
+        <translation>Choose MOT, TOT or both.</translation>
+    </message>
+    <message>
+        <source>面圧を考慮する・しないの少なくとも一方を選んでください。</source>
+        <translation>Choose pressure with, without or both.</translation>
+    </message>
+    <message>
+        <source>メイン画面のストロークは候補にできません。</source>
+        <translation>The main window's stroke cannot be a candidate. </translation>
+    </message>
+    <message>
+        <source>候補 %1 個の削れ方を計算しています…</source>
+        <translation>Computing the removal of %1 candidate strokes…</translation>
+    </message>
+    <message>
+        <source>中止しました。前の計画はそのままです。</source>
+        <translation>Cancelled. The previous plan is kept.</translation>
+    </message>
+    <message>
+        <source>候補 %1 個（磨ける候補 %2 個）、%3 秒で計画しました。</source>
+        <translation>Planned from %1 candidates (%2 usable) in %3 s.</translation>
+    </message>
+    <message>
+        <source>研磨前: %1</source>
+        <translation>Before polishing: %1</translation>
+    </message>
+    <message>
+        <source>0 を %1 回、次に %2</source>
+        <translation>0 %1 times, then %2</translation>
+    </message>
+    <message>
+        <source>考慮</source>
+        <translation>with</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>without</translation>
+    </message>
+    <message>
+        <source>波面誤差（目標の円錐曲線に対して、ピストンとフォーカスを除く）</source>
+        <translation>Wavefront error against the target conic (piston and focus removed)</translation>
+    </message>
+    <message>
+        <source>半径 r (mm)</source>
+        <translation>Radius r (mm)</translation>
+    </message>
+    <message>
+        <source>波面誤差 (nm)</source>
+        <translation>Wavefront error (nm)</translation>
+    </message>
+    <message>
+        <source>研磨前（左の目盛）</source>
+        <translation>Before polishing (left scale)</translation>
+    </message>
+    <message>
+        <source>目標</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>予測の波面誤差 (nm)</source>
+        <translation>Predicted wavefront error (nm)</translation>
+    </message>
+    <message>
+        <source>計画 K=%1 の予測（右の目盛）</source>
+        <translation>Predicted, plan K=%1 (right scale)</translation>
+    </message>
+    <message>
+        <source>%1 行目を設定しました（スクロール値 0 で %2 回、次に %3）。</source>
+        <translation>Row %1 set (scroll bar at 0 for %2 runs, then %3).</translation>
+    </message>
+    <message>
+        <source>%1 行目を設定しました。</source>
+        <translation>Row %1 set.</translation>
+    </message>
+    <message>
+        <source>実行しました: RMS %1 nm（予測 %2 nm）、Strehl %3</source>
+        <translation>Carried out: RMS %1 nm (predicted %2 nm), Strehl %3</translation>
+    </message>
+    <message>
+        <source>研磨計画…</source>
+        <translation>Polishing plan…</translation>
+    </message>
+    <message>
+        <source>この鏡を目標の面に近づけるストロークと研磨量を計画します。</source>
+        <translation>Plans the strokes and polishing amounts that bring this mirror to the target figure.</translation>
+    </message>
+    <message>
+        <source>描いたストローク（任意ｽﾄﾛｰｸ）は候補にできません。候補にできるのは XL〜XK の数値のストロークです。</source>
+        <translation>A drawn stroke (free stroke) cannot be a candidate; candidates are strokes given by the numbers XL to XK.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,757 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/plan_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLegend>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <cmath>
+#include <functional>
+
+#include "common/main_controls.h"
+#include "common/safe_write.h"
+#include "plan/plan_run.h"
+#include "plan/plan_settings.h"
+#include "ui/main_window.h"
+
+namespace polishsim {
+namespace {
+
+QString q(const std::string &s) { return QString::fromStdString(s); }
+std::string s(const QString &text) { return text.trimmed().toStdString(); }
+
+QString number(double v, int decimals) { return QString::number(v, 'f', decimals); }
+
+QTableWidgetItem *cell(const QString &text) {
+  auto *item = new QTableWidgetItem(text);
+  item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+  item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return item;
+}
+
+// The one plan window of each main window.
+QPointer<PlanWindow> &planWindowOf(MainWindow &main) {
+  static std::map<MainWindow *, QPointer<PlanWindow>> windows;
+  return windows[&main];
+}
+
+QString figureLine(const SurfaceFigure &f) {
+  QString text = PlanWindow::tr("P-V %1 nm, RMS %2 nm, Strehl %3")
+                     .arg(number(f.pvNm, 1), number(f.rmsNm, 2), number(f.strehl, 3));
+  if (f.correctionPercent) {
+    text += PlanWindow::tr(", 補正 %1 %").arg(number(*f.correctionPercent, 1));
+  }
+  return text;
+}
+
+} // namespace
+
+PlanWindow::PlanWindow(MainWindow &main, QWidget *parent) : QWidget(parent), m_main(main) {
+  setObjectName(QStringLiteral("PlanWindow"));
+  textOf([this] { setWindowTitle(tr("研磨計画")); });
+  setAttribute(Qt::WA_DeleteOnClose);
+
+  auto *layout = new QHBoxLayout(this);
+  auto *left = new QVBoxLayout;
+  layout->addLayout(left, 0);
+  auto *right = new QVBoxLayout;
+  layout->addLayout(right, 1);
+
+  auto line = [this](const char *name, int width = 130) {
+    auto *e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMinimumWidth(width);
+    return e;
+  };
+  auto check = [this](const char *name) {
+    auto *c = new QCheckBox(this);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+  };
+  // A form row's caption, named again when the language changes.
+  auto caption = [this](QString (*text)()) {
+    auto *l = new QLabel(this);
+    textOf([l, text] { l->setText(text()); });
+    return l;
+  };
+
+  auto *ranges = new QGroupBox(this);
+  textOf([ranges] { ranges->setTitle(tr("候補のストローク（始め,終わり,刻み）")); });
+  auto *form = new QFormLayout(ranges);
+  m_xl = line("PlanXl");
+  m_yl = line("PlanYl");
+  m_ox = line("PlanOx");
+  m_tl = line("PlanTl");
+  form->addRow(caption([] { return tr("X 振幅 XL"); }), m_xl);
+  form->addRow(caption([] { return tr("Y 振幅 YL"); }), m_yl);
+  form->addRow(caption([] { return tr("X オフセット OX"); }), m_ox);
+  form->addRow(caption([] { return tr("ツール半径（, 区切り）"); }), m_tl);
+  auto *modes = new QHBoxLayout;
+  m_mot = check("PlanMot");
+  m_mot->setText(QStringLiteral("MOT"));
+  m_tot = check("PlanTot");
+  m_tot->setText(QStringLiteral("TOT"));
+  modes->addWidget(m_mot);
+  modes->addWidget(m_tot);
+  form->addRow(caption([] { return tr("配置"); }), modes);
+  auto *pressures = new QHBoxLayout;
+  m_withPressure = check("PlanPressureOn");
+  m_withoutPressure = check("PlanPressureOff");
+  textOf([this] {
+    m_withPressure->setText(tr("考慮する"));
+    m_withoutPressure->setText(tr("考慮しない"));
+  });
+  pressures->addWidget(m_withPressure);
+  pressures->addWidget(m_withoutPressure);
+  form->addRow(caption([] { return tr("面圧"); }), pressures);
+  m_current = check("PlanCurrent");
+  textOf([this] { m_current->setText(tr("メイン画面のストロークも候補にする")); });
+  form->addRow(m_current);
+  auto *fileRow = new QHBoxLayout;
+  m_file = line("PlanFile", 90);
+  auto *browse = new QPushButton(this);
+  textOf([this, browse] {
+    m_file->setPlaceholderText(tr("なし（範囲から作る）"));
+    browse->setText(tr("開く…"));
+  });
+  browse->setObjectName(QStringLiteral("PlanBrowse"));
+  fileRow->addWidget(m_file, 1);
+  fileRow->addWidget(browse);
+  form->addRow(caption([] { return tr("候補ファイル（CSV）"); }), fileRow);
+  left->addWidget(ranges);
+
+  auto *settings = new QGroupBox(this);
+  textOf([settings] { settings->setTitle(tr("計画")); });
+  auto *form2 = new QFormLayout(settings);
+  m_e = line("PlanE", 60);
+  m_a = line("PlanA", 60);
+  form2->addRow(caption([] { return tr("磨きのステップ E（度）"); }), m_e);
+  form2->addRow(caption([] { return tr("全周平均のステップ a（度）"); }), m_a);
+  m_k = new QSpinBox(this);
+  m_k->setObjectName(QStringLiteral("PlanK"));
+  m_k->setRange(1, kMaxPlanStrokes);
+  form2->addRow(caption([] { return tr("ストロークの数 K（最大）"); }), m_k);
+  m_bound = line("PlanBound", 60);
+  textOf([this] { m_bound->setPlaceholderText(tr("上限なし")); });
+  form2->addRow(caption([] { return tr("研磨量の合計の上限"); }), m_bound);
+  left->addWidget(settings);
+
+  auto *buttons = new QHBoxLayout;
+  m_plan = new QPushButton(this);
+  m_plan->setObjectName(QStringLiteral("PlanStart"));
+  m_cancelButton = new QPushButton(this);
+  textOf([this] {
+    m_plan->setText(tr("計画を立てる"));
+    m_cancelButton->setText(tr("中止"));
+  });
+  m_cancelButton->setObjectName(QStringLiteral("PlanCancel"));
+  m_cancelButton->setEnabled(false);
+  buttons->addWidget(m_plan);
+  buttons->addWidget(m_cancelButton);
+  left->addLayout(buttons);
+  m_progress = new QProgressBar(this);
+  m_progress->setObjectName(QStringLiteral("PlanProgress"));
+  m_progress->setVisible(false);
+  left->addWidget(m_progress);
+  m_message = new QLabel(this);
+  m_message->setObjectName(QStringLiteral("PlanMessage"));
+  m_message->setWordWrap(true);
+  m_message->setMinimumWidth(280);
+  left->addWidget(m_message);
+  left->addStretch(1);
+
+  m_start = new QLabel(this);
+  m_start->setObjectName(QStringLiteral("PlanStartFigure"));
+  right->addWidget(m_start);
+  m_figures = new QTableWidget(0, 6, this);
+  m_figures->setObjectName(QStringLiteral("PlanFigures"));
+  textOf([this] {
+    m_figures->setHorizontalHeaderLabels(
+        {tr("K"), tr("ストローク"), tr("P-V (nm)"), tr("RMS (nm)"), tr("Strehl"), tr("補正 (%)")});
+  });
+  m_figures->verticalHeader()->setVisible(false);
+  m_figures->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_figures->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_figures->setMaximumHeight(120);
+  m_figures->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  right->addWidget(m_figures);
+  m_steps = new QTableWidget(0, 14, this);
+  m_steps->setObjectName(QStringLiteral("PlanSteps"));
+  textOf([this] {
+    m_steps->setHorizontalHeaderLabels(
+        {tr("順"), tr("XL"), tr("YL"), tr("OX"), tr("OY"), tr("HZ"), tr("XK"), tr("TL"), tr("配置"),
+         tr("面圧"), tr("量 x"), tr("スクロール値"), tr("深さ (nm)"), tr("ストローク比 (%)")});
+  });
+  m_steps->verticalHeader()->setVisible(false);
+  m_steps->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_steps->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_steps->setMaximumHeight(130);
+  m_steps->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  m_steps->horizontalHeader()->setStretchLastSection(true);
+  right->addWidget(m_steps);
+  m_chart = new QChartView(this);
+  m_chart->setObjectName(QStringLiteral("PlanChart"));
+  m_chart->setRenderHint(QPainter::Antialiasing);
+  m_chart->setMinimumSize(520, 260);
+  right->addWidget(m_chart, 1);
+  auto *actions = new QHBoxLayout;
+  m_setRow = new QPushButton(this);
+  m_setRow->setObjectName(QStringLiteral("PlanSetRow"));
+  m_run = new QPushButton(this);
+  textOf([this] {
+    m_setRow->setText(tr("この行を設定"));
+    m_run->setText(tr("計画を実行"));
+  });
+  m_run->setObjectName(QStringLiteral("PlanRun"));
+  m_result = new QLabel(this);
+  m_result->setObjectName(QStringLiteral("PlanResult"));
+  actions->addWidget(m_setRow);
+  actions->addWidget(m_run);
+  actions->addWidget(m_result, 1);
+  right->addLayout(actions);
+  m_setRow->setEnabled(false);
+  m_run->setEnabled(false);
+
+  connect(m_plan, &QPushButton::clicked, this, [this] { startPlan(); });
+  connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancelPlan(); });
+  connect(m_setRow, &QPushButton::clicked, this, [this] { setSelectedStep(); });
+  connect(m_run, &QPushButton::clicked, this, [this] { carryOut(); });
+  connect(browse, &QPushButton::clicked, this, [this] {
+    // Not a blocking dialog: the plan window and the main window stay live behind it.
+    if (m_fileDialog != nullptr) {
+      m_fileDialog->raise();
+      return;
+    }
+    m_fileDialog =
+        new QFileDialog(this, tr("候補ファイル"), q(m_main.session().ws().dataFolder.string()),
+                        tr("CSV ファイル (*.csv);;すべてのファイル (*)"));
+    m_fileDialog->setObjectName(QStringLiteral("PlanFileDialog"));
+    m_fileDialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_fileDialog->setFileMode(QFileDialog::ExistingFile);
+    connect(m_fileDialog, &QFileDialog::fileSelected, m_file, &QLineEdit::setText);
+    m_fileDialog->open();
+  });
+  connect(m_figures, &QTableWidget::itemSelectionChanged, this, [this] {
+    const auto rows = m_figures->selectionModel()->selectedRows();
+    if (!rows.isEmpty() && rows.front().row() != m_shown) {
+      showPlan(rows.front().row());
+    }
+  });
+
+  loadInputs();
+  plot();
+  resize(1120, 640);
+}
+
+void PlanWindow::textOf(std::function<void()> set) {
+  set();
+  m_texts.push_back(std::move(set));
+}
+
+void PlanWindow::changeEvent(QEvent *event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) {
+    for (const auto &set : m_texts) {
+      set();
+    }
+    if (m_outcome) {
+      fillResults();
+    } else {
+      plot();
+    }
+  }
+}
+
+PlanWindow::~PlanWindow() {
+  m_cancel = true;
+  if (m_worker.joinable()) {
+    m_worker.join();
+  }
+}
+
+void PlanWindow::closeEvent(QCloseEvent *event) {
+  cancelPlan();
+  if (m_worker.joinable()) {
+    m_worker.join();
+  }
+  event->accept();
+}
+
+void PlanWindow::loadInputs() {
+  const Workspace &ws = m_main.session().ws();
+  m_xl->setText(q(planText(ws, kPlanXl)));
+  m_yl->setText(q(planText(ws, kPlanYl)));
+  m_ox->setText(q(planText(ws, kPlanOx)));
+  m_tl->setText(q(planText(ws, kPlanTl)));
+  const QString mode = q(planText(ws, kPlanMode)).toUpper();
+  m_mot->setChecked(mode.contains(QStringLiteral("MOT")));
+  m_tot->setChecked(mode.contains(QStringLiteral("TOT")));
+  const QStringList pp = q(planText(ws, kPlanPp)).split(QLatin1Char(','));
+  m_withPressure->setChecked(pp.contains(QStringLiteral("1")));
+  m_withoutPressure->setChecked(pp.contains(QStringLiteral("0")));
+  m_e->setText(q(planText(ws, kPlanE)));
+  m_a->setText(q(planText(ws, kPlanA)));
+  const std::optional<int> k = readPlanStrokes(planText(ws, kPlanK));
+  m_k->setValue(k.value_or(3));
+  m_bound->setText(q(planText(ws, kPlanBound)));
+}
+
+void PlanWindow::storeInputs() {
+  Workspace &ws = m_main.session().ws();
+  QStringList modes;
+  if (m_mot->isChecked()) {
+    modes << QStringLiteral("MOT");
+  }
+  if (m_tot->isChecked()) {
+    modes << QStringLiteral("TOT");
+  }
+  QStringList pp;
+  if (m_withoutPressure->isChecked()) {
+    pp << QStringLiteral("0");
+  }
+  if (m_withPressure->isChecked()) {
+    pp << QStringLiteral("1");
+  }
+  auto set = [&ws](const PlanSettingKey &key, const QString &text) {
+    ws.settingTexts[std::string(key.key)] = s(text);
+  };
+  set(kPlanXl, m_xl->text());
+  set(kPlanYl, m_yl->text());
+  set(kPlanOx, m_ox->text());
+  set(kPlanTl, m_tl->text());
+  set(kPlanMode, modes.join(QLatin1Char(',')));
+  set(kPlanPp, pp.join(QLatin1Char(',')));
+  set(kPlanE, m_e->text());
+  set(kPlanA, m_a->text());
+  set(kPlanK, QString::number(m_k->value()));
+  set(kPlanBound, m_bound->text());
+}
+
+void PlanWindow::showMessage(const QString &text, bool problem) {
+  m_message->setStyleSheet(problem ? QStringLiteral("color: #b00000;") : QString());
+  m_message->setText(text.trimmed());
+}
+
+bool PlanWindow::startPlan() {
+  if (running()) {
+    return false;
+  }
+  // The request is read from a copy of the settings texts: the window's inputs are stored only
+  // once a plan has been made, so a refused or cancelled plan leaves everything as it was.
+  Workspace &ws = m_main.session().ws();
+  const auto saved = ws.settingTexts;
+  storeInputs();
+  std::optional<CandidateLibrary> fromFile;
+  if (!m_file->text().trimmed().isEmpty()) {
+    // A candidate file is a small table: anything larger, or not a regular file, is refused.
+    constexpr std::size_t kMaxCandidateFileBytes = std::size_t{16} << 20;
+    const FileContent content =
+        readFileBounded(m_file->text().trimmed().toStdString(), kMaxCandidateFileBytes);
+    if (content.status != FileContent::Status::Ok) {
+      ws.settingTexts = saved;
+      showMessage(tr("候補ファイルを読めません: %1").arg(m_file->text().trimmed()), true);
+      return false;
+    }
+    fromFile = readCandidateCsv(content.bytes, currentStroke(ws));
+  }
+  if (!m_mot->isChecked() && !m_tot->isChecked() && !fromFile) {
+    ws.settingTexts = saved;
+    showMessage(tr("MOT か TOT の少なくとも一方を選んでください。"), true);
+    return false;
+  }
+  if (!m_withPressure->isChecked() && !m_withoutPressure->isChecked() && !fromFile) {
+    ws.settingTexts = saved;
+    showMessage(tr("面圧を考慮する・しないの少なくとも一方を選んでください。"), true);
+    return false;
+  }
+  PlanRequest request = readPlanRequest(ws, fromFile);
+  const auto inputs = ws.settingTexts;
+  ws.settingTexts = saved;
+  if (!request.problem.empty()) {
+    showMessage(q(request.problem), true);
+    return false;
+  }
+  if (m_current->isChecked()) {
+    if (ws.main.checked(Main::Check2)) {
+      showMessage(tr("描いたストローク（任意ｽﾄﾛｰｸ）は候補にできません。候補にできるのは XL〜XK "
+                     "の数値のストロークです。"),
+                  true);
+      return false;
+    }
+    const CandidateStroke c = currentStroke(ws);
+    if (auto problem = candidateProblem(c)) {
+      showMessage(tr("メイン画面のストロークは候補にできません。") + q(*problem), true);
+      return false;
+    }
+    if (std::find(request.candidates.begin(), request.candidates.end(), c) ==
+        request.candidates.end()) {
+      request.candidates.push_back(c);
+    }
+  }
+
+  m_cancel = false;
+  m_done = 0;
+  m_total = request.candidates.size();
+  m_progress->setRange(0, static_cast<int>(request.candidates.size()));
+  m_progress->setValue(0);
+  m_progress->setVisible(true);
+  m_plan->setEnabled(false);
+  m_cancelButton->setEnabled(true);
+  m_run->setEnabled(false);
+  m_setRow->setEnabled(false);
+  showMessage(tr("候補 %1 個の削れ方を計算しています…").arg(request.candidates.size()), false);
+
+  // Progress is read by a timer on the GUI thread; the worker only counts.
+  auto *timer = new QTimer(this);
+  timer->setObjectName(QStringLiteral("PlanProgressTimer"));
+  connect(timer, &QTimer::timeout, this,
+          [this] { m_progress->setValue(static_cast<int>(m_done)); });
+  timer->start(50);
+
+  m_worker = std::thread([this, request, inputs, timer] {
+    std::optional<PlanOutcome> outcome = makePlans(
+        request, m_cache, [this](std::size_t done, std::size_t) { m_done = done; }, &m_cancel);
+    const bool cancelled = !outcome;
+    QMetaObject::invokeMethod(
+        this,
+        [this, outcome = std::move(outcome), cancelled, inputs, timer]() mutable {
+          timer->stop();
+          timer->deleteLater();
+          if (m_worker.joinable()) {
+            m_worker.join();
+          }
+          if (!cancelled) {
+            // The plan is made: its inputs become the settings the window saves.
+            for (const PlanSettingKey &key : kPlanSettingKeys) {
+              const auto it = inputs.find(key.key);
+              if (it != inputs.end()) {
+                m_main.session().ws().settingTexts[std::string(key.key)] = it->second;
+              }
+            }
+          }
+          finish(std::move(outcome), cancelled);
+        },
+        Qt::QueuedConnection);
+  });
+  return true;
+}
+
+void PlanWindow::cancelPlan() { m_cancel = true; }
+
+void PlanWindow::finish(std::optional<PlanOutcome> outcome, bool cancelled) {
+  m_progress->setVisible(false);
+  m_plan->setEnabled(true);
+  m_cancelButton->setEnabled(false);
+  if (cancelled) {
+    showMessage(tr("中止しました。前の計画はそのままです。"), false);
+    m_run->setEnabled(m_outcome && !m_outcome->plans.empty());
+    m_setRow->setEnabled(m_outcome && !m_outcome->plans.empty());
+    emit planFinished(false);
+    return;
+  }
+  if (!outcome->problem.empty()) {
+    showMessage(q(outcome->problem), true);
+    emit planFinished(false);
+    return;
+  }
+  m_outcome = std::move(outcome);
+  m_shown = static_cast<int>(m_outcome->plans.size()) - 1;
+  showMessage(tr("候補 %1 個（磨ける候補 %2 個）、%3 秒で計画しました。")
+                  .arg(m_outcome->candidates.size())
+                  .arg(m_outcome->usable)
+                  .arg(number(m_outcome->seconds, 2)),
+              false);
+  m_result->clear();
+  fillResults();
+  emit planFinished(true);
+}
+
+void PlanWindow::fillResults() {
+  const PlanOutcome &o = *m_outcome;
+  m_start->setText(tr("研磨前: %1").arg(figureLine(o.start)));
+  {
+    const QSignalBlocker block(m_figures);
+    m_figures->setRowCount(static_cast<int>(o.plans.size()));
+    for (std::size_t k = 0; k < o.plans.size(); ++k) {
+      const auto row = static_cast<int>(k);
+      const SurfaceFigure &f = o.predicted[k];
+      m_figures->setItem(row, 0, cell(QString::number(o.plans[k].maxStrokes)));
+      m_figures->setItem(row, 1, cell(QString::number(o.plans[k].steps.size())));
+      m_figures->setItem(row, 2, cell(number(f.pvNm, 1)));
+      m_figures->setItem(row, 3, cell(number(f.rmsNm, 2)));
+      m_figures->setItem(row, 4, cell(number(f.strehl, 3)));
+      m_figures->setItem(
+          row, 5,
+          cell(f.correctionPercent ? number(*f.correctionPercent, 1) : QStringLiteral("—")));
+    }
+    m_figures->selectRow(m_shown);
+  }
+  showPlan(m_shown);
+}
+
+void PlanWindow::showPlan(int index) {
+  if (!m_outcome || index < 0 || index >= static_cast<int>(m_outcome->plans.size())) {
+    return;
+  }
+  m_shown = index;
+  const Plan &p = m_outcome->plans[static_cast<std::size_t>(index)];
+  m_steps->setRowCount(static_cast<int>(p.steps.size()));
+  for (std::size_t i = 0; i < p.steps.size(); ++i) {
+    const PlanStep &st = p.steps[i];
+    const CandidateStroke &c = m_outcome->candidates.at(st.candidate);
+    const auto row = static_cast<int>(i);
+    const QString value = st.fullRuns > 0
+                              ? tr("0 を %1 回、次に %2").arg(st.fullRuns).arg(st.kenmaValue)
+                              : QString::number(st.kenmaValue);
+    const QString cells[] = {QString::number(i + 1),
+                             q(boxText(c.XL)),
+                             q(boxText(c.YL)),
+                             q(boxText(c.OX)),
+                             q(boxText(c.OY)),
+                             q(boxText(c.HZ)),
+                             q(boxText(c.XK)),
+                             q(boxText(c.TL)),
+                             c.mot ? QStringLiteral("MOT") : QStringLiteral("TOT"),
+                             c.pressure ? tr("考慮") : tr("なし"),
+                             number(st.amount, 4),
+                             value,
+                             number(st.peakDepthNm, 0),
+                             number(100 * st.strokeShare, 1)};
+    for (int col = 0; col < 14; ++col) {
+      m_steps->setItem(row, col, cell(cells[col]));
+    }
+  }
+  if (!p.steps.empty()) {
+    m_steps->selectRow(0);
+  }
+  m_setRow->setEnabled(!p.steps.empty());
+  m_run->setEnabled(!p.steps.empty());
+  plot();
+}
+
+void PlanWindow::plot() {
+  auto *chart = new QChart;
+  chart->setTitle(tr("波面誤差（目標の円錐曲線に対して、ピストンとフォーカスを除く）"));
+  auto *axisX = new QValueAxis;
+  axisX->setTitleText(tr("半径 r (mm)"));
+  auto *axisY = new QValueAxis;
+  axisY->setTitleText(tr("波面誤差 (nm)"));
+  chart->addAxis(axisX, Qt::AlignBottom);
+  chart->addAxis(axisY, Qt::AlignLeft);
+  if (m_outcome) {
+    const PlanOutcome &o = *m_outcome;
+    const double scale = o.inputs.diameter / 200;
+    auto add = [&](const QString &name, const std::array<double, kFigureSamples> *w, QColor colour,
+                   Qt::PenStyle style, QValueAxis *axis) {
+      auto *series = new QLineSeries;
+      series->setName(name);
+      for (int n = 0; n < kFigureSamples; ++n) {
+        series->append(n * scale, w != nullptr ? (*w)[static_cast<std::size_t>(n)] : 0.0);
+      }
+      QPen pen(colour);
+      pen.setWidthF(2);
+      pen.setStyle(style);
+      series->setPen(pen);
+      chart->addSeries(series);
+      series->attachAxis(axisX);
+      series->attachAxis(axis);
+    };
+    add(tr("研磨前（左の目盛）"), &o.start.wavefrontNm, QColor(200, 40, 40), Qt::SolidLine, axisY);
+    add(tr("目標"), nullptr, QColor(0, 90, 220), Qt::DashLine, axisY);
+    if (!o.predicted.empty()) {
+      // The prediction is far smaller than the start: it has its own scale on the right.
+      auto *axisP = new QValueAxis;
+      axisP->setTitleText(tr("予測の波面誤差 (nm)"));
+      axisP->setLinePenColor(QColor(0, 130, 60));
+      axisP->setLabelsColor(QColor(0, 130, 60));
+      chart->addAxis(axisP, Qt::AlignRight);
+      const auto &w = o.predicted[static_cast<std::size_t>(m_shown)].wavefrontNm;
+      add(tr("計画 K=%1 の予測（右の目盛）").arg(m_shown + 1), &w, QColor(0, 130, 60),
+          Qt::SolidLine, axisP);
+      axisY->applyNiceNumbers();
+      // The right scale is the left one times a round factor, so that both zeros and the grid
+      // lines coincide.
+      const double lo = axisY->min();
+      const double hi = axisY->max();
+      double need = 0;
+      for (double v : w) {
+        need = std::max(need, v > 0 ? (hi > 0 ? v / hi : 0) : (lo < 0 ? v / lo : 0));
+      }
+      double factor = 1;
+      if (need > 0) {
+        const double decade = std::pow(10.0, std::floor(std::log10(need)));
+        factor = need <= decade       ? decade
+                 : need <= 2 * decade ? 2 * decade
+                 : need <= 5 * decade ? 5 * decade
+                                      : 10 * decade;
+      }
+      axisP->setTickCount(axisY->tickCount());
+      axisP->setRange(lo * factor, hi * factor);
+    } else {
+      axisY->applyNiceNumbers();
+    }
+    axisX->setRange(0, 100 * scale);
+  }
+  chart->legend()->setAlignment(Qt::AlignBottom);
+  QChart *old = m_chart->chart();
+  m_chart->setChart(chart);
+  delete old;
+}
+
+bool PlanWindow::setSelectedStep() {
+  if (!m_outcome) {
+    return false;
+  }
+  const Plan &p = m_outcome->plans[static_cast<std::size_t>(m_shown)];
+  const auto rows = m_steps->selectionModel()->selectedRows();
+  const int row = rows.isEmpty() ? 0 : rows.front().row();
+  if (row < 0 || row >= static_cast<int>(p.steps.size())) {
+    return false;
+  }
+  const PlanStep &st = p.steps[static_cast<std::size_t>(row)];
+  Workspace &ws = m_main.session().ws();
+  setPlanStep(ws, m_outcome->candidates.at(st.candidate), m_outcome->sampling,
+              st.fullRuns > 0 ? 0 : st.kenmaValue);
+  m_main.uiServices().operationDone();
+  m_main.refreshCanvases();
+  m_result->setText(st.fullRuns > 0
+                        ? tr("%1 行目を設定しました（スクロール値 0 で %2 回、次に %3）。")
+                              .arg(row + 1)
+                              .arg(st.fullRuns)
+                              .arg(st.kenmaValue)
+                        : tr("%1 行目を設定しました。").arg(row + 1));
+  return true;
+}
+
+bool PlanWindow::carryOut() {
+  if (!m_outcome || running()) {
+    return false;
+  }
+  const Plan &p = m_outcome->plans[static_cast<std::size_t>(m_shown)];
+  if (p.steps.empty()) {
+    return false;
+  }
+  Session &session = m_main.session();
+  if (auto changed = startChanged(session.ws(), m_outcome->goal.before)) {
+    m_result->setText(q(*changed).trimmed());
+    return false;
+  }
+  m_run->setEnabled(false);
+  const std::optional<std::string> problem =
+      carryOutPlan(session.ws(), session.surfaceState(), planStrokes(p, m_outcome->candidates),
+                   m_outcome->sampling);
+  m_main.uiServices().operationDone();
+  m_main.refreshCanvases();
+  m_run->setEnabled(true);
+  if (problem) {
+    m_result->setText(q(*problem).trimmed());
+    return false;
+  }
+  const SurfaceFigure result = analyseFigure(surfaceAfter(session.ws()), m_outcome->inputs);
+  m_result->setText(
+      tr("実行しました: RMS %1 nm（予測 %2 nm）、Strehl %3")
+          .arg(number(result.rmsNm, 2), number(p.rmsNm, 2), number(result.strehl, 3)));
+  return true;
+}
+
+namespace {
+
+// Closes the plan window when its main window closes, and names the menu entry in the
+// language chosen.
+class ClosesWithMain : public QObject {
+public:
+  ClosesWithMain(MainWindow &main, QAction *entry) : QObject(&main), m_main(main), m_entry(entry) {}
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched == &m_main && event->type() == QEvent::Close) {
+      if (QPointer<PlanWindow> &w = planWindowOf(m_main); !w.isNull()) {
+        w->close();
+      }
+    }
+    if (watched == &m_main && event->type() == QEvent::LanguageChange && m_entry != nullptr) {
+      m_entry->setText(PlanWindow::tr("研磨計画…"));
+    }
+    return false;
+  }
+
+private:
+  MainWindow &m_main;
+  QPointer<QAction> m_entry;
+};
+
+} // namespace
+
+PlanWindow *openPlanWindow(MainWindow &main) {
+  QPointer<PlanWindow> &window = planWindowOf(main);
+  if (window.isNull()) {
+    // A window of its own, owned by the main window: it goes when the main window goes.
+    window = new PlanWindow(main, &main);
+    window->setWindowFlag(Qt::Window, true);
+  }
+  window->show();
+  window->raise();
+  window->activateWindow();
+  return window.data();
+}
+
+namespace {
+
+// The layout under root that holds the widget, nullptr when none does.
+QLayout *layoutHolding(QLayout *root, QWidget *widget) {
+  if (root == nullptr) {
+    return nullptr;
+  }
+  if (root->indexOf(widget) >= 0) {
+    return root;
+  }
+  for (int i = 0; i < root->count(); ++i) {
+    if (QLayout *found = layoutHolding(root->itemAt(i)->layout(), widget)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+} // namespace
+
+void addPlanButton(QWidget &figureWindow, MainWindow &main) {
+  auto *close = figureWindow.findChild<QPushButton *>(QStringLiteral("FigureClose"));
+  auto *box = qobject_cast<QBoxLayout *>(layoutHolding(figureWindow.layout(), close));
+  if (close == nullptr || box == nullptr) {
+    return;
+  }
+  auto *button = new QPushButton(PlanWindow::tr("研磨計画…"), &figureWindow);
+  button->setObjectName(QStringLiteral("FigurePlan"));
+  button->setToolTip(PlanWindow::tr("この鏡を目標の面に近づけるストロークと研磨量を計画します。"));
+  box->insertWidget(box->indexOf(close), button);
+  QObject::connect(button, &QPushButton::clicked, &main, [&main] { openPlanWindow(main); });
+}
+
+void installPlanWindow(MainWindow &main) {
+  QAction *open = main.canvasMenu()->addAction(PlanWindow::tr("研磨計画…"));
+  main.installEventFilter(new ClosesWithMain(main, open));
+  open->setObjectName(QStringLiteral("OpenPlanWindow"));
+  QObject::connect(open, &QAction::triggered, &main, [&main] { openPlanWindow(main); });
+}
+
+} // namespace polishsim
