@@ -66,12 +66,12 @@ public:
   explicit Form(std::span<const ControlSpec> specs);
 
   std::size_t count() const { return m_specs.size(); }
-  const ControlSpec& spec(int id) const { return m_specs[static_cast<std::size_t>(id)]; }
-  const ControlState& state(int id) const { return m_state[static_cast<std::size_t>(id)]; }
+  const ControlSpec &spec(int id) const { return m_specs[static_cast<std::size_t>(id)]; }
+  const ControlState &state(int id) const { return m_state[static_cast<std::size_t>(id)]; }
   // The id of a control by name, -1 when there is none.
   int find(std::string_view name) const;
 
-  const std::string& text(int id) const { return state(id).text; }
+  const std::string &text(int id) const { return state(id).text; }
   void setText(int id, std::string text);
   // The numeric value of a control's text (readNumber).
   double number(int id) const { return readNumber(text(id)); }
@@ -98,7 +98,9 @@ public:
   void fireHandler(int id) { fire(id); }
 
   void setHandler(int id, std::function<void()> handler);
-  bool hasHandler(int id) const { return static_cast<bool>(m_handlers[static_cast<std::size_t>(id)]); }
+  bool hasHandler(int id) const {
+    return static_cast<bool>(m_handlers[static_cast<std::size_t>(id)]);
+  }
   // Told after every change of a control's state (the Qt binder uses it).
   void setObserver(std::function<void(int id)> observer) { m_observer = std::move(observer); }
 
@@ -129,7 +131,7 @@ public:
 private:
   void changed(int id);
   void fire(int id);
-  ControlState& mut(int id) { return m_state[static_cast<std::size_t>(id)]; }
+  ControlState &mut(int id) { return m_state[static_cast<std::size_t>(id)]; }
 
   std::span<const ControlSpec> m_specs;
   std::vector<ControlState> m_state;

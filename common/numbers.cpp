@@ -150,8 +150,8 @@ double readNumber(std::string_view text) {
   // from_chars takes no leading '+', so parse from the mantissa and apply the sign ourselves.
   const bool negative = text[start] == '-';
   double value = 0.0;
-  const char* first = text.data() + mantissaStart;
-  const char* last = text.data() + end;
+  const char *first = text.data() + mantissaStart;
+  const char *last = text.data() + end;
   const auto result = std::from_chars(first, last, value, std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range) {
     // Distinguish overflow from underflow by the decimal exponent of the text.

@@ -24,7 +24,7 @@ constexpr std::size_t gridIndex(int i, int j) {
 struct GridArray {
   std::array<double, kGridPoints> values{};
 
-  double& at(int i, int j) { return values[gridIndex(i, j)]; }
+  double &at(int i, int j) { return values[gridIndex(i, j)]; }
   double at(int i, int j) const { return values[gridIndex(i, j)]; }
   void fill(double v) { values.fill(v); }
 };

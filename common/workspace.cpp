@@ -4,7 +4,7 @@
 
 namespace polishsim {
 
-Workspace::Workspace(UiServices& uiServices, std::filesystem::path folder)
+Workspace::Workspace(UiServices &uiServices, std::filesystem::path folder)
     : ui(uiServices), dataFolder(std::move(folder)) {}
 
 void Workspace::progressStart(int maximum) {

@@ -12,7 +12,7 @@ namespace {
 
 using PixelSet = std::set<std::pair<int, int>>;
 
-PixelSet litPixels(const RasterCanvas& canvas) {
+PixelSet litPixels(const RasterCanvas &canvas) {
   PixelSet lit;
   for (int y = 0; y < canvas.height(); ++y) {
     for (int x = 0; x < canvas.width(); ++x) {
@@ -33,23 +33,23 @@ class LineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineTest, DrawsBothEndPointsAndTheBresenhamPixelsBetween) {
   RasterCanvas canvas(12, 12);
-  const LineCase& c = GetParam();
+  const LineCase &c = GetParam();
   canvas.line(c.x1, c.y1, c.x2, c.y2, kGreen);
   EXPECT_EQ(litPixels(canvas), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, LineTest,
-    ::testing::Values(
-        LineCase{2, 3, 6, 3, {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}}},
-        LineCase{4, 1, 4, 4, {{4, 1}, {4, 2}, {4, 3}, {4, 4}}},
-        LineCase{0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
-        LineCase{0, 0, 6, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 2}}},
-        LineCase{5, 5, 5, 5, {{5, 5}}},
-        // Coordinates round half to even: 2.5 -> 2, 3.5 -> 4.
-        LineCase{2.5, 3.5, 2.5, 3.5, {{2, 4}}},
-        // A line leaving the canvas keeps only its pixels inside.
-        LineCase{10, 5, 14, 5, {{10, 5}, {11, 5}}}));
+    ::testing::Values(LineCase{2, 3, 6, 3, {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}}},
+                      LineCase{4, 1, 4, 4, {{4, 1}, {4, 2}, {4, 3}, {4, 4}}},
+                      LineCase{0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+                      LineCase{
+                          0, 0, 6, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 2}}},
+                      LineCase{5, 5, 5, 5, {{5, 5}}},
+                      // Coordinates round half to even: 2.5 -> 2, 3.5 -> 4.
+                      LineCase{2.5, 3.5, 2.5, 3.5, {{2, 4}}},
+                      // A line leaving the canvas keeps only its pixels inside.
+                      LineCase{10, 5, 14, 5, {{10, 5}, {11, 5}}}));
 
 TEST(RasterCanvas, FarAwayAndNonFiniteLinesAreHarmless) {
   RasterCanvas canvas(20, 20);
@@ -58,7 +58,7 @@ TEST(RasterCanvas, FarAwayAndNonFiniteLinesAreHarmless) {
   canvas.line(1e9, 1e9, 2e9, 2e9, kGreen);
   const PixelSet lit = litPixels(canvas);
   EXPECT_EQ(lit.size(), 20u);
-  for (const auto& [x, y] : lit) {
+  for (const auto &[x, y] : lit) {
     EXPECT_EQ(y, 5);
   }
 }
@@ -82,11 +82,11 @@ TEST(RasterCanvas, CircleOutlineHasItsRadiusOnTheAxesAndIsSymmetric) {
   RasterCanvas canvas(41, 41);
   canvas.circle(20, 20, 10, kGreen);
   const PixelSet lit = litPixels(canvas);
-  for (const auto& p : {std::pair{30, 20}, {10, 20}, {20, 30}, {20, 10}}) {
+  for (const auto &p : {std::pair{30, 20}, {10, 20}, {20, 30}, {20, 10}}) {
     EXPECT_TRUE(lit.count(p)) << p.first << "," << p.second;
   }
   EXPECT_FALSE(lit.count({20, 20}));
-  for (const auto& [x, y] : lit) {
+  for (const auto &[x, y] : lit) {
     EXPECT_TRUE(lit.count({40 - x, y}) && lit.count({x, 40 - y}) && lit.count({y, x}));
     const int dx = x - 20;
     const int dy = y - 20;
@@ -121,7 +121,7 @@ TEST(RasterCanvas, PixelReadsBackWhatWasWrittenAndBlackOutside) {
 
 TEST(RasterCanvas, TextGoesToTheRendererAndTheLog) {
   struct Marker : TextRenderer {
-    void drawText(RasterCanvas& c, const CanvasText& t) override { c.setPixel(t.x, t.y, t.colour); }
+    void drawText(RasterCanvas &c, const CanvasText &t) override { c.setPixel(t.x, t.y, t.colour); }
   } marker;
   std::vector<CanvasText> log;
   RasterCanvas canvas(20, 20);

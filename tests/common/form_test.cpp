@@ -24,7 +24,7 @@ TEST_F(MainFormTest, EveryControlIsFoundByItsName) {
 
 TEST_F(MainFormTest, ControlsBeyondLieRightOfTheNormalWidth) {
   for (std::size_t id = 0; id < form.count(); ++id) {
-    const ControlSpec& s = form.spec(static_cast<int>(id));
+    const ControlSpec &s = form.spec(static_cast<int>(id));
     if (s.beyond) {
       EXPECT_GE(s.x, kMainClientWidth) << s.name;
     } else if (s.parent < 0 && s.kind != ControlKind::Timer) {

@@ -10,7 +10,7 @@ namespace polishsim {
 namespace {
 
 struct ReadCase {
-  const char* text;
+  const char *text;
   double expected;
 };
 
@@ -25,10 +25,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReadCase{"0.05", 0.05}, ReadCase{"  -0.25abc", -0.25}, ReadCase{"+3", 3},
                       ReadCase{".5", 0.5}, ReadCase{"5.", 5}, ReadCase{"036", 36},
                       ReadCase{"1.5e2x", 150}, ReadCase{"2E-3", 0.002}, ReadCase{"7e", 7},
-                      ReadCase{"7e+", 7}, ReadCase{"Text11", 0}, ReadCase{"", 0},
-                      ReadCase{"-", 0}, ReadCase{".", 0}, ReadCase{"1,5", 1},
-                      ReadCase{"\t 12", 12}, ReadCase{"0.1234567", 0.1234567},
-                      ReadCase{"1e-400", 0}));
+                      ReadCase{"7e+", 7}, ReadCase{"Text11", 0}, ReadCase{"", 0}, ReadCase{"-", 0},
+                      ReadCase{".", 0}, ReadCase{"1,5", 1}, ReadCase{"\t 12", 12},
+                      ReadCase{"0.1234567", 0.1234567}, ReadCase{"1e-400", 0}));
 
 TEST(ReadNumber, OverflowReadsAsInfinityWithItsSign) {
   EXPECT_EQ(readNumber("1e400"), std::numeric_limits<double>::infinity());
@@ -53,12 +52,11 @@ TEST_P(RoundingTest, RoundsHalfToEven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, RoundingTest,
-                         ::testing::Values(RoundCase{0.5, 0}, RoundCase{1.5, 2},
-                                           RoundCase{2.5, 2}, RoundCase{-0.5, 0},
-                                           RoundCase{-1.5, -2}, RoundCase{-2.5, -2},
-                                           RoundCase{2.4999, 2}, RoundCase{2.5001, 3},
-                                           RoundCase{127.5, 128}, RoundCase{128.5, 128},
-                                           RoundCase{-3.7, -4}));
+                         ::testing::Values(RoundCase{0.5, 0}, RoundCase{1.5, 2}, RoundCase{2.5, 2},
+                                           RoundCase{-0.5, 0}, RoundCase{-1.5, -2},
+                                           RoundCase{-2.5, -2}, RoundCase{2.4999, 2},
+                                           RoundCase{2.5001, 3}, RoundCase{127.5, 128},
+                                           RoundCase{128.5, 128}, RoundCase{-3.7, -4}));
 
 TEST(Rounding, SixteenBitConversionSaturates) {
   EXPECT_EQ(toInt16(32767.4), 32767);
@@ -79,8 +77,8 @@ TEST(Rounding, ThirtyTwoBitConversionSaturates) {
 
 struct FormatCase {
   double value;
-  const char* pattern;
-  const char* expected;
+  const char *pattern;
+  const char *expected;
 };
 
 class FormatPatternTest : public ::testing::TestWithParam<FormatCase> {};
@@ -100,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{-12.5, "000.0000", "-012.5000"},
                       FormatCase{0.1, "0000.00000000000000", "0000.10000000000000"},
                       FormatCase{-0.0001, "0.000", "0.000"}, FormatCase{7, "0", "7"},
-                      FormatCase{0.1234567, "000.000000", "000.123457"},
-                      FormatCase{2.5, "0", "2"}, FormatCase{1e20, "0.0", "100000000000000000000.0"},
+                      FormatCase{0.1234567, "000.000000", "000.123457"}, FormatCase{2.5, "0", "2"},
+                      FormatCase{1e20, "0.0", "100000000000000000000.0"},
                       // Beyond 15 significant digits the value's 15 digits are padded with zeros.
                       FormatCase{-6690.441406, "0000.00000000000000", "-6690.44140600000000"},
                       FormatCase{0.785398, "000.000000000000000", "000.785398000000000"},
@@ -122,17 +120,18 @@ TEST_P(FormatShortTest, WritesTheSettingsShortForm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, FormatShortTest,
-    ::testing::Values(FormatCase{0.25, "000.000000", " .25"}, FormatCase{-0.05, "000.000000", "-.05"},
-                      FormatCase{12, "000.0", " 12"}, FormatCase{0, "000", " 0"},
-                      FormatCase{-1, "000", "-1"}, FormatCase{1, "000", " 1"},
-                      FormatCase{-0.25, "000.000000", "-.25"},
+    ::testing::Values(FormatCase{0.25, "000.000000", " .25"},
+                      FormatCase{-0.05, "000.000000", "-.05"}, FormatCase{12, "000.0", " 12"},
+                      FormatCase{0, "000", " 0"}, FormatCase{-1, "000", "-1"},
+                      FormatCase{1, "000", " 1"}, FormatCase{-0.25, "000.000000", "-.25"},
                       FormatCase{0.1234567, "000.000000", " .123457"},
-                      FormatCase{150.25, "000.0", " 150.2"}, FormatCase{-0.0000001, "000.000000", " 0"},
-                      FormatCase{350, "000", " 350"}, FormatCase{-12.75, "000.0", "-12.8"}));
+                      FormatCase{150.25, "000.0", " 150.2"},
+                      FormatCase{-0.0000001, "000.000000", " 0"}, FormatCase{350, "000", " 350"},
+                      FormatCase{-12.75, "000.0", "-12.8"}));
 
 struct GeneralCase {
   double value;
-  const char* expected;
+  const char *expected;
 };
 
 class FormatGeneralTest : public ::testing::TestWithParam<GeneralCase> {};
@@ -146,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GeneralCase{0.05 + 0.01, "0.06"}, GeneralCase{0 - 0.01, "-0.01"},
                       GeneralCase{1 + 1, "2"}, GeneralCase{0.5, "0.5"}, GeneralCase{0, "0"},
                       GeneralCase{-0.05 + 0.01, "-0.04"}, GeneralCase{0.55, "0.55"},
-                      GeneralCase{1e-5, "1E-05"}, GeneralCase{123456789012345678.0, "1.23456789012346E+17"},
+                      GeneralCase{1e-5, "1E-05"},
+                      GeneralCase{123456789012345678.0, "1.23456789012346E+17"},
                       GeneralCase{0.1 + 0.2, "0.3"}));
 
 } // namespace

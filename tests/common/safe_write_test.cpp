@@ -90,11 +90,11 @@ TEST_P(SafeWriteLink, NeverWritesThroughALinkItMayNotFollow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Links, SafeWriteLink,
-    ::testing::Values(LinkCase{"ResultOverOwnLink", LinkRule::Replace, false, false, false},
-                      LinkCase{"ResultOverPlantedLink", LinkRule::Replace, true, false, false},
-                      LinkCase{"DocumentThroughOwnLink", LinkRule::WriteThrough, false, true, false},
-                      LinkCase{"DocumentOverPlantedLink", LinkRule::WriteThrough, true, false,
-                               true}),
+    ::testing::Values(
+        LinkCase{"ResultOverOwnLink", LinkRule::Replace, false, false, false},
+        LinkCase{"ResultOverPlantedLink", LinkRule::Replace, true, false, false},
+        LinkCase{"DocumentThroughOwnLink", LinkRule::WriteThrough, false, true, false},
+        LinkCase{"DocumentOverPlantedLink", LinkRule::WriteThrough, true, false, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Targets that are not the user's to replace, or not files at all.
@@ -124,8 +124,7 @@ TEST_F(SafeWrite, RefusesReadOnlyFilesFoldersAndPipesWithTheReason) {
   EXPECT_EQ(readBytes(dir / "readonly.ini"), "old");
   EXPECT_TRUE(fs::is_symlink(dir / "link.ini"));
   EXPECT_TRUE(fs::is_fifo(dir / "pipe.ini"));
-  EXPECT_EQ(names(),
-            (std::set<std::string>{"folder.ini", "link.ini", "pipe.ini", "readonly.ini"}));
+  EXPECT_EQ(names(), (std::set<std::string>{"folder.ini", "link.ini", "pipe.ini", "readonly.ini"}));
 }
 
 // A target name of the longest length the file system takes still has a temporary name.

@@ -254,7 +254,6 @@ TEST_F(SurfaceFiles, AFailedWriteIsReported) {
   EXPECT_EQ(ui.messages[0].rfind("  面データを保存できませんでした。", 0), 0u);
 }
 
-
 // Surface files that are not readable text say why, naming the file; one saved as UTF-16 by
 // another editor is read, and saved back in UTF-16.
 TEST_F(SurfaceFiles, UnreadableFilesNameTheCauseAndUtf16IsRead) {
@@ -266,10 +265,8 @@ TEST_F(SurfaceFiles, UnreadableFilesNameTheCauseAndUtf16IsRead) {
   ASSERT_EQ(::mkfifo((dir / "MENDTpipe.ini").c_str(), 0644), 0);
   std::filesystem::create_directory(dir / "MENDTdir.ini");
   writeFile("MENDTwide.ini", encodeUtf16(surfaceFile(-1, ""), false));
-  const Case cases[] = {{"big", "too large"},
-                        {"pipe", "is a named pipe"},
-                        {"dir", "is a folder"},
-                        {"wide", ""}};
+  const Case cases[] = {
+      {"big", "too large"}, {"pipe", "is a named pipe"}, {"dir", "is a folder"}, {"wide", ""}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.suffix);
     ui.messages.clear();
