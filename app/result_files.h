@@ -62,6 +62,8 @@ void writeJsonVersionMembers(int formatVersion, std::ostream &out);
 
 // The "formatVersion" of figure.json (the figure report of the batch's figure step).
 inline constexpr int kFigureFormatVersion = 1;
+// The "formatVersion" of plan.json (the polishing plan of the batch's plan steps).
+inline constexpr int kPlanFormatVersion = 1;
 
 // A JSON object text ("{...}", as a library's writer gives it) with the version members put
 // first, as writeJsonVersionMembers writes them.

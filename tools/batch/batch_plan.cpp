@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "app/result_files.h"
 #include "common/safe_write.h"
 #include "plan/plan_run.h"
 #include "plan/plan_settings.h"
@@ -93,7 +94,9 @@ bool writePlanFiles(const BatchPlanState &state, const std::filesystem::path &fo
   std::ostringstream table;
   writePlanCsv(*state.outcome, table);
   for (const auto &[name, wanted, bytes] :
-       {std::tuple<const char *, bool, std::string>{"plan.json", json, planJson(*state.outcome)},
+       {std::tuple<const char *, bool, std::string>{
+            "plan.json", json,
+            jsonWithVersionMembers(kPlanFormatVersion, planJson(*state.outcome))},
         {"plan.csv", csv, table.str()}}) {
     if (!wanted) {
       continue;
