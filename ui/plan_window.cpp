@@ -33,6 +33,7 @@
 #include "common/safe_write.h"
 #include "plan/plan_run.h"
 #include "plan/plan_settings.h"
+#include "qtsupport/translation.h"
 #include "ui/main_window.h"
 
 namespace polishsim {
@@ -389,7 +390,7 @@ bool PlanWindow::startPlan() {
   const auto inputs = ws.settingTexts;
   ws.settingTexts = saved;
   if (!request.problem.empty()) {
-    showMessage(q(request.problem), true);
+    showMessage(shownMessage(request.problem), true);
     return false;
   }
   if (m_current->isChecked()) {
@@ -401,7 +402,7 @@ bool PlanWindow::startPlan() {
     }
     const CandidateStroke c = currentStroke(ws);
     if (auto problem = candidateProblem(c)) {
-      showMessage(tr("メイン画面のストロークは候補にできません。") + q(*problem), true);
+      showMessage(tr("メイン画面のストロークは候補にできません。") + shownMessage(*problem), true);
       return false;
     }
     if (std::find(request.candidates.begin(), request.candidates.end(), c) ==
@@ -471,7 +472,7 @@ void PlanWindow::finish(std::optional<PlanOutcome> outcome, bool cancelled) {
     return;
   }
   if (!outcome->problem.empty()) {
-    showMessage(q(outcome->problem), true);
+    showMessage(shownMessage(outcome->problem), true);
     emit planFinished(false);
     return;
   }
@@ -665,7 +666,7 @@ bool PlanWindow::carryOut() {
   m_main.refreshCanvases();
   m_run->setEnabled(true);
   if (problem) {
-    m_result->setText(q(*problem).trimmed());
+    m_result->setText(shownMessage(*problem).trimmed());
     return false;
   }
   const SurfaceFigure result = analyseFigure(surfaceAfter(session.ws()), m_outcome->inputs);
