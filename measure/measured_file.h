@@ -76,7 +76,7 @@ struct MeasuredRead {
 };
 
 // The largest file read, in bytes (a measured mirror needs a few kilobytes).
-inline constexpr std::size_t kMeasuredFileMaxBytes = 4 * 1024 * 1024;
+inline constexpr std::size_t kMeasuredFileMaxBytes = std::size_t{4} * 1024 * 1024;
 
 // Parses the bytes of a measured-mirror file.
 MeasuredRead parseMeasuredMirror(std::string_view bytes);
