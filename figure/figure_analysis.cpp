@@ -62,7 +62,8 @@ double slopeAt(const FigureHeights &h, double x) {
   if (x <= 0.5) {
     return chord(0) * 2 * x;
   }
-  int j = static_cast<int>(std::floor(x - 0.5));
+  // fmin also takes a NaN or an infinity to the last chord before the conversion to int.
+  int j = static_cast<int>(std::floor(std::fmin(x - 0.5, kLastSample - 1)));
   j = std::min(j, kLastSample - 1);
   const double f = x - (j + 0.5);
   return chord(j) + (chord(j + 1) - chord(j)) * f;
@@ -70,7 +71,7 @@ double slopeAt(const FigureHeights &h, double x) {
 
 // Height at radius x (model mm), linear between the samples.
 double heightAt(const FigureHeights &h, double x) {
-  int j = static_cast<int>(std::floor(x));
+  int j = static_cast<int>(std::floor(std::fmax(std::fmin(x, kLastSample), 0.0)));
   j = std::clamp(j, 0, kLastSample);
   return h[at(j)] + (h[at(j + 1)] - h[at(j)]) * (x - j);
 }
@@ -80,7 +81,8 @@ double normalFoot(const FigureHeights &h, double x) { return heightAt(h, x) + x 
 
 double zoneRadius(double r1, double r2, ZoneRadiusRule rule) {
   const double mean = (r1 + r2) / 2;
-  const double rms = std::sqrt((r1 * r1 + r2 * r2) / 2);
+  // hypot: the squares of the edges of a very large mirror would overflow.
+  const double rms = std::hypot(r1, r2) / std::sqrt(2.0);
   switch (rule) {
   case ZoneRadiusRule::Mean:
     return mean;
