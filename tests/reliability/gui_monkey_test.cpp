@@ -30,6 +30,7 @@
 
 #include "tests/reliability/monkey.h"
 #include "tests/reliability/state_check.h"
+#include "tests/support/private_preferences.h"
 #include "ui/main_window.h"
 #include "ui/measured_import_dialog.h"
 #include "ui/stroke_window.h"
@@ -347,6 +348,7 @@ int main(int argc, char *argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication app(argc, argv);
+  const polishsim::testsupport::PrivatePreferences preferences;
   polishsim::setDialogHook([](polishsim::DialogKind kind, const QString &text) {
     ++polishsim::reliability::boxCount();
     if (kind == polishsim::DialogKind::Message) {

@@ -29,6 +29,7 @@
 #include "common/stroke_controls.h"
 #include "qtsupport/qt_text_renderer.h"
 #include "qtsupport/translation.h"
+#include "tests/support/private_preferences.h"
 #include "ui/help_window.h"
 #include "ui/main_window.h"
 #include "ui/qt_ui_services.h"
@@ -639,6 +640,7 @@ int main(int argc, char *argv[]) {
   // The language choice is remembered in a test location, not in the user's preferences.
   QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);
+  const polishsim::testsupport::PrivatePreferences preferences;
   QApplication::setApplicationName(QStringLiteral("polishsim"));
   polishsim::setDialogHook([](polishsim::DialogKind, const QString &) { return false; });
   ::testing::InitGoogleTest(&argc, argv);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "tests/support/private_preferences.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace polishsim::uitest {
@@ -42,6 +43,7 @@ int main(int argc, char *argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication app(argc, argv);
+  const polishsim::testsupport::PrivatePreferences preferences;
   polishsim::setDialogHook([](polishsim::DialogKind kind, const QString &text) {
     polishsim::uitest::dialogLog().boxes.emplace_back(kind, text);
     return polishsim::uitest::dialogLog().yesNoAnswer;
