@@ -20,8 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How long a write waits for another copy's write into the same folder to finish.
-constexpr auto kLockWait = std::chrono::seconds(5);
+// How long a write waits for other copies' writes into the same folder to finish. One write
+// holds the lock for milliseconds, but a copy that saves in a loop on a loaded machine can win
+// the lock again and again while this one polls, so the wait is generous.
+constexpr auto kLockWait = std::chrono::seconds(20);
 // Temporary files: this prefix and six random characters, whatever the target's name (so a
 // target name of the longest legal length still has a temporary name).
 constexpr std::string_view kTempPrefix = ".polishsim-";
