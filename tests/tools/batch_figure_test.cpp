@@ -15,37 +15,23 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "tests/support/shell_quote.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_files.h"
 
 namespace {
 
+using polishsim::test_support::readBytes;
+
+using polishsim::test_support::shellQuote;
+
 namespace fs = std::filesystem;
 using polishsim::test_support::splitFields;
 using polishsim::test_support::splitLines;
 
-std::string quote(const std::string &s) {
-  std::string q = "'";
-  for (const char c : s) {
-    if (c == '\'') {
-      q += "'\\''";
-    } else {
-      q += c;
-    }
-  }
-  return q + "'";
-}
-
-std::string readAll(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 QJsonObject readJson(const fs::path &path) {
   QJsonParseError error{};
-  const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(readAll(path)), &error);
+  const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(readBytes(path)), &error);
   EXPECT_EQ(error.error, QJsonParseError::NoError) << path << error.errorString().toStdString();
   return doc.object();
 }
@@ -63,13 +49,13 @@ protected:
   // Runs the tool with the test's settings; returns the exit status, the output folder in out.
   int run(const std::vector<std::string> &args) {
     out = m_folder.path() / ("out" + std::to_string(++m_runs));
-    std::string cmd = quote(POLISHSIM_BATCH);
+    std::string cmd = shellQuote(POLISHSIM_BATCH);
     cmd += " --settings ";
-    cmd += quote(settings.string());
+    cmd += shellQuote(settings.string());
     for (const auto &a : args) {
-      cmd.append(" ").append(quote(a));
+      cmd.append(" ").append(shellQuote(a));
     }
-    cmd.append(" --out ").append(quote(out.string())).append(" >/dev/null 2>/dev/null");
+    cmd.append(" --out ").append(shellQuote(out.string())).append(" >/dev/null 2>/dev/null");
     const int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   }
@@ -139,7 +125,7 @@ TEST_F(BatchFigure, DefaultRunGivesPlausibleFiguresForAnF5Mirror) {
   EXPECT_EQ(readJson(out / "summary.json")["figure"].toObject(), report);
 
   // 17 significant digits in the file.
-  const std::string text = readAll(out / "figure.json");
+  const std::string text = readBytes(out / "figure.json");
   const std::size_t at = text.find("\"pvNm\": ");
   ASSERT_NE(at, std::string::npos);
   const std::string number = text.substr(at + 8, text.find(',', at) - at - 8);
@@ -149,7 +135,7 @@ TEST_F(BatchFigure, DefaultRunGivesPlausibleFiguresForAnF5Mirror) {
   }
   EXPECT_GE(digits, 17U) << number;
 
-  const std::vector<std::string> csv = splitLines(readAll(out / "figure.csv"));
+  const std::vector<std::string> csv = splitLines(readBytes(out / "figure.csv"));
   ASSERT_EQ(csv.size(), 101U);
   EXPECT_EQ(csv[0], "n,r_mm,before_nm,after_nm,target_nm");
   for (std::size_t n = 1; n < csv.size(); ++n) {
@@ -214,11 +200,11 @@ TEST_F(BatchFigure, BadInputsGiveAMessageAndNoNumbers) {
     EXPECT_TRUE(f["target"].isNull()) << c.set;
     EXPECT_NE(f["problem"].toString().toStdString().find(c.message), std::string::npos) << c.set;
     for (const char *file : {"figure.json", "figure.csv", "summary.json"}) {
-      const std::string text = readAll(out / file);
+      const std::string text = readBytes(out / file);
       EXPECT_EQ(text.find("nan"), std::string::npos) << c.set << " " << file;
       EXPECT_EQ(text.find("inf"), std::string::npos) << c.set << " " << file;
     }
-    EXPECT_EQ(splitLines(readAll(out / "figure.csv")).size(), 1U) << c.set;
+    EXPECT_EQ(splitLines(readBytes(out / "figure.csv")).size(), 1U) << c.set;
     bool told = false;
     for (const auto &m : readJson(out / "summary.json")["messages"].toArray()) {
       told = told || m.toString() == f["problem"].toString();

@@ -14,37 +14,23 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "tests/support/shell_quote.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_files.h"
 
 namespace {
 
+using polishsim::test_support::readBytes;
+
+using polishsim::test_support::shellQuote;
+
 namespace fs = std::filesystem;
 using polishsim::test_support::splitFields;
 using polishsim::test_support::splitLines;
 
-std::string quote(const std::string &s) {
-  std::string q = "'";
-  for (const char c : s) {
-    if (c == '\'') {
-      q += "'\\''";
-    } else {
-      q += c;
-    }
-  }
-  return q + "'";
-}
-
-std::string readAll(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 QJsonObject readJson(const fs::path &path) {
   QJsonParseError error{};
-  const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(readAll(path)), &error);
+  const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(readBytes(path)), &error);
   EXPECT_EQ(error.error, QJsonParseError::NoError) << path << error.errorString().toStdString();
   return doc.object();
 }
@@ -62,13 +48,13 @@ protected:
 
   int run(const std::vector<std::string> &args) {
     out = m_folder.path() / ("out" + std::to_string(++m_runs));
-    std::string cmd = quote(POLISHSIM_BATCH);
+    std::string cmd = shellQuote(POLISHSIM_BATCH);
     cmd += " --settings ";
-    cmd += quote(settings.string());
+    cmd += shellQuote(settings.string());
     for (const auto &a : args) {
-      cmd.append(" ").append(quote(a));
+      cmd.append(" ").append(shellQuote(a));
     }
-    cmd.append(" --out ").append(quote(out.string())).append(" >/dev/null 2>/dev/null");
+    cmd.append(" --out ").append(shellQuote(out.string())).append(" >/dev/null 2>/dev/null");
     const int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   }
@@ -123,7 +109,7 @@ TEST_F(BatchPlan, PlanFilesHoldEveryPlanAndRunPlanGivesThePredictedFigure) {
   EXPECT_EQ(carried["K"].toInt(), 2);
   EXPECT_NEAR(carried["resultRmsNm"].toDouble(), predicted, 0.5);
 
-  const std::vector<std::string> csv = splitLines(readAll(out / "plan.csv"));
+  const std::vector<std::string> csv = splitLines(readBytes(out / "plan.csv"));
   ASSERT_EQ(csv.size(), 101U);
   EXPECT_EQ(csv[0], "n,r_mm,start_nm,predicted_nm,target_nm");
   const std::vector<std::string> centre = splitFields(csv[1], ',');

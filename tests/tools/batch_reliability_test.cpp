@@ -20,9 +20,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/shell_quote.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/text_files.h"
 
 namespace {
+
+using polishsim::test_support::readBytes;
+
+using polishsim::test_support::shellQuote;
 
 namespace fs = std::filesystem;
 
@@ -30,25 +36,6 @@ constexpr uid_t kOtherUser = 65534;
 
 const char *const kResultFiles[] = {"canvas.png",  "removal.csv",    "averaged.csv",
                                     "profile.csv", "surface-rz.txt", "summary.json"};
-
-std::string quote(const std::string &s) {
-  std::string q = "'";
-  for (const char c : s) {
-    if (c == '\'') {
-      q += "'\\''";
-    } else {
-      q += c;
-    }
-  }
-  return q + "'";
-}
-
-std::string readAll(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void writeAll(const fs::path &path, const std::string &bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -99,16 +86,16 @@ protected:
         std::find(args.begin(), args.end(), "--settings") == args.end()) {
       args.insert(args.begin(), {"--data", (root / "default-data").string()});
     }
-    std::string cmd = prefix + quote(POLISHSIM_BATCH);
+    std::string cmd = prefix + shellQuote(POLISHSIM_BATCH);
     for (const auto &a : args) {
-      cmd.append(" ").append(quote(a));
+      cmd.append(" ").append(shellQuote(a));
     }
     const fs::path errFile = root / ("stderr" + std::to_string(++m_runs) + ".txt");
-    cmd.append(" >/dev/null 2>").append(quote(errFile.string()));
+    cmd.append(" >/dev/null 2>").append(shellQuote(errFile.string()));
     const int rc = std::system(cmd.c_str());
     Result r;
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.err = readAll(errFile);
+    r.err = readBytes(errFile);
     return r;
   }
 
@@ -190,7 +177,7 @@ TEST_P(BatchSettingsInput, IsReadOrRefusedWithItsCause) {
   if (std::string(c.cause).empty()) {
     ASSERT_EQ(r.status, 0) << r.err;
     QJsonParseError error{};
-    const QJsonDocument doc = parseJson(readAll(out / "summary.json"), &error);
+    const QJsonDocument doc = parseJson(readBytes(out / "summary.json"), &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError);
     EXPECT_EQ(doc.object()["parameters"].toObject()["XL"].toString(), "0.125");
   } else {
@@ -271,7 +258,7 @@ TEST_F(BatchFaults, NonFiniteInputsAreRefusedAndNoFileHoldsANonFiniteNumber) {
     EXPECT_NE(r.err.find(c.cause), std::string::npos) << r.err;
     for (const char *name : kResultFiles) {
       if (std::string(name) != "canvas.png") {
-        EXPECT_FALSE(hasNonFinite(readAll(out / name))) << name;
+        EXPECT_FALSE(hasNonFinite(readBytes(out / name))) << name;
       }
     }
   }
@@ -286,7 +273,7 @@ TEST_F(BatchFaults, SummaryIsValidJsonWhateverBytesTheInputHolds) {
                         "polish,load-surface:" + bad, "--out", out.string()});
   EXPECT_EQ(r.status, 2) << r.err;
   QJsonParseError error{};
-  const QJsonDocument doc = parseJson(readAll(out / "summary.json"), &error);
+  const QJsonDocument doc = parseJson(readBytes(out / "summary.json"), &error);
   ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
   const QString msv = doc.object()["parameters"].toObject()["MSV"].toString();
   EXPECT_TRUE(msv.startsWith(QStringLiteral("a\uFFFD"))) << msv.toStdString();
@@ -310,8 +297,8 @@ TEST_F(BatchFaults, AKilledRunLeavesNoTemporaryFolderBehind) {
   fs::create_directory(runtime);
   ASSERT_EQ(::chmod(runtime.c_str(), 0700), 0);
   // Qt keeps its runtime folder apart: the temporary folder is the program's own business.
-  const std::string env =
-      "TMPDIR=" + quote(tmp.string()) + " XDG_RUNTIME_DIR=" + quote(runtime.string()) + " ";
+  const std::string env = "TMPDIR=" + shellQuote(tmp.string()) +
+                          " XDG_RUNTIME_DIR=" + shellQuote(runtime.string()) + " ";
   ASSERT_EQ(
       run({"--set", "PP_FLG=0", "--run", "polish", "--out", (root / "done").string()}, env).status,
       0);
@@ -345,7 +332,7 @@ TEST_F(BatchFaults, PlantedLinksInTheOutputFolderAreReplacedNotFollowed) {
   EXPECT_EQ(r.status, 0) << r.err;
   for (const char *name : kResultFiles) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(readAll(victims / name), "precious");
+    EXPECT_EQ(readBytes(victims / name), "precious");
     EXPECT_FALSE(fs::is_symlink(out / name));
     EXPECT_GT(fs::file_size(out / name), 8u);
   }
@@ -363,9 +350,9 @@ TEST_F(BatchFaults, APlantedLinkAtTheSweepTableIsReplacedNotFollowed) {
   writeAll(table, "TL\n0.30\n0.40\n");
   const Result r = run({"--set", "PP_FLG=0", "--sweep", table.string(), "--out", out.string()});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(readAll(victim), "precious");
+  EXPECT_EQ(readBytes(victim), "precious");
   EXPECT_FALSE(fs::is_symlink(out / "sweep.csv"));
-  const std::string written = readAll(out / "sweep.csv");
+  const std::string written = readBytes(out / "sweep.csv");
   EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 3) << written;
 }
 
@@ -378,7 +365,7 @@ TEST_F(BatchFaults, AFullDiskKeepsTheGoodResultsOfTheRunBefore) {
             0);
   std::vector<std::string> before;
   for (const char *name : kResultFiles) {
-    before.push_back(readAll(out / name));
+    before.push_back(readBytes(out / name));
   }
   const fs::path fresh = root / "fresh";
   ASSERT_EQ(
@@ -394,11 +381,11 @@ TEST_F(BatchFaults, AFullDiskKeepsTheGoodResultsOfTheRunBefore) {
   int kept = 0;
   for (std::size_t k = 0; k < std::size(kResultFiles); ++k) {
     SCOPED_TRACE(kResultFiles[k]);
-    const std::string now = readAll(out / kResultFiles[k]);
+    const std::string now = readBytes(out / kResultFiles[k]);
     const bool old = now == before[k];
     kept += old ? 1 : 0;
     if (!old && std::string(kResultFiles[k]) != "summary.json") {
-      EXPECT_EQ(now, readAll(fresh / kResultFiles[k]));
+      EXPECT_EQ(now, readBytes(fresh / kResultFiles[k]));
     }
   }
   EXPECT_GE(kept, 3);
@@ -424,15 +411,15 @@ TEST_F(BatchFaults, FourRunsIntoOneFolderEachLeaveCompleteFiles) {
   const fs::path shared = root / "shared";
   std::string script;
   for (const char *tl : radii) {
-    script += quote(POLISHSIM_BATCH) + " --data " + quote((root / "default-data").string()) +
-              " --set PP_FLG=0 --set TL=" + tl + " --run polish,average --out " +
-              quote(shared.string()) + " >/dev/null 2>&1 & ";
+    script += shellQuote(POLISHSIM_BATCH) + " --data " +
+              shellQuote((root / "default-data").string()) + " --set PP_FLG=0 --set TL=" + tl +
+              " --run polish,average --out " + shellQuote(shared.string()) + " >/dev/null 2>&1 & ";
   }
   script += "wait";
-  ASSERT_EQ(std::system(("sh -c " + quote(script)).c_str()), 0);
+  ASSERT_EQ(std::system(("sh -c " + shellQuote(script)).c_str()), 0);
   for (const char *name : kResultFiles) {
     SCOPED_TRACE(name);
-    const std::string now = readAll(shared / name);
+    const std::string now = readBytes(shared / name);
     if (std::string(name) == "summary.json") {
       QJsonParseError error{};
       const QJsonDocument doc = parseJson(now, &error);
@@ -443,7 +430,7 @@ TEST_F(BatchFaults, FourRunsIntoOneFolderEachLeaveCompleteFiles) {
       continue;
     }
     EXPECT_TRUE(std::any_of(alone.begin(), alone.end(),
-                            [&](const fs::path &a) { return readAll(a / name) == now; }));
+                            [&](const fs::path &a) { return readBytes(a / name) == now; }));
   }
   int files = 0;
   for (const auto &e : fs::directory_iterator(shared)) {

@@ -15,10 +15,15 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "tests/support/shell_quote.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_files.h"
 
 namespace {
+
+using polishsim::test_support::readBytes;
+
+using polishsim::test_support::shellQuote;
 
 namespace fs = std::filesystem;
 using polishsim::test_support::splitFields;
@@ -27,29 +32,10 @@ using polishsim::test_support::splitLines;
 const char *const kRepolishRefused = "  面データが読みこまれていないか、データが不正です。";
 const char *const kNoTable = " 指定したツール半径の面圧データはありません。";
 
-std::string quote(const std::string &s) {
-  std::string q = "'";
-  for (const char c : s) {
-    if (c == '\'') {
-      q += "'\\''";
-    } else {
-      q += c;
-    }
-  }
-  return q + "'";
-}
-
-std::string readAll(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // A grid file as rows of doubles.
 std::vector<std::vector<double>> readGrid(const fs::path &path) {
   std::vector<std::vector<double>> rows;
-  for (const auto &line : splitLines(readAll(path))) {
+  for (const auto &line : splitLines(readBytes(path))) {
     std::vector<double> row;
     for (const auto &f : splitFields(line, ',')) {
       row.push_back(std::strtod(f.c_str(), nullptr));
@@ -67,7 +53,7 @@ struct BatchResult {
   QJsonObject summary() const {
     QJsonParseError error{};
     const auto doc =
-        QJsonDocument::fromJson(QByteArray::fromStdString(readAll(out / "summary.json")), &error);
+        QJsonDocument::fromJson(QByteArray::fromStdString(readBytes(out / "summary.json")), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     return doc.object();
   }
@@ -89,34 +75,34 @@ protected:
   BatchResult run(const std::vector<std::string> &args, bool withSettings = true) {
     BatchResult r;
     r.out = m_root / std::string("out").append(std::to_string(++m_runs));
-    std::string cmd = quote(POLISHSIM_BATCH);
+    std::string cmd = shellQuote(POLISHSIM_BATCH);
     if (withSettings) {
-      cmd.append(" --settings ").append(quote(settings.string()));
+      cmd.append(" --settings ").append(shellQuote(settings.string()));
     }
     for (const auto &a : args) {
-      cmd.append(" ").append(quote(a));
+      cmd.append(" ").append(shellQuote(a));
     }
-    cmd.append(" --out ").append(quote(r.out.string()));
+    cmd.append(" --out ").append(shellQuote(r.out.string()));
     const fs::path errFile = m_root / "stderr.txt";
-    cmd.append(" >/dev/null 2>").append(quote(errFile.string()));
+    cmd.append(" >/dev/null 2>").append(shellQuote(errFile.string()));
     const int rc = std::system(cmd.c_str());
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.err = readAll(errFile);
+    r.err = readBytes(errFile);
     return r;
   }
 
   // Runs the tool with exactly these arguments (no settings, no --out added).
   BatchResult runRaw(const std::vector<std::string> &args) {
     BatchResult r;
-    std::string cmd = quote(POLISHSIM_BATCH);
+    std::string cmd = shellQuote(POLISHSIM_BATCH);
     for (const auto &a : args) {
-      cmd.append(" ").append(quote(a));
+      cmd.append(" ").append(shellQuote(a));
     }
     const fs::path errFile = m_root / "stderr.txt";
-    cmd.append(" >/dev/null 2>").append(quote(errFile.string()));
+    cmd.append(" >/dev/null 2>").append(shellQuote(errFile.string()));
     const int rc = std::system(cmd.c_str());
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.err = readAll(errFile);
+    r.err = readBytes(errFile);
     return r;
   }
 
@@ -143,7 +129,7 @@ TEST_F(BatchRun, DefaultsWriteEveryFileWithItsExactShape) {
   }
 
   // The canvas 1:1: the PNG header gives 680 x 466.
-  const std::string png = readAll(r.out / "canvas.png");
+  const std::string png = readBytes(r.out / "canvas.png");
   ASSERT_GE(png.size(), 24u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
   auto be32 = [&](std::size_t at) {
@@ -161,7 +147,7 @@ TEST_F(BatchRun, DefaultsWriteEveryFileWithItsExactShape) {
     }
   }
 
-  const auto profile = splitLines(readAll(r.out / "profile.csv"));
+  const auto profile = splitLines(readBytes(r.out / "profile.csv"));
   ASSERT_EQ(profile.size(), 204u);
   EXPECT_TRUE(profile[0].starts_with("n,rawRemoval,")) << profile[0];
   const std::size_t columns = splitFields(profile[0], ',').size();
@@ -171,7 +157,7 @@ TEST_F(BatchRun, DefaultsWriteEveryFileWithItsExactShape) {
     EXPECT_EQ(splitFields(line, ',').size(), columns);
   }
 
-  const auto rz = splitLines(readAll(r.out / "surface-rz.txt"));
+  const auto rz = splitLines(readBytes(r.out / "surface-rz.txt"));
   std::vector<std::string> data;
   for (const auto &line : rz) {
     if (!line.starts_with(";")) {
@@ -242,7 +228,7 @@ TEST_F(BatchRun, PeakInTheSummaryIsExactlyTheLargestValueOfTheAveragedGrid) {
   EXPECT_GT(peak, 0.0);
   EXPECT_EQ(r.summary()["peakAverageRemoval"].toDouble(), peak);
   // The profile's rawRemoval is row j = 0 of the averaged grid, value for value.
-  const auto profile = splitLines(readAll(r.out / "profile.csv"));
+  const auto profile = splitLines(readBytes(r.out / "profile.csv"));
   const auto grid = r.averaged();
   for (int i = -100; i <= 100; ++i) {
     const auto f = splitFields(profile[static_cast<std::size_t>(i + 102)], ',');
@@ -378,9 +364,9 @@ TEST_F(BatchRun, OverridesWinOverTheFileWhichIsLeftAlone) {
   EXPECT_EQ(overridden.summary()["parameters"].toObject()["TL"].toString(), "0.45");
   EXPECT_NE(fromFile.removal(), overridden.removal());
   // Same parameters, same files, byte for byte.
-  EXPECT_EQ(readAll(overridden.out / "removal.csv"), readAll(again.out / "removal.csv"));
-  EXPECT_EQ(readAll(overridden.out / "canvas.png"), readAll(again.out / "canvas.png"));
-  EXPECT_EQ(readAll(settings), original);
+  EXPECT_EQ(readBytes(overridden.out / "removal.csv"), readBytes(again.out / "removal.csv"));
+  EXPECT_EQ(readBytes(overridden.out / "canvas.png"), readBytes(again.out / "canvas.png"));
+  EXPECT_EQ(readBytes(settings), original);
 }
 
 TEST_F(BatchRun, EveryStepRunsOnTheDefaults) {
@@ -407,8 +393,8 @@ TEST_F(BatchRun, SavedSurfaceGoesToTheDataFolderAndBecomesTheBase) {
   const BatchResult second = run({"--data", data.string(), "--set", "EPS=1", "--set", "RP_FLG=0",
                                   "--run", "load-surface:S1,repolish-on,all"});
   ASSERT_EQ(second.status, 0) << second.err;
-  const auto afterFirst = splitLines(readAll(first.out / "surface-rz.txt"));
-  const auto beforeSecond = splitLines(readAll(second.out / "surface-rz.txt"));
+  const auto afterFirst = splitLines(readBytes(first.out / "surface-rz.txt"));
+  const auto beforeSecond = splitLines(readBytes(second.out / "surface-rz.txt"));
   auto column = [](const std::vector<std::string> &rz, int col) {
     std::vector<double> values;
     for (const auto &line : rz) {

@@ -20,12 +20,17 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/shell_quote.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_files.h"
 #include "tools/batch/batch_sweep.h"
 
 namespace polishsim::batch {
 namespace {
+
+using polishsim::test_support::readBytes;
+
+using polishsim::test_support::shellQuote;
 
 namespace fs = std::filesystem;
 using test_support::splitLines;
@@ -106,29 +111,10 @@ TEST(RowOptions, RowValuesFollowTheStartingOverridesAndEmptyCellsKeepThem) {
   EXPECT_NE(error.find("wash"), std::string::npos);
 }
 
-std::string quote(const std::string &s) {
-  std::string q = "'";
-  for (const char c : s) {
-    if (c == '\'') {
-      q += "'\\''";
-    } else {
-      q += c;
-    }
-  }
-  return q + "'";
-}
-
-std::string readAll(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The lines of sweep.csv as fields, the header first.
 std::vector<std::vector<std::string>> readSweep(const fs::path &path) {
   std::vector<std::vector<std::string>> rows;
-  for (const std::string &line : splitLines(readAll(path))) {
+  for (const std::string &line : splitLines(readBytes(path))) {
     const auto fields = splitCsvLine(line);
     EXPECT_TRUE(fields.has_value()) << line;
     rows.push_back(fields.value_or(std::vector<std::string>{}));
@@ -137,7 +123,7 @@ std::vector<std::vector<std::string>> readSweep(const fs::path &path) {
 }
 
 QJsonObject readSummary(const fs::path &path) {
-  return QJsonDocument::fromJson(QByteArray::fromStdString(readAll(path))).object();
+  return QJsonDocument::fromJson(QByteArray::fromStdString(readBytes(path))).object();
 }
 
 std::string joinedTexts(const QJsonArray &list) {
@@ -161,12 +147,12 @@ protected:
   }
 
   int run(const std::vector<std::string> &args) {
-    std::string cmd = quote(POLISHSIM_BATCH);
-    cmd.append(" --data ").append(quote((root / "data").string()));
+    std::string cmd = shellQuote(POLISHSIM_BATCH);
+    cmd.append(" --data ").append(shellQuote((root / "data").string()));
     for (const auto &a : args) {
-      cmd.append(" ").append(quote(a));
+      cmd.append(" ").append(shellQuote(a));
     }
-    cmd.append(" >/dev/null 2>").append(quote((root / "stderr.txt").string()));
+    cmd.append(" >/dev/null 2>").append(shellQuote((root / "stderr.txt").string()));
     const int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   }
@@ -205,7 +191,7 @@ TEST_F(Sweep, EachRowMatchesASingleRunOfItsSettings) {
   const fs::path file = writeSweepFile(text);
   const int status = run({"--set", "TL=0.45", "--set", "PP_FLG=1", "--sweep", file.string(),
                           "--keep", "summary.json", "--out", (root / "sweep").string()});
-  EXPECT_EQ(status, 2) << readAll(root / "stderr.txt"); // the 0.33 row was refused
+  EXPECT_EQ(status, 2) << readBytes(root / "stderr.txt"); // the 0.33 row was refused
   const auto lines = readSweep(root / "sweep" / "sweep.csv");
   ASSERT_EQ(lines.size(), std::size(rows) + 1);
   EXPECT_EQ(lines[0], (std::vector<std::string>{"row", "TL", "XL", "run", "status", "passes",
@@ -236,9 +222,9 @@ TEST_F(Sweep, EachRowMatchesASingleRunOfItsSettings) {
     EXPECT_EQ(line[8], joinedTexts(summary["messages"].toArray()));
     EXPECT_EQ(line[9], ""); // no figure step
     // The kept file is the single run's own.
-    EXPECT_EQ(readAll(root / "sweep" / ("row-000" + std::to_string(k + 1)) / "summary.json")
+    EXPECT_EQ(readBytes(root / "sweep" / ("row-000" + std::to_string(k + 1)) / "summary.json")
                   .substr(0, 40),
-              readAll(single / "summary.json").substr(0, 40));
+              readBytes(single / "summary.json").substr(0, 40));
     EXPECT_EQ(
         std::distance(fs::directory_iterator(root / "sweep" / ("row-000" + std::to_string(k + 1))),
                       fs::directory_iterator{}),
@@ -253,7 +239,7 @@ TEST_F(Sweep, FigureStepFillsTheFigureColumn) {
   ASSERT_EQ(run({"--set", "RP_FLG=0", "--sweep", file.string(), "--keep", "figure.json", "--out",
                  (root / "sweep").string()}),
             0)
-      << readAll(root / "stderr.txt");
+      << readBytes(root / "stderr.txt");
   ASSERT_EQ(run({"--set", "RP_FLG=0", "--set", "TL=0.45", "--run", "all,figure", "--out",
                  (root / "single").string()}),
             0);
@@ -295,7 +281,7 @@ TEST_F(Sweep, UnusableSweepFilesAreUsageErrors) {
   EXPECT_EQ(run({"--sweep", writeSweepFile("TL,radius\n0.3,1\n").string(), "--out",
                  (root / "o2").string()}),
             64);
-  EXPECT_NE(readAll(root / "stderr.txt").find("radius"), std::string::npos);
+  EXPECT_NE(readBytes(root / "stderr.txt").find("radius"), std::string::npos);
   EXPECT_EQ(run({"--keep", "summary.json", "--out", (root / "o3").string()}), 64);
   EXPECT_EQ(run({"--sweep", writeSweepFile("TL\n0.3\n").string(), "--keep", "notes.txt", "--out",
                  (root / "o4").string()}),
@@ -323,7 +309,7 @@ TEST_F(Sweep, InterruptLeavesTheRowsDone) {
   }
   // Wait until some rows are done, then stop.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (splitLines(readAll(out / "sweep.csv")).size() < 5 &&
+  while (splitLines(readBytes(out / "sweep.csv")).size() < 5 &&
          std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -332,7 +318,7 @@ TEST_F(Sweep, InterruptLeavesTheRowsDone) {
   ASSERT_EQ(::waitpid(child, &rc, 0), child);
   ASSERT_TRUE(WIFEXITED(rc));
   EXPECT_EQ(WEXITSTATUS(rc), 130);
-  const std::string written = readAll(out / "sweep.csv");
+  const std::string written = readBytes(out / "sweep.csv");
   ASSERT_FALSE(written.empty());
   EXPECT_EQ(written.back(), '\n');
   const auto lines = readSweep(out / "sweep.csv");
