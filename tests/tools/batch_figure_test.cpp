@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "tests/support/json_file.h"
 #include "tests/support/shell_quote.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_files.h"
@@ -29,12 +30,7 @@ namespace fs = std::filesystem;
 using polishsim::test_support::splitFields;
 using polishsim::test_support::splitLines;
 
-QJsonObject readJson(const fs::path &path) {
-  QJsonParseError error{};
-  const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(readBytes(path)), &error);
-  EXPECT_EQ(error.error, QJsonParseError::NoError) << path << error.errorString().toStdString();
-  return doc.object();
-}
+using polishsim::test_support::readJson;
 
 class BatchFigure : public ::testing::Test {
 protected:
