@@ -527,15 +527,17 @@ private:
           degree = 12;
         }
       } else {
+        // Degree n holds the Noll indices up to (n + 1)(n + 2) / 2; the bound is checked
+        // first so that the search below stays short and in range for any index.
         constexpr int kMaxDegree = 20;
+        constexpr int kMaxIndex = (kMaxDegree + 1) * (kMaxDegree + 2) / 2;
+        if (index > kMaxIndex) {
+          return fail(lineText(d.line) + "Noll 番号は 20 次（Z" + std::to_string(kMaxIndex) +
+                      "）までです（" + t.name + "）。");
+        }
         int n = 0;
         while ((n + 1) * (n + 2) / 2 < index) {
           ++n;
-        }
-        if (n > kMaxDegree) {
-          return fail(lineText(d.line) + "Noll 番号は 20 次（Z" +
-                      std::to_string((kMaxDegree + 1) * (kMaxDegree + 2) / 2) + "）までです（" +
-                      t.name + "）。");
         }
         if (n % 2 == 0 && index == n * (n + 1) / 2 + 1) {
           symmetric = true;

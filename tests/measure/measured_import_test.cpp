@@ -254,6 +254,13 @@ std::vector<BadCase> badCases() {
        replaced(replaced(kZernike, "fringe", "noll"), "Z9 30", "Z11 30\nZ12 1"),
        {"8 行目", "Z12 は回転対称"}},
       {"fringe beyond 37", replaced(kZernike, "Z9", "Z49"), {"7 行目", "Z37 までです"}},
+      {"noll beyond degree 20",
+       replaced(replaced(kZernike, "fringe", "noll"), "Z9", "Z232"),
+       {"7 行目", "Noll 番号は 20 次（Z231）までです（Z232）"}},
+      // An index whose triangular search would overflow an int.
+      {"noll index near the int limit",
+       replaced(replaced(kZernike, "fringe", "noll"), "Z9", "Z2049383443"),
+       {"7 行目", "Noll 番号は 20 次（Z231）までです"}},
       {"unreadable term name",
        replaced(kZernike, "Z9", "spherical"),
        {"7 行目", "項の名前「spherical」が読めません"}},
