@@ -16,6 +16,7 @@
 #include "common/polish_grid.h"
 #include "common/pressure_table.h"
 #include "common/surface_profile.h"
+#include "plan/average_peak.h"
 #include "pressure/builtin_tables.h"
 #include "pressure/pressure_lookup.h"
 #include "sim/fast_average.h"
@@ -116,16 +117,15 @@ SamplingRead readPlanSampling(std::string_view polishStep, std::string_view aver
   return r;
 }
 
-UnitProfile computeUnitProfile(const CandidateStroke &c, const PlanSampling &s) {
-  UnitProfile out;
+std::optional<std::string> sweepCandidate(const CandidateStroke &c, const PlanSampling &s,
+                                          GridArray &removal) {
+  removal.fill(0.0);
   if (auto problem = candidateProblem(c)) {
-    out.problem = *problem;
-    return out;
+    return problem;
   }
   const std::optional<PressureTable> table = tableFor(c);
   if (!table) {
-    out.problem = kNoPressureDataMessage;
-    return out;
+    return std::string(kNoPressureDataMessage);
   }
   // The pass with clear-each-time: one lap of the harmonic stroke in steps of E degrees.
   SweepSetup setup;
@@ -154,28 +154,25 @@ UnitProfile computeUnitProfile(const CandidateStroke &c, const PlanSampling &s) 
     }
     previous = current;
   }
-  const auto grids = std::make_unique<PolishGrid>();
   std::int16_t outOfRange = 0;
-  if (sweepFastSteps(grids->removal, setup, steps, outOfRange) != steps.size()) {
-    out.problem = "  ストロークが面圧テーブルの範囲を超えます。";
+  if (sweepFastSteps(removal, setup, steps, outOfRange) != steps.size()) {
+    return std::string("  ストロークが面圧テーブルの範囲を超えます。");
+  }
+  return std::nullopt;
+}
+
+UnitProfile computeUnitProfile(const CandidateStroke &c, const PlanSampling &s) {
+  UnitProfile out;
+  // The removal grid is the thread's own, cleared for each candidate.
+  thread_local const std::unique_ptr<GridArray> ownRemoval = std::make_unique<GridArray>();
+  GridArray &removal = *ownRemoval;
+  if (auto problem = sweepCandidate(c, s, removal)) {
+    out.problem = *problem;
     return out;
   }
-  // The full-circle average in steps of a degrees.
-  GridArray &average = grids->averagedRemoval;
-  {
-    TurnedCopies copies(grids->removal, average);
-    for (int b = 0; b <= 359; b += s.averageStep) {
-      const double phi = b / kDegreesPerRadian;
-      copies.add(std::cos(phi), std::sin(phi));
-    }
-    copies.finish();
-  }
-  double peak = 0.0;
-  for (double v : average.values) {
-    if (v > peak && std::isfinite(v)) {
-      peak = v;
-    }
-  }
+  // The full-circle average in steps of a degrees: its row y = 0 and its peak.
+  const AverageRowAndPeak average = averagedRowAndPeak(removal, s.averageStep);
+  const double peak = average.peak;
   if (peak == 0.0) {
     out.problem = "  このストロークでは何も磨かれません。";
     return out;
@@ -183,7 +180,7 @@ UnitProfile computeUnitProfile(const CandidateStroke &c, const PlanSampling &s) 
   // The smoothing of the curvature change, over row y = 0 of the average.
   const auto raw = std::make_unique<ProfileArray>();
   for (int i = -kGridHalf; i <= kGridHalf; ++i) {
-    (*raw)[i] = average.at(i, 0);
+    (*raw)[i] = average.row[static_cast<std::size_t>(i + kGridHalf)];
   }
   const WindowSmoothing smooth =
       slidingWindowSmooth(*raw, kFitStart, s.fitSamples, s.fitCoefficients);
@@ -226,6 +223,9 @@ UnitProfileCache::profiles(const std::vector<CandidateStroke> &candidates,
   }
   const std::size_t total = candidates.size();
   std::atomic<std::size_t> done{total - todo.size()};
+  if (!todo.empty()) {
+    prepareAverage(sampling.averageStep);
+  }
   if (progress) {
     progress(done.load(), total);
   }

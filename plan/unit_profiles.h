@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/form.h"
+#include "common/polish_grid.h"
 #include "plan/plan_library.h"
 
 // The removal of one full polish amount of a candidate stroke along the radius, computed with
@@ -54,6 +55,11 @@ struct UnitProfile {
   // The largest value of u, mm.
   double peakDepth = 0;
 };
+
+// The removal of the candidate's pass with clear-each-time (removal is cleared first), or the
+// message saying why it cannot be polished with.
+std::optional<std::string> sweepCandidate(const CandidateStroke &c, const PlanSampling &s,
+                                          GridArray &removal);
 
 // The profile of one candidate; the work is spread over the machine's cores.
 UnitProfile computeUnitProfile(const CandidateStroke &c, const PlanSampling &s);
