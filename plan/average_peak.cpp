@@ -66,22 +66,35 @@ std::vector<Angle> anglesOf(int averageStep) {
 }
 
 // The largest removal in every kWindow x kWindow square of grid points, by the square's first
-// corner (i, j), both from -100 to kLastWindowStart.
+// corner (i, j), both from -100 to kLastWindowStart: maxima of 2, 4 and then 6 neighbours
+// along the lines, then the same across them.
 void windowMaxima(const GridArray &removal, GridArray &across, GridArray &out) {
-  for (int j = -kGridHalf; j <= kGridHalf; ++j) {
-    for (int i = -kGridHalf; i <= kLastWindowStart; ++i) {
-      const double *first = &removal.values[gridIndex(i, j)];
-      across.values[gridIndex(i, j)] = *std::max_element(first, first + kWindow);
-    }
+  static_assert(kWindow == 6);
+  const double *r = removal.values.data();
+  double *a = across.values.data();
+  double *o = out.values.data();
+  constexpr std::size_t n = kGridPoints;
+  constexpr std::size_t line = kGridSize;
+  // Along the lines (i); elements past a line's end only reach corners that are not used.
+  for (std::size_t k = 0; k + 1 < n; ++k) {
+    o[k] = std::max(r[k], r[k + 1]);
   }
-  for (int j = -kGridHalf; j <= kLastWindowStart; ++j) {
-    for (int i = -kGridHalf; i <= kLastWindowStart; ++i) {
-      double m = across.values[gridIndex(i, j)];
-      for (int k = 1; k < kWindow; ++k) {
-        m = std::max(m, across.values[gridIndex(i, j + k)]);
-      }
-      out.values[gridIndex(i, j)] = m;
-    }
+  for (std::size_t k = 0; k + 3 < n; ++k) {
+    a[k] = std::max(o[k], o[k + 2]);
+  }
+  for (std::size_t k = 0; k + 5 < n; ++k) {
+    a[k] = std::max(a[k], o[k + 4]);
+  }
+  // Across them (j), the same with a line's length as the stride.
+  for (std::size_t k = 0; k + line < n; ++k) {
+    o[k] = std::max(a[k], a[k + line]);
+  }
+  for (std::size_t k = 0; k + 3 * line < n; ++k) {
+    o[k] = std::max(o[k], o[k + 2 * line]);
+  }
+  for (std::size_t k = 0; k + 5 * line < n; ++k) {
+    o[k] = std::max(o[k], a[k + 4 * line]);
+    o[k] = std::max(o[k], a[k + 5 * line]);
   }
 }
 

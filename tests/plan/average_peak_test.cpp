@@ -111,5 +111,24 @@ TEST(PlanAveragePeak, RowAndPeakHoldForSpikesFlatNoiseAndNegativeValues) {
   }
 }
 
+// A few tall spikes on an empty grid: the largest sums are single points where several turned
+// copies happen to meet, anywhere on the grid, and a bound that misses one landing place of a
+// spike misses them.
+TEST(PlanAveragePeak, RowAndPeakHoldForScatteredSpikes) {
+  const auto removal = std::make_unique<GridArray>();
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> at(-kGridHalf, kGridHalf);
+    std::uniform_real_distribution<double> height(0.5, 1.0);
+    removal->fill(0.0);
+    for (int k = 0; k < 40; ++k) {
+      removal->at(at(random), at(random)) = height(random);
+    }
+    for (int step : {6, 10}) {
+      expectSameAverage(*removal, step, "spikes, seed " + std::to_string(seed));
+    }
+  }
+}
+
 } // namespace
 } // namespace polishsim
