@@ -52,6 +52,22 @@
         <translation>Pressure</translation>
     </message>
     <message>
+        <source>描いたストローク（任意ｽﾄﾛｰｸ）も候補にする</source>
+        <translation>Add the drawn stroke (free stroke) as candidates</translation>
+    </message>
+    <message>
+        <source>描いたストロークを、上のツール半径・配置・面圧のそれぞれで候補に加えます。</source>
+        <translation>Adds the drawn stroke as a candidate with each tool radius, arrangement (MOT/TOT) and pressure setting above.</translation>
+    </message>
+    <message>
+        <source>描いたストロークがありません。ストロークの画面（任意ｽﾄﾛｰｸ）で描くと選べます。</source>
+        <translation>No stroke is drawn. Draw one in the stroke window (free stroke) to choose this.</translation>
+    </message>
+    <message>
+        <source>描いた</source>
+        <translation>drawn</translation>
+    </message>
+    <message>
         <source>メイン画面のストロークも候補にする</source>
         <translation>Add the main window's stroke as a candidate</translation>
     </message>
