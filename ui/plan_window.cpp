@@ -135,6 +135,11 @@ PlanWindow::PlanWindow(MainWindow &main, QWidget *parent) : QWidget(parent), m_m
     refreshDrawn();
   });
   form->addRow(m_drawn);
+  // The stroke window may draw or clear the stroke while this window stays open beside it.
+  auto *drawnWatch = new QTimer(this);
+  drawnWatch->setObjectName(QStringLiteral("PlanDrawnWatch"));
+  connect(drawnWatch, &QTimer::timeout, this, [this] { refreshDrawn(); });
+  drawnWatch->start(500);
   auto *fileRow = new QHBoxLayout;
   m_file = line("PlanFile", 90);
   auto *browse = new QPushButton(this);
@@ -273,7 +278,7 @@ PlanWindow::PlanWindow(MainWindow &main, QWidget *parent) : QWidget(parent), m_m
 
 void PlanWindow::refreshDrawn() {
   // The drawn stroke can be chosen only while one is drawn; the tip says where to draw it.
-  const bool drawn = drawnStroke(m_main.session().ws()).has_value();
+  const bool drawn = m_main.session().ws().strokePath.BL_END >= 1;
   m_drawn->setEnabled(drawn);
   if (!drawn) {
     m_drawn->setChecked(false);
