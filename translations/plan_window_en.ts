@@ -56,6 +56,10 @@
         <translation>Add the drawn stroke (free stroke) as candidates</translation>
     </message>
     <message>
+        <source>描いたストローク（任意ｽﾄﾛｰｸ）も候補にする（まだ描かれていません）</source>
+        <translation>Add the drawn stroke (free stroke) as candidates (none drawn yet)</translation>
+    </message>
+    <message>
         <source>描いたストロークを、上のツール半径・配置・面圧のそれぞれで候補に加えます。</source>
         <translation>Adds the drawn stroke as a candidate with each tool radius, arrangement (MOT/TOT) and pressure setting above.</translation>
     </message>

@@ -130,10 +130,7 @@ PlanWindow::PlanWindow(MainWindow &main, QWidget *parent) : QWidget(parent), m_m
   textOf([this] { m_current->setText(tr("メイン画面のストロークも候補にする")); });
   form->addRow(m_current);
   m_drawn = check("PlanDrawn");
-  textOf([this] {
-    m_drawn->setText(tr("描いたストローク（任意ｽﾄﾛｰｸ）も候補にする"));
-    refreshDrawn();
-  });
+  textOf([this] { refreshDrawn(); });
   form->addRow(m_drawn);
   // The stroke window may draw or clear the stroke while this window stays open beside it.
   auto *drawnWatch = new QTimer(this);
@@ -283,6 +280,8 @@ void PlanWindow::refreshDrawn() {
   if (!drawn) {
     m_drawn->setChecked(false);
   }
+  m_drawn->setText(drawn ? tr("描いたストローク（任意ｽﾄﾛｰｸ）も候補にする")
+                         : tr("描いたストローク（任意ｽﾄﾛｰｸ）も候補にする（まだ描かれていません）"));
   m_drawn->setToolTip(drawn ? tr("描いたストロークを、上のツール半径・配置・面圧のそれぞれで"
                                  "候補に加えます。")
                             : tr("描いたストロークがありません。ストロークの画面（任意ｽﾄﾛｰｸ）"
