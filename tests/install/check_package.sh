@@ -199,6 +199,7 @@ for page in polishsim polishsim-batch; do
   for part in NAME SYNOPSIS OPTIONS "polishsim $version" "--version"; do
     grep -q -F -- "$part" "$scratch/$page.txt" || fail "$page(1) lacks \"$part\""
   done
+  # shellcheck disable=SC2088 # the page names the folder with a literal tilde
   grep -q -F '~/.config/polishsim' "$scratch/$page.txt" || fail "$page(1) does not name the per-user folder"
 done
 ok "manual pages"
