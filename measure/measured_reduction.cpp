@@ -226,6 +226,28 @@ std::string nineDigits(double value) {
   return buffer.data();
 }
 
+namespace {
+
+// The mask of readings whose zones touch (each inner edge the outer edge of the zone before).
+std::optional<FoucaultMask> touchingMask(const MeasuredMirror &m) {
+  if (m.format != MeasuredFormat::Foucault || m.zones.empty()) {
+    return std::nullopt;
+  }
+  FoucaultMask mask;
+  mask.zoneRadius = m.zoneRadius;
+  mask.fixedSource = m.fixedSource;
+  mask.edges.push_back(m.zones.front().inner);
+  for (const FoucaultZone &z : m.zones) {
+    if (z.inner != mask.edges.back()) {
+      return std::nullopt;
+    }
+    mask.edges.push_back(z.outer);
+  }
+  return mask;
+}
+
+} // namespace
+
 SurfaceReduction reduceMeasuredMirror(const MeasuredMirror &mirror) {
   SurfaceReduction result;
   Grid g;
@@ -284,6 +306,7 @@ SurfaceReduction reduceMeasuredMirror(const MeasuredMirror &mirror) {
   }
   s.fNumberText = nineDigits(s.fNumber);
   s.diameterText = nineDigits(s.diameter);
+  s.mask = touchingMask(mirror);
   result.surface = std::move(s);
   return result;
 }

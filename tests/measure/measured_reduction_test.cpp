@@ -193,6 +193,78 @@ TEST_P(ConicRoundTrip, ReadingsGiveBackTheConicWithin2nmRms) {
   }
 }
 
+// The readings of a mask of touching zones come back: the figure analysis, given the mask the
+// import hands over, reads the imported surface as the bench read the conic.
+TEST_P(ConicRoundTrip, TheFigureTableReadsTheBenchReadingsBackOnTheImportedMask) {
+  const ConicCase &c = GetParam();
+  const double radius = 2 * c.fNumber * c.diameter;
+  std::string text = "format = foucault\ndiameter = " + num(c.diameter) +
+                     "\nradius = " + num(radius) +
+                     "\nsource = " + (c.fixedSource ? "fixed" : "moving") +
+                     "\nzoneRadius = " + ruleName(c.rule) + "\n";
+  std::vector<double> edges{0};
+  std::vector<double> readings;
+  for (int k = 0; k < c.zones; ++k) {
+    const double r1 = edges.back();
+    const double r2 = c.diameter / 2 * std::sqrt(static_cast<double>(k + 1) / c.zones);
+    const double moving = normalIntercept(zoneRadius(r1, r2, c.rule), radius, c.eps) - radius;
+    readings.push_back(c.fixedSource ? 2 * moving : moving);
+    text += num(r1) + " " + num(r2) + " " + num(readings.back() + 3.5) + "\n";
+    edges.push_back(r2);
+  }
+  const SurfaceReduction r = reduceText(text);
+  ASSERT_TRUE(r.surface) << r.problem;
+  ASSERT_TRUE(r.surface->mask);
+  const FoucaultMask &mask = *r.surface->mask;
+  ASSERT_EQ(mask.edges.size(), edges.size());
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    EXPECT_EQ(mask.edges[k], std::stod(num(edges[k]))) << k;
+  }
+  EXPECT_EQ(mask.zoneRadius, c.rule);
+  EXPECT_EQ(mask.fixedSource, c.fixedSource);
+
+  FigureInputs in;
+  in.diameter = std::stod(r.surface->diameterText);
+  in.fNumber = std::stod(r.surface->fNumberText);
+  in.zoneEdges = mask.edges;
+  in.zoneRadius = mask.zoneRadius;
+  in.fixedSource = mask.fixedSource;
+  ASSERT_FALSE(checkFigureInputs(in));
+  const SurfaceFigure f = analyseFigure(analysedHeights(*r.surface), in);
+  ASSERT_EQ(f.zones.size(), readings.size());
+  // The slope fit leaves a few nm of the conic's error (see above) and the table interpolates
+  // the model's heights linearly: together under half the 0.01 mm a bench micrometer reads
+  // (a fixed source reads, and errs, twice as much).
+  const double tolerance = 0.005 * (c.fixedSource ? 2 : 1);
+  for (std::size_t k = 0; k < readings.size(); ++k) {
+    EXPECT_NEAR(f.zones[k].reading, readings[k] - readings[0], tolerance) << "zone " << k;
+  }
+  // Not trivial: the outer zone of the conic reads far from where the paraboloid's would.
+  const double h1 = zoneRadius(edges[0], edges[1], c.rule);
+  const double hn = zoneRadius(edges[edges.size() - 2], edges.back(), c.rule);
+  const double paraboloidSpan = (hn * hn - h1 * h1) / (2 * radius) * (c.fixedSource ? 2 : 1);
+  EXPECT_GT(std::abs(readings.back() - readings[0] - paraboloidSpan), 10 * tolerance);
+}
+
+// A mask with a gap between two zones cannot be written as a list of edges: none is handed over.
+TEST(ImportedMirror, AMaskWithAGapHandsNoMaskOver) {
+  const std::string touching =
+      "format = foucault\ndiameter = 200\nradius = 2400\n"
+      "source = moving\n0 50 0.486\n50 70.7 1.510\n70.7 86.6 2.589\n86.6 100 3.662\n";
+  const SurfaceReduction withMask = reduceText(touching);
+  ASSERT_TRUE(withMask.surface) << withMask.problem;
+  ASSERT_TRUE(withMask.surface->mask);
+  EXPECT_EQ(withMask.surface->mask->edges, (std::vector<double>{0, 50, 70.7, 86.6, 100}));
+  EXPECT_FALSE(withMask.surface->mask->fixedSource);
+  EXPECT_EQ(withMask.surface->mask->zoneRadius, ZoneRadiusRule::Mean);
+
+  std::string gapped = touching;
+  gapped.replace(gapped.find("70.7 86.6"), 4, "72.0");
+  const SurfaceReduction noMask = reduceText(gapped);
+  ASSERT_TRUE(noMask.surface) << noMask.problem;
+  EXPECT_FALSE(noMask.surface->mask);
+}
+
 TEST_P(ConicRoundTrip, ProfilesGiveBackTheConicWithin2nmRms) {
   const ConicCase &c = GetParam();
   const double radius = 2 * c.fNumber * c.diameter;
