@@ -206,20 +206,6 @@ std::string formatMm(double v) {
 
 } // namespace
 
-double zoneRadius(double r1, double r2, ZoneRadiusRule rule) {
-  const double mean = (r1 + r2) / 2;
-  const double rms = std::sqrt((r1 * r1 + r2 * r2) / 2);
-  switch (rule) {
-  case ZoneRadiusRule::Mean:
-    return mean;
-  case ZoneRadiusRule::Rms:
-    return rms;
-  case ZoneRadiusRule::Carlin:
-    return (mean + rms) / 2;
-  }
-  return mean;
-}
-
 std::string nineDigits(double value) {
   std::array<char, 40> buffer{};
   std::snprintf(buffer.data(), buffer.size(), "%.9g", value);

@@ -48,10 +48,6 @@ struct SurfaceReduction {
   std::string problem; // Japanese, when there is no surface
 };
 
-// The representative radius of a zone with edges r1 < r2: the mean (r1 + r2) / 2, the rms
-// radius sqrt((r1² + r2²) / 2), or the average of the two.
-double zoneRadius(double r1, double r2, ZoneRadiusRule rule);
-
 // Foucault readings: the slope error at each zone radius, fitted by h (α + β h² + γ h⁴)
 // (γ from 4 zones on) and integrated exactly; profile: linear interpolation of the error onto
 // the grid; Zernike terms: their sum over the unit pupil of radius D / 2. Readings and Zernike

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "figure/figure_analysis.h"
 
@@ -160,24 +161,41 @@ std::string ruleName(ZoneRadiusRule rule) {
   return rule == ZoneRadiusRule::Mean ? "mean" : rule == ZoneRadiusRule::Rms ? "rms" : "carlin";
 }
 
+// The knife-edge readings of an exact conic under a mask of touching zones of equal area, as
+// the bench would take them: the file's text, the zone edges and the readings (zero at the
+// centre of curvature; the file's readings carry the micrometer's own zero point besides).
+struct BenchReadings {
+  double radius = 0;
+  std::string text;
+  std::vector<double> edges;
+  std::vector<double> readings;
+};
+
+BenchReadings benchReadings(const ConicCase &c, double micrometerZero) {
+  BenchReadings b;
+  b.radius = 2 * c.fNumber * c.diameter;
+  b.text = "format = foucault\ndiameter = " + num(c.diameter) + "\nradius = " + num(b.radius) +
+           "\nsource = " + (c.fixedSource ? "fixed" : "moving") +
+           "\nzoneRadius = " + ruleName(c.rule) + "\n";
+  b.edges.push_back(0);
+  for (int k = 0; k < c.zones; ++k) {
+    const double r1 = b.edges.back();
+    const double r2 = c.diameter / 2 * std::sqrt(static_cast<double>(k + 1) / c.zones);
+    const double moving = normalIntercept(zoneRadius(r1, r2, c.rule), b.radius, c.eps) - b.radius;
+    b.readings.push_back(c.fixedSource ? 2 * moving : moving);
+    b.text += num(r1) + " " + num(r2) + " " + num(b.readings.back() + micrometerZero) + "\n";
+    b.edges.push_back(r2);
+  }
+  return b;
+}
+
 class ConicRoundTrip : public ::testing::TestWithParam<ConicCase> {};
 
 TEST_P(ConicRoundTrip, ReadingsGiveBackTheConicWithin2nmRms) {
   const ConicCase &c = GetParam();
-  const double radius = 2 * c.fNumber * c.diameter;
-  std::string text = "format = foucault\ndiameter = " + num(c.diameter) +
-                     "\nradius = " + num(radius) +
-                     "\nsource = " + (c.fixedSource ? "fixed" : "moving") +
-                     "\nzoneRadius = " + ruleName(c.rule) + "\n";
-  // Zones of equal area; the readings carry an arbitrary zero point of the micrometer.
-  for (int k = 0; k < c.zones; ++k) {
-    const double r1 = c.diameter / 2 * std::sqrt(static_cast<double>(k) / c.zones);
-    const double r2 = c.diameter / 2 * std::sqrt(static_cast<double>(k + 1) / c.zones);
-    const double h = zoneRadius(r1, r2, c.rule);
-    const double moving = normalIntercept(h, radius, c.eps) - radius + 12.7;
-    text += num(r1) + " " + num(r2) + " " + num(c.fixedSource ? 2 * moving : moving) + "\n";
-  }
-  const SurfaceReduction r = reduceText(text);
+  const BenchReadings bench = benchReadings(c, 12.7);
+  const double radius = bench.radius;
+  const SurfaceReduction r = reduceText(bench.text);
   ASSERT_TRUE(r.surface) << r.problem;
   const auto got = withoutPistonFocus([&](int n) { return r.surface->error[std::size_t(n)]; });
   const auto want = conicError(c.diameter, radius, c.eps);
@@ -197,22 +215,11 @@ TEST_P(ConicRoundTrip, ReadingsGiveBackTheConicWithin2nmRms) {
 // import hands over, reads the imported surface as the bench read the conic.
 TEST_P(ConicRoundTrip, TheFigureTableReadsTheBenchReadingsBackOnTheImportedMask) {
   const ConicCase &c = GetParam();
-  const double radius = 2 * c.fNumber * c.diameter;
-  std::string text = "format = foucault\ndiameter = " + num(c.diameter) +
-                     "\nradius = " + num(radius) +
-                     "\nsource = " + (c.fixedSource ? "fixed" : "moving") +
-                     "\nzoneRadius = " + ruleName(c.rule) + "\n";
-  std::vector<double> edges{0};
-  std::vector<double> readings;
-  for (int k = 0; k < c.zones; ++k) {
-    const double r1 = edges.back();
-    const double r2 = c.diameter / 2 * std::sqrt(static_cast<double>(k + 1) / c.zones);
-    const double moving = normalIntercept(zoneRadius(r1, r2, c.rule), radius, c.eps) - radius;
-    readings.push_back(c.fixedSource ? 2 * moving : moving);
-    text += num(r1) + " " + num(r2) + " " + num(readings.back() + 3.5) + "\n";
-    edges.push_back(r2);
-  }
-  const SurfaceReduction r = reduceText(text);
+  const BenchReadings bench = benchReadings(c, 3.5);
+  const double radius = bench.radius;
+  const std::vector<double> &edges = bench.edges;
+  const std::vector<double> &readings = bench.readings;
+  const SurfaceReduction r = reduceText(bench.text);
   ASSERT_TRUE(r.surface) << r.problem;
   ASSERT_TRUE(r.surface->mask);
   const FoucaultMask &mask = *r.surface->mask;
