@@ -181,6 +181,15 @@ if ! appstreamcli validate --no-net "$metainfo" >"$scratch/appstream.log" 2>&1; 
 fi
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
   fail "metainfo does not launch $app_id.desktop"
+# One home page and one maintainer (cmake/PolishsimIdentity.cmake) wherever the package names
+# them.
+homepage=$(dpkg-deb -f "$deb" Homepage)
+[ -n "$homepage" ] || fail "no Homepage"
+grep -q -F "<url type=\"homepage\">$homepage</url>" "$metainfo" ||
+  fail "metainfo's home page is not the package's $homepage"
+grep -q -x -F "Source: $homepage" "$copyright" || fail "copyright's Source is not $homepage"
+grep -q -x -F "Upstream-Contact: $(dpkg-deb -f "$deb" Maintainer)" "$copyright" ||
+  fail "copyright's Upstream-Contact is not the package's Maintainer"
 grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "licence"
 grep -q '<screenshot type="default">' "$metainfo" || fail "no screenshot"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "no release $version"
