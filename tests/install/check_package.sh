@@ -158,6 +158,18 @@ for program in polishsim polishsim-batch; do
       grep -o -E ' \.(symtab|debug_[a-z]+|comment|note) ' | tr -d '\n')"
   fi
   readelf -d "$root/usr/bin/$program" | grep -q 'BIND_NOW' || fail "$program is linked without bind-now"
+  # Each library the program links comes from a package that Depends names, so apt brings it.
+  while read -r soname; do
+    path=$(ldd "$root/usr/bin/$program" | awk -v name="$soname" '$1 == name { print $3 }')
+    owner=
+    for candidate in "$path" "/usr$path" "$(readlink -f "$path")"; do
+      owner=$(dpkg -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1) && [ -n "$owner" ] && break
+    done
+    case ", $depends," in
+    *", $owner ("* | *", $owner,"*) ;;
+    *) fail "$program links $soname ($path, package \"$owner\"), which Depends does not name" ;;
+    esac
+  done < <(readelf -d "$root/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
 done
 ok "installed files"
 
