@@ -300,8 +300,8 @@
         <translation>Plans the strokes and polishing amounts that bring this mirror to the target figure.</translation>
     </message>
     <message>
-        <source>描いたストローク（任意ｽﾄﾛｰｸ）は候補にできません。候補にできるのは XL〜XK の数値のストロークです。</source>
-        <translation>A drawn stroke (free stroke) cannot be a candidate; candidates are strokes given by the numbers XL to XK.</translation>
+        <source>メイン画面は描いたストローク（任意ｽﾄﾛｰｸ）になっています。描いたストロークは「描いたストローク（任意ｽﾄﾛｰｸ）も候補にする」で候補にしてください。</source>
+        <translation>The main window is set to the drawn stroke (free stroke). To take the drawn stroke as candidates, tick "Add the drawn stroke (free stroke) as candidates".</translation>
     </message>
 </context>
 </TS>

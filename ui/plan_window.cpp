@@ -427,8 +427,8 @@ bool PlanWindow::startPlan() {
   }
   if (m_current->isChecked()) {
     if (ws.main.checked(Main::Check2)) {
-      showMessage(tr("描いたストローク（任意ｽﾄﾛｰｸ）は候補にできません。候補にできるのは XL〜XK "
-                     "の数値のストロークです。"),
+      showMessage(tr("メイン画面は描いたストローク（任意ｽﾄﾛｰｸ）になっています。描いたストロークは"
+                     "「描いたストローク（任意ｽﾄﾛｰｸ）も候補にする」で候補にしてください。"),
                   true);
       return false;
     }
