@@ -96,6 +96,18 @@ TEST(PlanAveragePeak, RowAndPeakHoldForSpikesFlatNoiseAndNegativeValues) {
        [](int i, int j, std::mt19937 &) { return std::cos(0.07 * i) * std::sin(0.05 * j) - 0.2; }},
       {"corner", [](int i, int j, std::mt19937 &) { return i > 90 && j > 90 ? 3.0 : 0.001; }},
       {"all below zero", [](int i, int, std::mt19937 &) { return -1.0 - 0.01 * i; }},
+      // A narrow ridge round the centre: the average's peak is one point of a ring, and the
+      // bound is tight there.
+      {"ridge",
+       [](int i, int j, std::mt19937 &) {
+         const double r = std::hypot(i, j + 0.3 * i);
+         return std::exp(-std::pow((r - 61.0) / 1.2, 2)) * (1.0 + 0.001 * i);
+       }},
+      {"ridge near the rim",
+       [](int i, int j, std::mt19937 &) {
+         const double r = std::hypot(i + 0.2 * j, j);
+         return std::exp(-std::pow((r - 97.0) / 0.8, 2)) * (1.0 + 0.002 * j);
+       }},
   };
   const auto removal = std::make_unique<GridArray>();
   for (const Case &c : cases) {
