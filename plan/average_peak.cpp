@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include <tbb/parallel_for.h>
@@ -287,6 +289,58 @@ double largestOf(const BlockSums &sums, int block, std::size_t &points) {
 }
 
 } // namespace
+
+std::string averageBoundProblem(const GridArray &removal, int averageStep) {
+  if (averageStep < 1 || angleCount(averageStep) > kMostTabledAngles) {
+    return "no tables for an average step of " + std::to_string(averageStep);
+  }
+  const std::shared_ptr<const TurnTables> tables = tablesFor(averageStep);
+  const TurnTables &t = *tables;
+  const std::size_t angles = t.angles.size();
+  Buffers &buf = buffers();
+  windowMaxima(removal, buf.across, buf.maxima);
+  // The whole grid points within half a step (and the arithmetic's slack) of a coordinate:
+  // those the pass's rounding of it can give, where it lies on the grid's square at all.
+  auto candidates = [](double c, int &lo, int &hi) {
+    if (std::abs(c) > kGridHalf + kSlack) {
+      return false;
+    }
+    lo = std::max(-kGridHalf, ceilOf(c - 0.5 - kSlack));
+    hi = std::min(kGridHalf, floorOf(c + 0.5 + kSlack));
+    return lo <= hi;
+  };
+  for (int block = 0; block < kBlockCount; ++block) {
+    for (std::size_t k = 0; k < angles; ++k) {
+      const Angle &a = t.angles[k];
+      const std::int32_t window = t.window[static_cast<std::size_t>(block) * angles + k];
+      const double largest = window >= 0 ? buf.maxima.values[static_cast<std::size_t>(window)]
+                                         : -std::numeric_limits<double>::infinity();
+      for (int p = 0; p < kBlockPoints; ++p) {
+        const int i = blockI0(block) + p % kBlock;
+        const int j = blockJ0(block) + p / kBlock;
+        int ulo = 0;
+        int uhi = 0;
+        int vlo = 0;
+        int vhi = 0;
+        if (i > kGridHalf || j > kGridHalf || !candidates(i * a.cosPhi + j * a.sinPhi, ulo, uhi) ||
+            !candidates(j * a.cosPhi - i * a.sinPhi, vlo, vhi)) {
+          continue;
+        }
+        for (int v = vlo; v <= vhi; ++v) {
+          for (int u = ulo; u <= uhi; ++u) {
+            if (removal.at(u, v) > largest) {
+              return "block " + std::to_string(block) + ", angle " + std::to_string(a.degrees) +
+                     ", point (" + std::to_string(i) + ", " + std::to_string(j) +
+                     "): its sample at (" + std::to_string(u) + ", " + std::to_string(v) +
+                     ") is above the bound";
+            }
+          }
+        }
+      }
+    }
+  }
+  return {};
+}
 
 void prepareAverage(int averageStep) {
   if (averageStep >= 1 && angleCount(averageStep) <= kMostTabledAngles) {

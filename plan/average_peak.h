@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include "common/polish_grid.h"
 
@@ -30,5 +31,11 @@ AverageRowAndPeak averagedRowAndPeak(const GridArray &removal, int averageStep);
 // Works out, once for an average step, where each block of grid points takes its turned
 // samples from (kept for the next removals; averagedRowAndPeak does it when not done before).
 void prepareAverage(int averageStep);
+
+// The bound's premise, checked sample by sample on a removal for an average step (a = 5 and
+// coarser): the largest removal that stands for a block and an angle is not below the removal
+// at any grid point that a turned sample of the block's points can round to. Empty when it
+// holds; otherwise where it does not (block, angle, point).
+std::string averageBoundProblem(const GridArray &removal, int averageStep);
 
 } // namespace polishsim

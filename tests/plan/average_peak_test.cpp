@@ -50,6 +50,23 @@ void expectSameAverage(const GridArray &removal, int step, const std::string &wh
   }
 }
 
+// The bound stands on one premise: the largest removal of a block's window is not below any
+// sample the block's points take at that angle. Sums seldom press on it (a window's largest
+// value mostly exceeds every sample), so the premise is checked sample by sample, on noise
+// where every grid point differs, for the steps a plan uses and a few more.
+TEST(PlanAveragePeak, NoTurnedSampleOfABlockLiesAboveItsBound) {
+  auto removal = std::make_unique<GridArray>();
+  std::mt19937 random(20261220);
+  std::uniform_real_distribution<double> value(-1.0, 1.0);
+  for (double &v : removal->values) {
+    v = value(random);
+  }
+  for (const int step : {5, 6, 7, 10, 15, 36, 45, 90, 180, 360}) {
+    EXPECT_EQ(averageBoundProblem(*removal, step), "") << "a=" << step;
+  }
+  EXPECT_NE(averageBoundProblem(*removal, 1), "");
+}
+
 // Removal grids as the passes of the plan's candidates leave them, with several steps of the
 // average (coarse, the plan's, fine, and one that does not divide 360).
 TEST(PlanAveragePeak, RowAndPeakAreThoseOfTheWholeAveragedGridForCandidatePasses) {
