@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/numbers.h"
 #include "figure/figure_settings.h"
 #include "plan/plan_settings.h"
 
@@ -74,23 +75,6 @@ constexpr std::string_view kPixelPattern = "000.0";
 constexpr std::string_view kStrokeDefault = "0.000";
 constexpr std::string_view kPixelDefault = "000.0";
 constexpr std::string_view kFlagPattern = "0";
-
-// True when the text starts (after blanks) with a number readNumber can read.
-bool hasLeadingNumber(std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
-    ++pos;
-  }
-  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-    ++pos;
-  }
-  bool digit = false;
-  while (pos < text.size() && ((text[pos] >= '0' && text[pos] <= '9') || text[pos] == '.')) {
-    digit = digit || text[pos] != '.';
-    ++pos;
-  }
-  return digit;
-}
 
 // The number of a key; a value that does not read as a number counts as the default text.
 double readSettingNumber(const IniSection &doc, std::string_view key,

@@ -163,6 +163,18 @@ double readNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
+bool hasLeadingNumber(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
+    ++pos;
+  }
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    ++pos;
+  }
+  auto digit = [&](std::size_t p) { return p < text.size() && text[p] >= '0' && text[p] <= '9'; };
+  return digit(pos) || (pos < text.size() && text[pos] == '.' && digit(pos + 1));
+}
+
 double roundHalfEven(double value) {
   if (!std::isfinite(value)) {
     return value;

@@ -15,6 +15,11 @@ namespace polishsim {
 // range of a double reads as +/- infinity.
 double readNumber(std::string_view text);
 
+// True when the text starts (after blanks) with a number that readNumber can read: an optional
+// sign, then a digit, or a point followed by a digit. Where it is false, readNumber reads 0
+// though the text holds no number, and a caller with a default of its own takes that instead.
+bool hasLeadingNumber(std::string_view text);
+
 // Rounds to the nearest whole value, halves to even. Non-finite values are returned unchanged.
 double roundHalfEven(double value);
 

@@ -58,22 +58,6 @@ std::optional<PressureTable> tableFor(const CandidateStroke &c) {
   return std::nullopt;
 }
 
-bool hasLeadingDigits(std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
-    ++pos;
-  }
-  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-    ++pos;
-  }
-  bool digit = false;
-  while (pos < text.size() && ((text[pos] >= '0' && text[pos] <= '9') || text[pos] == '.')) {
-    digit = digit || text[pos] != '.';
-    ++pos;
-  }
-  return digit;
-}
-
 // The pass with clear-each-time over the harmonic stroke: one lap in steps of E degrees.
 bool sweepLap(const CandidateStroke &c, const PlanSampling &s, const SweepSetup &setup,
               GridArray &removal) {
@@ -166,7 +150,7 @@ SamplingRead readPlanSampling(std::string_view polishStep, std::string_view aver
                                                           "磨きのステップ（E）"},
         {averageStep, r.sampling.averageStep, "全周平均のステップ（a）"}}) {
     const double v = readNumber(text);
-    if (!hasLeadingDigits(text) || v != std::floor(v)) {
+    if (!hasLeadingNumber(text) || v != std::floor(v)) {
       r.problem = std::string("  計画の") + what + "は 1 以上の整数にしてください。";
       return r;
     }

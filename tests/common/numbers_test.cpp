@@ -29,6 +29,29 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{".", 0}, ReadCase{"1,5", 1}, ReadCase{"\t 12", 12},
                       ReadCase{"0.1234567", 0.1234567}, ReadCase{"1e-400", 0}));
 
+struct LeadingCase {
+  const char *text;
+  bool hasNumber;
+};
+
+class LeadingNumberTest : public ::testing::TestWithParam<LeadingCase> {};
+
+// Whether a text holds a number at all, as readNumber reads one: its callers take their default
+// where it does not, rather than readNumber's 0.
+TEST_P(LeadingNumberTest, SaysWhetherReadNumberFindsANumber) {
+  EXPECT_EQ(hasLeadingNumber(GetParam().text), GetParam().hasNumber) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, LeadingNumberTest,
+                         ::testing::Values(LeadingCase{"0", true}, LeadingCase{"  -0.25abc", true},
+                                           LeadingCase{"+.5e3", true}, LeadingCase{"5.", true},
+                                           LeadingCase{"\t 12", true}, LeadingCase{".5", true},
+                                           LeadingCase{"", false}, LeadingCase{"-", false},
+                                           LeadingCase{".", false}, LeadingCase{"..5", false},
+                                           LeadingCase{"- 5", false}, LeadingCase{"e5", false},
+                                           LeadingCase{"Text11", false},
+                                           LeadingCase{"+-1", false}));
+
 TEST(ReadNumber, OverflowReadsAsInfinityWithItsSign) {
   EXPECT_EQ(readNumber("1e400"), std::numeric_limits<double>::infinity());
   EXPECT_EQ(readNumber("-1e400"), -std::numeric_limits<double>::infinity());
