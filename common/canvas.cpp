@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "common/numbers.h"
-
 namespace polishsim {
 namespace {
 
@@ -15,11 +13,26 @@ namespace {
 // rasterisers never iterate over more than a bounded range.
 constexpr double kFar = 1.0e6;
 
+// The whole number nearest v, a half to the even one: roundHalfEven for |v| <= kFar, without
+// its remainder (the floor of such a v is a whole number an int holds exactly).
+int roundToPixel(double v) {
+  const double floorValue = std::floor(v);
+  const double fraction = v - floorValue;
+  const int whole = static_cast<int>(floorValue);
+  if (fraction > 0.5) {
+    return whole + 1;
+  }
+  if (fraction < 0.5) {
+    return whole;
+  }
+  return whole % 2 == 0 ? whole : whole + 1;
+}
+
 bool toPixel(double v, int &out) {
   if (!std::isfinite(v)) {
     return false;
   }
-  out = static_cast<int>(roundHalfEven(std::clamp(v, -kFar, kFar)));
+  out = roundToPixel(std::clamp(v, -kFar, kFar));
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -237,6 +238,9 @@ template <bool Mot> double linearAddition(const Step &st, int i, double cy) {
   return pressureLookup(st.offset, exactX, *st.table, localFlag) * st.d;
 }
 
+// The widest vectors the sweep may use, in bits (limitFastPassVectors).
+std::atomic<int> g_widestVectors{512};
+
 // i * pitch for i = -100..100 (at index i + 100), the same products the scalar code forms.
 const std::array<double, kGridSize> &gridOffsets() {
   static const std::array<double, kGridSize> offsets = [] {
@@ -298,11 +302,57 @@ __attribute__((target("avx2"))) void addLinearRunAvx2(const Step &st, int lo, in
   }
 }
 
+// The same run eight points at a time where the processor has 512-bit vectors: the same
+// arithmetic lane by lane (the file is built without fused multiply-adds), the decisions as
+// lane masks.
+template <bool Mot>
+__attribute__((target("avx512f"))) void addLinearRunAvx512(const Step &st, int lo, int hi,
+                                                           double cy, double cosU, double sinU,
+                                                           double *line) {
+  const __m512d X = _mm512_set1_pd(st.X);
+  const __m512d cosV = _mm512_set1_pd(cosU);
+  const __m512d cySin = _mm512_set1_pd(cy * sinU);
+  const __m512d lowerR = _mm512_set1_pd(st.lowerR);
+  const __m512d a = _mm512_set1_pd(st.a);
+  const __m512d b = _mm512_set1_pd(st.b);
+  const __m512d d = _mm512_set1_pd(st.d);
+  const __m512d xMargin = _mm512_set1_pd(st.xMargin);
+  const __m512d xMarginNeg = _mm512_set1_pd(-st.xMargin);
+  const __m512d pAccept = _mm512_set1_pd(st.pAccept);
+  const __m512d pReject = _mm512_set1_pd(st.pReject);
+  int i = lo;
+  for (; i + 7 <= hi; i += 8) {
+    const __m512d rx = _mm512_loadu_pd(gridOffsets().data() + (i + kGridHalf));
+    const __m512d cx = Mot ? _mm512_add_pd(X, rx) : rx;
+    const __m512d proj = _mm512_add_pd(_mm512_mul_pd(cx, cosV), cySin);
+    const __m512d x = _mm512_sub_pd(lowerR, proj);
+    const __m512d p = _mm512_add_pd(_mm512_mul_pd(a, x), b);
+    const __mmask8 xAbove = _mm512_cmp_pd_mask(x, xMargin, _CMP_GT_OQ);
+    const __mmask8 accept = _mm512_mask_cmp_pd_mask(xAbove, p, pAccept, _CMP_GE_OQ);
+    const __mmask8 reject =
+        static_cast<__mmask8>(_mm512_cmp_pd_mask(x, xMarginNeg, _CMP_LT_OQ) |
+                              _mm512_mask_cmp_pd_mask(xAbove, p, pReject, _CMP_LT_OQ));
+    double *at = line + i;
+    const __m512d sum = _mm512_loadu_pd(at);
+    // Accepted lanes get p d added, the others add a zero as the two-lane form does.
+    _mm512_storeu_pd(at, _mm512_add_pd(sum, _mm512_maskz_mul_pd(accept, p, d)));
+    const unsigned decided = static_cast<unsigned>(accept | reject);
+    if (decided != 0xFFu) {
+      for (int k = 0; k < 8; ++k) {
+        if ((decided & (1u << k)) == 0) {
+          at[k] += linearAddition<Mot>(st, i + k, cy);
+        }
+      }
+    }
+  }
+  addLinearRunAvx2<Mot>(st, i, hi, cy, cosU, sinU, line);
+}
+
 // Line j, points span.lo..span.hi: the points left and right of the lower disc's centre each
 // with their own unit vector, a point straight above or below it (x = 0 exactly) alone.
 template <bool Mot>
 __attribute__((target("avx2"))) void addLinearLineAvx2(const Step &st, int j, Span span,
-                                                       double *line) {
+                                                       bool eightLanes, double *line) {
   const double y = j * kGridPitch;
   const double cy = Mot ? st.Y + y : y;
   const auto cxAt = [&st](int i) {
@@ -326,12 +376,13 @@ __attribute__((target("avx2"))) void addLinearLineAvx2(const Step &st, int j, Sp
   } else {
     first = std::clamp(0, span.lo, span.hi + 1);
   }
-  addLinearRunAvx2<Mot>(st, span.lo, first - 1, cy, st.cosSNeg, st.sinSNeg, line);
+  const auto addRun = eightLanes ? addLinearRunAvx512<Mot> : addLinearRunAvx2<Mot>;
+  addRun(st, span.lo, first - 1, cy, st.cosSNeg, st.sinSNeg, line);
   if (first <= span.hi && cxAt(first) == 0) {
     line[first] += linearAddition<Mot>(st, first, cy);
     ++first;
   }
-  addLinearRunAvx2<Mot>(st, first, span.hi, cy, st.cosS, st.sinS, line);
+  addRun(st, first, span.hi, cy, st.cosS, st.sinS, line);
 }
 #endif
 
@@ -340,8 +391,10 @@ __attribute__((target("avx2"))) void addLinearLineAvx2(const Step &st, int j, Sp
 template <bool Mot> void addLinearLine(const Step &st, int j, Span span, double *line) {
 #if POLISHSIM_FAST_PASS_AVX2
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) {
-    addLinearLineAvx2<Mot>(st, j, span, line);
+  static const bool avx512 = avx2 && __builtin_cpu_supports("avx512f");
+  const int widest = g_widestVectors.load(std::memory_order_relaxed);
+  if (avx2 && widest >= 256) {
+    addLinearLineAvx2<Mot>(st, j, span, avx512 && widest >= 512, line);
     return;
   }
 #endif
@@ -597,6 +650,8 @@ void sweepBatch(Batch &batch, GridArray &removal) {
 }
 
 } // namespace
+
+void limitFastPassVectors(int bits) { g_widestVectors.store(bits, std::memory_order_relaxed); }
 
 bool sweepFast(GridArray &removal, const SweepSetup &setup, double X, double Y, double d,
                std::int16_t &outOfRange) {

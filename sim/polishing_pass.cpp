@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <span>
 
 #include "common/constants.h"
@@ -131,6 +132,25 @@ bool sweepPass(Workspace &ws, const PassSettings &settings, SweepKernel perStep)
   return true;
 }
 
+// The full-circle average adds up to 360 turned copies: every value must stay finite there.
+// (A NaN fails the comparison as an infinity does.)
+bool removalStaysFinite(const GridArray &removal) {
+  constexpr double kLargestRemoval = std::numeric_limits<double>::max() / 1024;
+  bool finite = true;
+  for (const double v : removal.values) {
+    finite &= std::fabs(v) <= kLargestRemoval;
+  }
+  return finite;
+}
+
+// Both grids to zero and the pass counter to 0 ("空"), the canvas left as it is.
+void clearPolishingGrids(Workspace &ws) {
+  ws.grid.removal.fill(0.0);
+  ws.grid.averagedRemoval.fill(0.0);
+  ws.main.setText(Main::Label20, "空");
+  ws.grid.passCount = 0;
+}
+
 bool runPass(Workspace &ws, SweepKernel perStep) {
   const PassSettings settings = readPassSettings(ws);
   ws.toolr = settings.toolr;
@@ -142,21 +162,26 @@ bool runPass(Workspace &ws, SweepKernel perStep) {
     ws.ui.message(kNoPressureDataMessage);
     return false;
   }
-  // Clearing draws the stroke track itself; drawing it again at once would change no pixel.
+  // A cleared removal is all zero and needs no copy to go back to.
+  std::optional<GridArray> before;
   if (settings.clearEachTime) {
-    clearPolishing(ws);
+    clearPolishingGrids(ws);
   } else {
+    before = ws.grid.removal;
+  }
+  // The stroke track drawn before the sweep is there for the window to show while the pass
+  // runs: it is drawn when the window is about to repaint. The pass ends by drawing the same
+  // track again, over every pixel this drawing sets, so the canvas ends the same either way.
+  if (ws.ui.repaintDue()) {
     drawStrokeTrack(ws);
   }
-  const GridArray before = ws.grid.removal;
   sweepPass(ws, settings, perStep);
-  // The full-circle average adds up to 360 turned copies: every value must stay finite there.
-  constexpr double kLargestRemoval = std::numeric_limits<double>::max() / 1024;
-  const bool finite =
-      std::all_of(ws.grid.removal.values.begin(), ws.grid.removal.values.end(),
-                  [](double v) { return std::isfinite(v) && std::fabs(v) <= kLargestRemoval; });
-  if (!finite) {
-    ws.grid.removal = before;
+  if (!removalStaysFinite(ws.grid.removal)) {
+    if (before) {
+      ws.grid.removal = *before;
+    } else {
+      ws.grid.removal.fill(0.0);
+    }
     drawStrokeTrack(ws);
     ws.ui.message(kRemovalNotFiniteMessage);
     return false;
@@ -218,10 +243,7 @@ std::string passCountText(std::int16_t passCount) {
 }
 
 void clearPolishing(Workspace &ws) {
-  ws.grid.removal.fill(0.0);
-  ws.grid.averagedRemoval.fill(0.0);
-  ws.main.setText(Main::Label20, "空");
-  ws.grid.passCount = 0;
+  clearPolishingGrids(ws);
   drawStrokeTrack(ws);
 }
 
