@@ -170,6 +170,12 @@ struct Step {
   // The bracket of the projection for a point with x = 0 exactly, straight up and down.
   double bracketUp = 0.0;
   double bracketDown = 0.0;
+  // MOT, Linear: the first grid index i whose x from the lower disc's centre (X + i pitch) is
+  // not negative, 101 when none is; x grows with i, so a line's run splits there.
+  int firstNotLeft = 0;
+  // The routine's gate holds every point in contact (MOT with a gate at least as wide as the
+  // contact disc: the same distance from the same centre), so it needs no span of its own.
+  bool gateHoldsContact = false;
   // The point (-100, -100) was already handled (an outOfRange flag left set on entry).
   bool skipFirst = false;
 
@@ -239,7 +245,7 @@ template <bool Mot> double linearAddition(const Step &st, int i, double cy) {
 }
 
 // The widest vectors the sweep may use, in bits (limitFastPassVectors).
-std::atomic<int> g_widestVectors{512};
+std::atomic<int> g_widestVectors{256};
 
 // i * pitch for i = -100..100 (at index i + 100), the same products the scalar code forms.
 const std::array<double, kGridSize> &gridOffsets() {
@@ -302,87 +308,25 @@ __attribute__((target("avx2"))) void addLinearRunAvx2(const Step &st, int lo, in
   }
 }
 
-// The same run eight points at a time where the processor has 512-bit vectors: the same
-// arithmetic lane by lane (the file is built without fused multiply-adds), the decisions as
-// lane masks.
-template <bool Mot>
-__attribute__((target("avx512f"))) void addLinearRunAvx512(const Step &st, int lo, int hi,
-                                                           double cy, double cosU, double sinU,
-                                                           double *line) {
-  const __m512d X = _mm512_set1_pd(st.X);
-  const __m512d cosV = _mm512_set1_pd(cosU);
-  const __m512d cySin = _mm512_set1_pd(cy * sinU);
-  const __m512d lowerR = _mm512_set1_pd(st.lowerR);
-  const __m512d a = _mm512_set1_pd(st.a);
-  const __m512d b = _mm512_set1_pd(st.b);
-  const __m512d d = _mm512_set1_pd(st.d);
-  const __m512d xMargin = _mm512_set1_pd(st.xMargin);
-  const __m512d xMarginNeg = _mm512_set1_pd(-st.xMargin);
-  const __m512d pAccept = _mm512_set1_pd(st.pAccept);
-  const __m512d pReject = _mm512_set1_pd(st.pReject);
-  int i = lo;
-  for (; i + 7 <= hi; i += 8) {
-    const __m512d rx = _mm512_loadu_pd(gridOffsets().data() + (i + kGridHalf));
-    const __m512d cx = Mot ? _mm512_add_pd(X, rx) : rx;
-    const __m512d proj = _mm512_add_pd(_mm512_mul_pd(cx, cosV), cySin);
-    const __m512d x = _mm512_sub_pd(lowerR, proj);
-    const __m512d p = _mm512_add_pd(_mm512_mul_pd(a, x), b);
-    const __mmask8 xAbove = _mm512_cmp_pd_mask(x, xMargin, _CMP_GT_OQ);
-    const __mmask8 accept = _mm512_mask_cmp_pd_mask(xAbove, p, pAccept, _CMP_GE_OQ);
-    const __mmask8 reject =
-        static_cast<__mmask8>(_mm512_cmp_pd_mask(x, xMarginNeg, _CMP_LT_OQ) |
-                              _mm512_mask_cmp_pd_mask(xAbove, p, pReject, _CMP_LT_OQ));
-    double *at = line + i;
-    const __m512d sum = _mm512_loadu_pd(at);
-    // Accepted lanes get p d added, the others add a zero as the two-lane form does.
-    _mm512_storeu_pd(at, _mm512_add_pd(sum, _mm512_maskz_mul_pd(accept, p, d)));
-    const unsigned decided = static_cast<unsigned>(accept | reject);
-    if (decided != 0xFFu) {
-      for (int k = 0; k < 8; ++k) {
-        if ((decided & (1u << k)) == 0) {
-          at[k] += linearAddition<Mot>(st, i + k, cy);
-        }
-      }
-    }
-  }
-  addLinearRunAvx2<Mot>(st, i, hi, cy, cosU, sinU, line);
-}
-
 // Line j, points span.lo..span.hi: the points left and right of the lower disc's centre each
 // with their own unit vector, a point straight above or below it (x = 0 exactly) alone.
 template <bool Mot>
 __attribute__((target("avx2"))) void addLinearLineAvx2(const Step &st, int j, Span span,
-                                                       bool eightLanes, double *line) {
+                                                       double *line) {
   const double y = j * kGridPitch;
   const double cy = Mot ? st.Y + y : y;
   const auto cxAt = [&st](int i) {
     const double rx = i * kGridPitch;
     return Mot ? st.X + rx : rx;
   };
-  // x grows with i: the first point with x >= 0.
-  int first = 0;
-  if (Mot) {
-    double estimate = std::ceil(-st.X / kGridPitch);
-    if (std::isnan(estimate)) {
-      estimate = span.lo;
-    }
-    first = static_cast<int>(std::clamp(estimate, span.lo - 0.0, span.hi + 1.0));
-    while (first > span.lo && cxAt(first - 1) >= 0) {
-      --first;
-    }
-    while (first <= span.hi && cxAt(first) < 0) {
-      ++first;
-    }
-  } else {
-    first = std::clamp(0, span.lo, span.hi + 1);
-  }
-  const auto addRun = eightLanes ? addLinearRunAvx512<Mot> : addLinearRunAvx2<Mot>;
-  addRun(st, span.lo, first - 1, cy, st.cosSNeg, st.sinSNeg, line);
+  // x grows with i: the first point of the line with x >= 0.
+  int first = std::clamp(Mot ? st.firstNotLeft : 0, span.lo, span.hi + 1);
+  addLinearRunAvx2<Mot>(st, span.lo, first - 1, cy, st.cosSNeg, st.sinSNeg, line);
   if (first <= span.hi && cxAt(first) == 0) {
     line[first] += linearAddition<Mot>(st, first, cy);
     ++first;
   }
-  addRun(st, first, span.hi, cy, st.cosS, st.sinS, line);
+  addLinearRunAvx2<Mot>(st, first, span.hi, cy, st.cosS, st.sinS, line);
 }
 #endif
 
@@ -391,10 +335,8 @@ __attribute__((target("avx2"))) void addLinearLineAvx2(const Step &st, int j, Sp
 template <bool Mot> void addLinearLine(const Step &st, int j, Span span, double *line) {
 #if POLISHSIM_FAST_PASS_AVX2
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  static const bool avx512 = avx2 && __builtin_cpu_supports("avx512f");
-  const int widest = g_widestVectors.load(std::memory_order_relaxed);
-  if (avx2 && widest >= 256) {
-    addLinearLineAvx2<Mot>(st, j, span, avx512 && widest >= 512, line);
+  if (avx2 && g_widestVectors.load(std::memory_order_relaxed) >= 256) {
+    addLinearLineAvx2<Mot>(st, j, span, line);
     return;
   }
 #endif
@@ -425,13 +367,15 @@ void sweepLine(const Step &st, int j, GridArray &removal) {
   if (span.lo > span.hi) {
     return;
   }
-  const double y = j * kGridPitch;
-  const double gateX = st.setup->mot ? -st.X : st.X;
-  const double gateY = st.setup->mot ? -st.Y : st.Y;
-  span = intersect(span, fitSpan(gateX, halfChord(st.gateR, y - gateY),
-                                 [&st, y](int i) { return st.inGate(i * kGridPitch, y); }));
-  if (span.lo > span.hi) {
-    return;
+  if (!st.gateHoldsContact) {
+    const double y = j * kGridPitch;
+    const double gateX = st.setup->mot ? -st.X : st.X;
+    const double gateY = st.setup->mot ? -st.Y : st.Y;
+    span = intersect(span, fitSpan(gateX, halfChord(st.gateR, y - gateY),
+                                   [&st, y](int i) { return st.inGate(i * kGridPitch, y); }));
+    if (span.lo > span.hi) {
+      return;
+    }
   }
   if (st.kind == StepKind::Uniform) {
     for (int i = span.lo; i <= span.hi; ++i) {
@@ -463,6 +407,24 @@ bool sweepExact(const Step &st, GridArray &removal, std::int16_t &outOfRange) {
     }
   }
   return true;
+}
+
+// The first grid index i (-100..100) with X + i pitch >= 0, 101 when there is none; the
+// estimate from the quotient is settled by the sum itself, which grows with i.
+int firstIndexNotLeft(double X) {
+  const auto cxAt = [X](int i) { return X + i * kGridPitch; };
+  double estimate = std::ceil(-X / kGridPitch);
+  if (std::isnan(estimate)) {
+    estimate = -kGridHalf;
+  }
+  int first = static_cast<int>(std::clamp(estimate, -kGridHalf - 0.0, kGridHalf + 1.0));
+  while (first > -kGridHalf && cxAt(first - 1) >= 0) {
+    --first;
+  }
+  while (first <= kGridHalf && cxAt(first) < 0) {
+    ++first;
+  }
+  return first;
 }
 
 // Chooses how this step's pressure is obtained and hoists what the grid points share.
@@ -531,6 +493,9 @@ void preparePressure(Step &st) {
   st.pAccept = pError / kPressureRelError;
   st.pReject = -pError;
   st.kind = StepKind::Linear;
+  // Contact: sqrt((x + X)^2 + (y + Y)^2) < contactR; the MOT gate: the same distance <= gateR.
+  st.gateHoldsContact = setup.mot && st.contactR <= st.gateR;
+  st.firstNotLeft = firstIndexNotLeft(st.X);
 }
 
 // The lines (j) a step can touch, from the square around its contact disc.

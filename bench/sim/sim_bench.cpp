@@ -222,6 +222,17 @@ void BM_PassE36_Threads(benchmark::State &state) {
   }
 }
 
+// The pass on one core with the sweep's vectors at most state.range(0) bits wide.
+void BM_PassE36_OneCoreVectors(benchmark::State &state) {
+  Bench b;
+  tbb::task_arena one(1);
+  limitFastPassVectors(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    one.execute([&] { runPolishing(b.ws()); });
+  }
+  limitFastPassVectors(256);
+}
+
 // A stroke drawn as 50 segments around the default harmonic track, movement step 1 (0.005).
 void BM_PassDrawn50_Step1(benchmark::State &state) {
   timePass(state, "Drawn50", [](Workspace &ws) {
@@ -384,6 +395,11 @@ BENCHMARK(BM_PassE36_Threads)
     ->Arg(4)
     ->Arg(8)
     ->Arg(15)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK(BM_PassE36_OneCoreVectors)
+    ->Arg(256)
+    ->Arg(64)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 BENCHMARK(BM_PassDrawn50_Step1)->Unit(benchmark::kMillisecond)->UseRealTime();

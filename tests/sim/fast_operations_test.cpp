@@ -129,18 +129,18 @@ TEST_P(FastOperations, PolishGivesTheSameRemovalOnAnyNumberOfCores) {
   }
 }
 
-// The sweep's eight-lane, four-lane and one-value forms do the same arithmetic point by point:
-// the removal is the same to the bit whichever the processor runs.
+// The sweep's four-lane and one-value forms do the same arithmetic point by point: the removal
+// is the same to the bit whichever the processor runs.
 TEST_P(FastOperations, PolishGivesTheSameRemovalWithAnyVectorWidth) {
   struct Limit {
     explicit Limit(int bits) { limitFastPassVectors(bits); }
-    ~Limit() { limitFastPassVectors(512); }
+    ~Limit() { limitFastPassVectors(256); }
     Limit(const Limit &) = delete;
     Limit &operator=(const Limit &) = delete;
   };
   std::vector<GridArray> results;
   std::vector<std::vector<std::string>> messages;
-  for (const int bits : {512, 256, 64}) {
+  for (const int bits : {256, 64}) {
     const Limit limit(bits);
     auto w = std::make_unique<Window>();
     GetParam().configure(w->ws);
