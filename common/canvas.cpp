@@ -103,6 +103,32 @@ void RasterCanvas::plot(int x, int y, std::uint32_t word) {
   }
 }
 
+void RasterCanvas::plotStraight(int ax, int ay, int bx, int by, std::uint32_t word) {
+  // The pixels the rasteriser steps through for a level or upright line: every one from end to
+  // end, those on the canvas set.
+  if (ay == by) {
+    if (ay < 0 || ay >= m_height) {
+      return;
+    }
+    const int left = std::max(std::min(ax, bx), 0);
+    const int right = std::min(std::max(ax, bx), m_width - 1);
+    if (left <= right) {
+      std::fill_n(m_pixels.begin() + static_cast<std::ptrdiff_t>(ay) * m_width + left,
+                  right - left + 1, word);
+    }
+    return;
+  }
+  if (ax < 0 || ax >= m_width) {
+    return;
+  }
+  const int top = std::max(std::min(ay, by), 0);
+  const int bottom = std::min(std::max(ay, by), m_height - 1);
+  for (int y = top; y <= bottom; ++y) {
+    m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+             static_cast<std::size_t>(ax)] = word;
+  }
+}
+
 void RasterCanvas::markChanged(int x, int y, int width, int height) {
   ++m_revision;
   if (m_mirror != nullptr) {
@@ -145,6 +171,11 @@ void RasterCanvas::line(double x1, double y1, double x2, double y2, Rgb colour) 
     m_mirror->line(ax, ay, bx, by, colour);
   }
   const std::uint32_t word = packRgb(colour);
+  if (ay == by || ax == bx) {
+    plotStraight(ax, ay, bx, by, word);
+    ++m_revision;
+    return;
+  }
   const int dx = std::abs(bx - ax);
   const int dy = -std::abs(by - ay);
   const int sx = ax < bx ? 1 : -1;

@@ -561,6 +561,25 @@ bool handleFlagLeftSet(Step &st, GridArray &removal, std::int16_t &outOfRange) {
 // one batch to the next.
 constexpr int kLinesPerTask = 2;
 
+// A small batch is shared among fewer cores, and one too small to share is swept on this one:
+// a task gets at least this many grid points (some tens of microseconds of work), more than it
+// costs to wake a core and to wait for it on a busy machine. Large batches keep tasks of
+// kLinesPerTask lines.
+constexpr double kPointsPerTask = 100000.0;
+
+// At most how many grid points of one line a step can touch: its contact disc's diameter.
+double chordPoints(const Step &st) {
+  return std::min<double>(kGridSize, 2.0 * st.contactR / kGridPitch + 1.0);
+}
+
+// Tasks for a batch touching about this many grid points in all (at least 1).
+int taskCount(double points) {
+  constexpr double kManyTasks = 1e6;
+  return points > kPointsPerTask
+             ? static_cast<int>(std::min(kManyTasks, std::floor(points / kPointsPerTask)))
+             : 1;
+}
+
 // The steps of the batch being gathered and the lines each can touch.
 struct Batch {
   std::vector<Step> steps;
@@ -575,41 +594,46 @@ void sweepBatch(Batch &batch, GridArray &removal) {
   std::vector<Span> &stepLines = batch.lines;
   stepLines.resize(steps.size());
   Span lines;
+  double points = 0.0;
   for (std::size_t k = 0; k < steps.size(); ++k) {
     const Span l = linesOf(steps[k]);
     stepLines[k] = l;
     if (l.lo <= l.hi) {
       lines = lines.lo <= lines.hi ? Span{std::min(lines.lo, l.lo), std::max(lines.hi, l.hi)} : l;
+      points += (l.hi - l.lo + 1) * chordPoints(steps[k]);
     }
   }
   if (lines.lo <= lines.hi) {
     const Step *stepData = steps.data();
     const Span *lineData = stepLines.data();
     const std::size_t count = steps.size();
-    // The same lines go to the same cores from one batch to the next (their removal stays in
-    // that core's cache). The partitioner is this thread's own; isolation keeps this thread from
-    // taking up other work, such as another run's sweep, while it waits for the loop.
-    thread_local tbb::affinity_partitioner affinity;
-    tbb::this_task_arena::isolate([&] {
-      tbb::parallel_for(
-          tbb::blocked_range<int>(lines.lo, lines.hi + 1, kLinesPerTask),
-          [&](const tbb::blocked_range<int> &range) {
-            // A few lines at a time, step by step: each step's figures are read once for the
-            // few lines, which stay in the core's nearest cache, and every line still takes the
-            // steps in their order.
-            for (int first = range.begin(); first < range.end(); first += kLinesPerTask) {
-              const int last = std::min(range.end(), first + kLinesPerTask) - 1;
-              for (std::size_t k = 0; k < count; ++k) {
-                const int lo = std::max(first, lineData[k].lo);
-                const int hi = std::min(last, lineData[k].hi);
-                for (int j = lo; j <= hi; ++j) {
-                  sweepLine(stepData[k], j, removal);
-                }
-              }
-            }
-          },
-          affinity);
-    });
+    // A few lines at a time, step by step: each step's figures are read once for the few lines,
+    // which stay in the core's nearest cache, and every line still takes the steps in order.
+    const auto sweepLines = [&](const tbb::blocked_range<int> &range) {
+      for (int first = range.begin(); first < range.end(); first += kLinesPerTask) {
+        const int last = std::min(range.end(), first + kLinesPerTask) - 1;
+        for (std::size_t k = 0; k < count; ++k) {
+          const int lo = std::max(first, lineData[k].lo);
+          const int hi = std::min(last, lineData[k].hi);
+          for (int j = lo; j <= hi; ++j) {
+            sweepLine(stepData[k], j, removal);
+          }
+        }
+      }
+    };
+    const int lineCount = lines.hi - lines.lo + 1;
+    const int tasks = taskCount(points);
+    const tbb::blocked_range<int> all(lines.lo, lines.hi + 1,
+                                      std::max(kLinesPerTask, (lineCount + tasks - 1) / tasks));
+    if (tasks == 1) {
+      sweepLines(all);
+    } else {
+      // The same lines go to the same cores from one batch to the next (their removal stays in
+      // that core's cache). The partitioner is this thread's own; isolation keeps this thread
+      // from taking up other work, such as another run's sweep, while it waits for the loop.
+      thread_local tbb::affinity_partitioner affinity;
+      tbb::this_task_arena::isolate([&] { tbb::parallel_for(all, sweepLines, affinity); });
+    }
   }
   batch.steps.clear();
 }

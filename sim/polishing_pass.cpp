@@ -136,11 +136,11 @@ bool sweepPass(Workspace &ws, const PassSettings &settings, SweepKernel perStep)
 // (A NaN fails the comparison as an infinity does.)
 bool removalStaysFinite(const GridArray &removal) {
   constexpr double kLargestRemoval = std::numeric_limits<double>::max() / 1024;
-  bool finite = true;
+  int outside = 0;
   for (const double v : removal.values) {
-    finite &= std::fabs(v) <= kLargestRemoval;
+    outside += std::fabs(v) <= kLargestRemoval ? 0 : 1;
   }
-  return finite;
+  return outside == 0;
 }
 
 // Both grids to zero and the pass counter to 0 ("空"), the canvas left as it is.

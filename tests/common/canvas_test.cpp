@@ -53,7 +53,28 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{-0.5, 1.5, 0.49999999999999994, 1.5, {{0, 2}}},
         LineCase{-1.5, 0.5, 2.5000000000000004, 0.5, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},
         // A line leaving the canvas keeps only its pixels inside.
-        LineCase{10, 5, 14, 5, {{10, 5}, {11, 5}}}));
+        LineCase{10, 5, 14, 5, {{10, 5}, {11, 5}}},
+        // Level and upright lines drawn backwards, across both edges, or beside the canvas.
+        LineCase{6, 3, 2, 3, {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}}},
+        LineCase{4, 4, 4, 1, {{4, 1}, {4, 2}, {4, 3}, {4, 4}}},
+        LineCase{3, -1.5, 3, 1, {{3, 0}, {3, 1}}},
+        LineCase{13,
+                 11,
+                 -2,
+                 11,
+                 {{0, 11},
+                  {1, 11},
+                  {2, 11},
+                  {3, 11},
+                  {4, 11},
+                  {5, 11},
+                  {6, 11},
+                  {7, 11},
+                  {8, 11},
+                  {9, 11},
+                  {10, 11},
+                  {11, 11}}},
+        LineCase{0, -1, 5, -1, {}}, LineCase{-1, 0, -1, 5, {}}));
 
 TEST(RasterCanvas, FarAwayAndNonFiniteLinesAreHarmless) {
   RasterCanvas canvas(20, 20);
