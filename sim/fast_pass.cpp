@@ -566,6 +566,8 @@ constexpr int kLinesPerTask = 2;
 // costs to wake a core and to wait for it on a busy machine. Large batches keep tasks of
 // kLinesPerTask lines.
 constexpr double kPointsPerTask = 100000.0;
+// A batch of at most this many tasks is swept by this many threads at most.
+constexpr int kFewCores = 4;
 
 // At most how many grid points of one line a step can touch: its contact disc's diameter.
 double chordPoints(const Step &st) {
@@ -627,6 +629,12 @@ void sweepBatch(Batch &batch, GridArray &removal) {
                                       std::max(kLinesPerTask, (lineCount + tasks - 1) / tasks));
     if (tasks == 1) {
       sweepLines(all);
+    } else if (tasks <= kFewCores && tbb::this_task_arena::max_concurrency() > kFewCores) {
+      // A small batch in an arena of a few threads of this thread's own: only they are woken,
+      // and only they are waited for.
+      thread_local tbb::task_arena fewCores(kFewCores);
+      thread_local tbb::affinity_partitioner fewAffinity;
+      fewCores.execute([&] { tbb::parallel_for(all, sweepLines, fewAffinity); });
     } else {
       // The same lines go to the same cores from one batch to the next (their removal stays in
       // that core's cache). The partitioner is this thread's own; isolation keeps this thread

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <optional>
 #include <span>
@@ -17,6 +18,10 @@
 #include "pressure/pressure_selection.h"
 #include "sim/fast_pass.h"
 #include "sim/result_views.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace polishsim {
 namespace {
@@ -136,9 +141,21 @@ bool sweepPass(Workspace &ws, const PassSettings &settings, SweepKernel perStep)
 // (A NaN fails the comparison as an infinity does.)
 bool removalStaysFinite(const GridArray &removal) {
   constexpr double kLargestRemoval = std::numeric_limits<double>::max() / 1024;
+  std::size_t k = 0;
   int outside = 0;
-  for (const double v : removal.values) {
-    outside += std::fabs(v) <= kLargestRemoval ? 0 : 1;
+#if defined(__SSE2__)
+  // Two values at a time: the comparison is false for a NaN as for a value too large.
+  const __m128d signBit = _mm_set1_pd(-0.0);
+  const __m128d largest = _mm_set1_pd(kLargestRemoval);
+  __m128d within = _mm_castsi128_pd(_mm_set1_epi32(-1));
+  for (; k + 2 <= kGridPoints; k += 2) {
+    const __m128d size = _mm_andnot_pd(signBit, _mm_loadu_pd(removal.values.data() + k));
+    within = _mm_and_pd(within, _mm_cmple_pd(size, largest));
+  }
+  outside = _mm_movemask_pd(within) != 0x3 ? 1 : 0;
+#endif
+  for (; k < kGridPoints; ++k) {
+    outside |= std::fabs(removal.values[k]) <= kLargestRemoval ? 0 : 1;
   }
   return outside == 0;
 }
