@@ -26,6 +26,8 @@ std::string_view measuredImportHelp() {
          "   完全な放物面でも、mean で読むとわずかに補正不足、rms ではわずかに補正過剰に出ます。\n"
          "   ゾーン法は外側のゾーンより狭いふちのダレを見ません。ふちは測定プロファイルで入れて\n"
          "   ください。\n"
+         "   ゾーンがすきまなく続くマスクは、面精度のフーコー表のゾーン、ゾーン半径、光源にも\n"
+         "   なり、表の読みをテスターの読みと並べて見られます。\n"
          "\n"
          "2. 半径方向のプロファイル（format = profile）\n"
          "   diameter、radius、units = nm / um / mm / waves（waves は wavelength = 波長 nm も）、\n"

@@ -17,12 +17,14 @@ endif()
 
 # The day of this version, for the manual pages and the AppStream release.
 set(POLISHSIM_RELEASE_DATE 2026-12-20)
-# The project's home page: the AppStream page's link and the base of its screenshot address.
-set(POLISHSIM_HOMEPAGE https://polishsim.example.org)
 
 # The programs link only system libraries: no run path (qt_standard_project_setup would set
 # $ORIGIN/../lib).
 set_target_properties(polishsim polishsim-batch PROPERTIES INSTALL_RPATH "")
+# Their relocations resolved at start and then made read-only (relro with bind-now), as
+# Debian's hardened builds link.
+target_link_options(polishsim PRIVATE LINKER:-z,relro LINKER:-z,now)
+target_link_options(polishsim-batch PRIVATE LINKER:-z,relro LINKER:-z,now)
 install(TARGETS polishsim polishsim-batch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(desktop_dir ${PROJECT_SOURCE_DIR}/desktop)
@@ -50,9 +52,28 @@ endforeach()
 add_custom_target(polishsim_man_pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
-              ${desktop_dir}/copyright
+# Debian's two files of every package's documentation folder: the copyright in its
+# machine-readable form and the changelog, one entry for this version, compressed as the man
+# pages are. The entry's date is the release date, so the bytes are the same each build. The
+# package is made from the program's own source tree (a native package: its version has no
+# Debian revision), so its changelog is changelog.gz; changelog.Debian.gz would be the packager's
+# log beside someone else's program.
+string(SUBSTRING ${POLISHSIM_RELEASE_DATE} 0 4 POLISHSIM_COPYRIGHT_YEAR)
+configure_file(${desktop_dir}/copyright.in ${generated}/copyright @ONLY)
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C date -u -d ${POLISHSIM_RELEASE_DATE}
+          "+%a, %d %b %Y %H:%M:%S +0000"
+  OUTPUT_VARIABLE POLISHSIM_CHANGELOG_DATE OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+configure_file(${desktop_dir}/changelog.in ${generated}/changelog @ONLY)
+add_custom_command(
+  OUTPUT ${generated}/changelog.gz
+  COMMAND ${POLISHSIM_GZIP} -9 -n -c ${generated}/changelog > ${generated}/changelog.gz
+  DEPENDS ${generated}/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(polishsim_changelog ALL DEPENDS ${generated}/changelog.gz)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${generated}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${generated}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/examples/olku.ini DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 # Measured mirrors to import: Foucault readings, a radial profile, Zernike terms.
 install(FILES ${PROJECT_SOURCE_DIR}/examples/foucault-150-f4.txt

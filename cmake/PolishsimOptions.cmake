@@ -9,6 +9,12 @@ if(POLISHSIM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# Release programs (those the package ships) have the C library check the sizes the compiler
+# knows in its string and memory calls, as Debian builds its packages. The sanitizer and fuzz
+# builds check those calls themselves.
+if(NOT POLISHSIM_SANITIZE AND NOT POLISHSIM_FUZZ)
+  add_compile_options("$<$<CONFIG:Release>:-U_FORTIFY_SOURCE>" "$<$<CONFIG:Release>:-D_FORTIFY_SOURCE=2>")
+endif()
 
 # A core library: one folder, one static target, no Qt.
 function(polishsim_core_library name)

@@ -15,11 +15,20 @@ set(CPACK_PACKAGE_HOMEPAGE_URL ${POLISHSIM_HOMEPAGE})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# Then, as Debian's own packages are, without the compiler's notes (.comment, .note) either
+# (cmake/PolishsimPackageStaging.cmake).
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PolishsimPackageStaging.cmake)
+set(CPACK_POLISHSIM_STRIP ${CMAKE_STRIP})
+# The package's notes to lintian on what it reports wrongly, put in by the same script (only the
+# package has them, not an install under another prefix).
+set(CPACK_POLISHSIM_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/desktop/lintian-overrides)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_GENERATOR DEB)
 set(CPACK_SOURCE_GENERATOR "")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "polishsim developers <polishsim@example.org>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${POLISHSIM_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

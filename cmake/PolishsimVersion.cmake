@@ -3,9 +3,8 @@
 # The version of project() for the code: polishsim_version.h, through the target
 # polishsim_version. The header is rewritten only when its text changes.
 include(GNUInstallDirs)
-# The application's id in reverse-domain form: the names of the desktop file and the AppStream
-# metainfo. It must stay the same from one release to the next.
-set(POLISHSIM_APP_ID org.example.polishsim)
+# The application's id (POLISHSIM_APP_ID), home page and maintainer.
+include(PolishsimIdentity)
 file(RELATIVE_PATH POLISHSIM_BIN_TO_DATA ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_FULL_DATADIR}/polishsim)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/polishsim_version.h.in

@@ -79,6 +79,20 @@ double heightAt(const FigureHeights &h, double x) {
 // Where the normal at radius x meets the axis, model mm along the axis.
 double normalFoot(const FigureHeights &h, double x) { return heightAt(h, x) + x / slopeAt(h, x); }
 
+// Knife-edge positions of the zones relative to the innermost one, mm of the real mirror.
+std::vector<double> readings(const FigureHeights &h, const std::vector<double> &radiiModel,
+                             double scale, double sourceFactor) {
+  std::vector<double> out;
+  out.reserve(radiiModel.size());
+  const double first = normalFoot(h, radiiModel.front());
+  for (const double x : radiiModel) {
+    out.push_back((normalFoot(h, x) - first) * scale * sourceFactor);
+  }
+  return out;
+}
+
+} // namespace
+
 double zoneRadius(double r1, double r2, ZoneRadiusRule rule) {
   const double mean = (r1 + r2) / 2;
   // hypot: the squares of the edges of a very large mirror would overflow.
@@ -93,20 +107,6 @@ double zoneRadius(double r1, double r2, ZoneRadiusRule rule) {
   }
   return mean;
 }
-
-// Knife-edge positions of the zones relative to the innermost one, mm of the real mirror.
-std::vector<double> readings(const FigureHeights &h, const std::vector<double> &radiiModel,
-                             double scale, double sourceFactor) {
-  std::vector<double> out;
-  out.reserve(radiiModel.size());
-  const double first = normalFoot(h, radiiModel.front());
-  for (const double x : radiiModel) {
-    out.push_back((normalFoot(h, x) - first) * scale * sourceFactor);
-  }
-  return out;
-}
-
-} // namespace
 
 const std::array<double, kFigureSamples> &figureWeights() {
   static const std::array<double, kFigureSamples> weights = [] {

@@ -55,6 +55,11 @@ PistonFocus fitPistonFocus(const double *h, const double *t);
 // beyond the rim); nullopt when the inputs can be analysed.
 std::optional<std::string> checkFigureInputs(const FigureInputs &in);
 
+// The representative radius of a zone with edges r1 < r2: the mean (r1 + r2) / 2, the rms
+// radius sqrt((r1² + r2²) / 2), or the average of the two. The figure analysis and the
+// reduction of measured readings both use it, so a mask reads the same in both.
+double zoneRadius(double r1, double r2, ZoneRadiusRule rule);
+
 // The zone edges in mm of the real mirror: the given ones, or 5 zones of equal area.
 std::vector<double> figureZoneEdges(const FigureInputs &in);
 

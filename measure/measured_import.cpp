@@ -23,6 +23,13 @@ std::optional<ImportedSurface> importMeasuredMirror(Workspace &ws, SurfaceState 
   ws.main.setText(Main::Text22, s.fNumberText);
   // The figure analysis scales the model back to the mirror's own size.
   ws.settingTexts[std::string(kFigDiameter.key)] = s.diameterText;
+  // Readings bring their mask along, so the Foucault table reads the zones the bench read.
+  if (s.mask) {
+    ws.settingTexts[std::string(kFigZones.key)] = formatZoneEdges(s.mask->edges);
+    ws.settingTexts[std::string(kFigZoneRadius.key)] =
+        std::string(zoneRadiusName(s.mask->zoneRadius));
+    ws.settingTexts[std::string(kFigSource.key)] = std::string(sourceName(s.mask->fixedSource));
+  }
   if (ws.main.checked(Main::Check6)) {
     showCurvatureChange(ws, state);
   } else {

@@ -206,25 +206,33 @@ std::string formatMm(double v) {
 
 } // namespace
 
-double zoneRadius(double r1, double r2, ZoneRadiusRule rule) {
-  const double mean = (r1 + r2) / 2;
-  const double rms = std::sqrt((r1 * r1 + r2 * r2) / 2);
-  switch (rule) {
-  case ZoneRadiusRule::Mean:
-    return mean;
-  case ZoneRadiusRule::Rms:
-    return rms;
-  case ZoneRadiusRule::Carlin:
-    return (mean + rms) / 2;
-  }
-  return mean;
-}
-
 std::string nineDigits(double value) {
   std::array<char, 40> buffer{};
   std::snprintf(buffer.data(), buffer.size(), "%.9g", value);
   return buffer.data();
 }
+
+namespace {
+
+// The mask of readings whose zones touch (each inner edge the outer edge of the zone before).
+std::optional<FoucaultMask> touchingMask(const MeasuredMirror &m) {
+  if (m.format != MeasuredFormat::Foucault || m.zones.empty()) {
+    return std::nullopt;
+  }
+  FoucaultMask mask;
+  mask.zoneRadius = m.zoneRadius;
+  mask.fixedSource = m.fixedSource;
+  mask.edges.push_back(m.zones.front().inner);
+  for (const FoucaultZone &z : m.zones) {
+    if (z.inner != mask.edges.back()) {
+      return std::nullopt;
+    }
+    mask.edges.push_back(z.outer);
+  }
+  return mask;
+}
+
+} // namespace
 
 SurfaceReduction reduceMeasuredMirror(const MeasuredMirror &mirror) {
   SurfaceReduction result;
@@ -284,6 +292,7 @@ SurfaceReduction reduceMeasuredMirror(const MeasuredMirror &mirror) {
   }
   s.fNumberText = nineDigits(s.fNumber);
   s.diameterText = nineDigits(s.diameter);
+  s.mask = touchingMask(mirror);
   result.surface = std::move(s);
   return result;
 }

@@ -16,6 +16,14 @@ namespace polishsim {
 inline constexpr int kImportedLastIndex = 101;
 using ImportedHeights = std::array<double, kImportedLastIndex + 1>;
 
+// A zone mask as the figure analysis takes it: edges in mm of the mirror, increasing, the rule
+// that gives each zone its radius, and the source of the readings.
+struct FoucaultMask {
+  std::vector<double> edges;
+  ZoneRadiusRule zoneRadius = ZoneRadiusRule::Mean;
+  bool fixedSource = false;
+};
+
 struct ImportedSurface {
   // Heights of the model mirror, mm: the paraboloid of R plus the measured error; index 101
   // continues the chord from 99 to 100.
@@ -29,16 +37,16 @@ struct ImportedSurface {
   std::string fNumberText;
   // D as the figure analysis's diameter box takes it (9 significant digits).
   std::string diameterText;
+  // The Couder mask of imported readings, for the figure analysis's Foucault table, so that its
+  // readings stand beside the ones taken at the bench. Only readings of touching zones give one:
+  // the table's mask is a list of zone edges, and a mask with gaps cannot be written as one.
+  std::optional<FoucaultMask> mask;
 };
 
 struct SurfaceReduction {
   std::optional<ImportedSurface> surface;
   std::string problem; // Japanese, when there is no surface
 };
-
-// The representative radius of a zone with edges r1 < r2: the mean (r1 + r2) / 2, the rms
-// radius sqrt((r1² + r2²) / 2), or the average of the two.
-double zoneRadius(double r1, double r2, ZoneRadiusRule rule);
 
 // Foucault readings: the slope error at each zone radius, fitted by h (α + β h² + γ h⁴)
 // (γ from 4 zones on) and integrated exactly; profile: linear interpolation of the error onto

@@ -52,6 +52,8 @@
    完全な放物面でも、mean で読むとわずかに補正不足、rms ではわずかに補正過剰に出ます。
    ゾーン法は外側のゾーンより狭いふちのダレを見ません。ふちは測定プロファイルで入れて
    ください。
+   ゾーンがすきまなく続くマスクは、面精度のフーコー表のゾーン、ゾーン半径、光源にも
+   なり、表の読みをテスターの読みと並べて見られます。
 
 2. 半径方向のプロファイル（format = profile）
    diameter、radius、units = nm / um / mm / waves（waves は wavelength = 波長 nm も）、
@@ -88,6 +90,8 @@ header, the other lines hold numbers (separated by blanks, tabs or commas, decim
    over-corrected with rms.
    A zonal test does not see a turned-down edge narrower than its outer zone; bring the edge
    in with a measured profile.
+   A mask whose zones touch also becomes the figure window's Foucault mask (zones, zone
+   radius, source), so the table's readings stand beside the ones from the tester.
 
 2. Radial profile (format = profile)
    diameter, radius, units = nm / um / mm / waves (waves also needs wavelength = nm),

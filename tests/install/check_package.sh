@@ -21,7 +21,7 @@ fail() {
 }
 ok() { echo "ok: $*"; }
 
-for tool in dpkg dpkg-deb desktop-file-validate appstreamcli man identify readelf fc-match; do
+for tool in dpkg dpkg-deb dpkg-parsechangelog desktop-file-validate appstreamcli man identify readelf fc-match; do
   command -v "$tool" >/dev/null || {
     echo "FAIL: $tool is missing (scripts/packages.txt lists its package)" >&2
     exit 1
@@ -51,7 +51,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # The font by name; the libraries as dpkg-shlibdeps finds them, with their least versions.
 for need in fonts-ipafont-gothic 'libqt6core6 (>=' 'libqt6gui6 (>=' 'libqt6widgets6 (>=' \
-  'libc6 (>=' 'libstdc++6 (>='; do
+  'libqt6charts6 (>=' libalglib 'libc6 (>=' 'libstdc++6 (>='; do
   case ", $depends," in
   *", $need"*) ;;
   *) fail "Depends lacks $need" ;;
@@ -59,6 +59,21 @@ for need in fonts-ipafont-gothic 'libqt6core6 (>=' 'libqt6gui6 (>=' 'libqt6widge
 done
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
 [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "no Description"
+[ "$(dpkg-deb -f "$deb" Section)" = science ] || fail "Section field"
+[ "$(dpkg-deb -f "$deb" Priority)" = optional ] || fail "Priority field"
+
+# Every file and folder belongs to root; folders and programs are 0755, everything else 0644, and
+# the only programs are the two in bin/ and the example script.
+while read -r mode owner _ _ _ path _; do
+  path=${path#./}
+  [ "$owner" = root/root ] || fail "/$path belongs to $owner"
+  case "$mode:$path" in
+  d*) want=drwxr-xr-x ;;
+  *:usr/bin/* | *:usr/share/doc/polishsim/examples/*.sh) want=-rwxr-xr-x ;;
+  *) want=-rw-r--r-- ;;
+  esac
+  [ "$mode" = "$want" ] || fail "/$path has mode $mode, not $want"
+done < <(dpkg-deb -c "$deb")
 
 # --- The installed files -----------------------------------------------------------------------
 root=$scratch/root
@@ -75,6 +90,8 @@ expected=(
   usr/share/doc/polishsim/README.md
   usr/share/doc/polishsim/LICENSE
   usr/share/doc/polishsim/copyright
+  usr/share/doc/polishsim/changelog.gz
+  usr/share/lintian/overrides/polishsim
   usr/share/doc/polishsim/examples/olku.ini
   usr/share/doc/polishsim/examples/tool-radius-sweep.sh
   usr/share/doc/polishsim/examples/foucault-150-f4.txt
@@ -96,6 +113,36 @@ for size in "${sizes[@]}"; do
   [ "$got" = "${size}x${size}" ] || fail "icon ${size}x${size} is $got"
 done
 grep -q 'GNU GENERAL PUBLIC LICENSE' "$share/doc/polishsim/LICENSE" || fail "LICENSE text"
+
+# Debian's copyright file in its machine-readable form: the format line, one Files paragraph
+# for everything and the licence paragraph its short name refers to.
+copyright=$share/doc/polishsim/copyright
+[ "$(head -n 1 "$copyright")" = \
+  'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ] ||
+  fail "copyright: first line is not the format line"
+for line in 'Upstream-Name: polishsim' 'Upstream-Contact: [^ ].* <[^ ]*@[^ ]*>$' 'Source: https\?://.' \
+  'Files: \*$' 'Copyright: [0-9]\{4\} [^ ]' 'License: GPL-3+$' \
+  ' On Debian systems, the complete text of the GNU General Public License'; do
+  grep -q "^$line" "$copyright" || fail "copyright lacks \"$line\""
+done
+[ "$(grep -c '^License: GPL-3+$' "$copyright")" = 2 ] ||
+  fail "copyright: GPL-3+ is not named by the Files paragraph and spelt out in its own"
+
+# The changelog: compressed without name or time stamp (the same bytes each build), and one
+# entry that dpkg's own parser reads as this version.
+changelog=$share/doc/polishsim/changelog.gz
+header=$(od -A n -t x1 -N 8 "$changelog" | tr -d ' ')
+case "$header" in
+1f8b0800000000*) ;;
+*) fail "changelog.gz: gzip header $header has a file name or a time stamp" ;;
+esac
+zcat "$changelog" >"$scratch/changelog"
+for field in Source:polishsim "Version:$version" Distribution:unstable Urgency:medium; do
+  got=$(dpkg-parsechangelog -l "$scratch/changelog" -S "${field%%:*}" 2>"$scratch/changelog.err")
+  [ "$got" = "${field#*:}" ] || fail "changelog ${field%%:*} is \"$got\" $(cat "$scratch/changelog.err")"
+done
+[ "$(dpkg-parsechangelog -l "$scratch/changelog" -S Maintainer)" = \
+  "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "changelog and package name different maintainers"
 for program in polishsim polishsim-batch; do
   [ -x "$root/usr/bin/$program" ] || fail "$program not executable"
   # Nothing leads back to the build tree: no run path, every library found on the system.
@@ -105,6 +152,24 @@ for program in polishsim polishsim-batch; do
   if ldd "$root/usr/bin/$program" | grep -q 'not found'; then
     fail "$program: $(ldd "$root/usr/bin/$program" | grep 'not found')"
   fi
+  # Stripped, as a package's programs are: no symbol table, no debugging or compiler notes.
+  if readelf -S -W "$root/usr/bin/$program" | grep -q -E ' \.(symtab|debug_[a-z]+|comment|note) '; then
+    fail "$program is not stripped: $(readelf -S -W "$root/usr/bin/$program" |
+      grep -o -E ' \.(symtab|debug_[a-z]+|comment|note) ' | tr -d '\n')"
+  fi
+  readelf -d "$root/usr/bin/$program" | grep -q 'BIND_NOW' || fail "$program is linked without bind-now"
+  # Each library the program links comes from a package that Depends names, so apt brings it.
+  while read -r soname; do
+    path=$(ldd "$root/usr/bin/$program" | awk -v name="$soname" '$1 == name { print $3 }')
+    owner=
+    for candidate in "$path" "/usr$path" "$(readlink -f "$path")"; do
+      owner=$(dpkg -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1) && [ -n "$owner" ] && break
+    done
+    case ", $depends," in
+    *", $owner ("* | *", $owner,"*) ;;
+    *) fail "$program links $soname ($path, package \"$owner\"), which Depends does not name" ;;
+    esac
+  done < <(readelf -d "$root/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
 done
 ok "installed files"
 
@@ -128,6 +193,15 @@ if ! appstreamcli validate --no-net "$metainfo" >"$scratch/appstream.log" 2>&1; 
 fi
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
   fail "metainfo does not launch $app_id.desktop"
+# One home page and one maintainer (cmake/PolishsimIdentity.cmake) wherever the package names
+# them.
+homepage=$(dpkg-deb -f "$deb" Homepage)
+[ -n "$homepage" ] || fail "no Homepage"
+grep -q -F "<url type=\"homepage\">$homepage</url>" "$metainfo" ||
+  fail "metainfo's home page is not the package's $homepage"
+grep -q -x -F "Source: $homepage" "$copyright" || fail "copyright's Source is not $homepage"
+grep -q -x -F "Upstream-Contact: $(dpkg-deb -f "$deb" Maintainer)" "$copyright" ||
+  fail "copyright's Upstream-Contact is not the package's Maintainer"
 grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "licence"
 grep -q '<screenshot type="default">' "$metainfo" || fail "no screenshot"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "no release $version"
@@ -146,6 +220,7 @@ for page in polishsim polishsim-batch; do
   for part in NAME SYNOPSIS OPTIONS "polishsim $version" "--version"; do
     grep -q -F -- "$part" "$scratch/$page.txt" || fail "$page(1) lacks \"$part\""
   done
+  # shellcheck disable=SC2088 # the page names the folder with a literal tilde
   grep -q -F '~/.config/polishsim' "$scratch/$page.txt" || fail "$page(1) does not name the per-user folder"
 done
 ok "manual pages"

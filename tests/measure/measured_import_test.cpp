@@ -66,6 +66,7 @@ protected:
     }
     EXPECT_EQ(ws.main.text(Main::Text22), "4.5");
     EXPECT_EQ(ws.settingTexts.count("FIG_D"), 0u);
+    EXPECT_EQ(ws.settingTexts.count("FIG_ZONES"), 0u);
     EXPECT_FALSE(ws.main.checked(Main::Check6));
     EXPECT_EQ(state.curvatureShown, 0);
     // Nothing was drawn either.
@@ -89,6 +90,10 @@ TEST_F(MeasuredImport, ReadingsBecomeTheBaseWithRepolishingOnAndTheCurvatureDraw
   EXPECT_TRUE(hasUsableBase(ws.profile));
   EXPECT_EQ(ws.main.text(Main::Text22), "6");
   EXPECT_EQ(ws.settingTexts["FIG_D"], "200");
+  // The mask comes along, so the figure window's Foucault table reads the bench's zones.
+  EXPECT_EQ(ws.settingTexts["FIG_ZONES"], "0,50,70.7,86.6,100");
+  EXPECT_EQ(ws.settingTexts["FIG_ZRAD"], "mean");
+  EXPECT_EQ(ws.settingTexts["FIG_SRC"], "fixed");
   EXPECT_TRUE(ws.main.checked(Main::Check6));
   // The curvature change ran from the base: the surface before polishing is the measured one.
   EXPECT_EQ(state.curvatureShown, 1);
@@ -339,6 +344,20 @@ TEST_F(MeasuredImport, CommentsBlankLinesCrLfAndAByteOrderMarkAreAccepted) {
   ASSERT_TRUE(importMeasuredMirror(ws, state, file("plain.txt", kReadings)));
   for (int n = -101; n <= 101; ++n) {
     EXPECT_EQ(ws.profile.baseSurface[n], plain.baseSurface[n]) << n;
+  }
+}
+
+// A profile or Zernike terms carry no mask: the figure window keeps the zones the user set.
+TEST_F(MeasuredImport, AProfileOrTermsLeaveTheFigureMaskAsItWas) {
+  for (const std::string &text : {kProfile, kZernike}) {
+    ws.settingTexts["FIG_ZONES"] = "0,60,100";
+    ws.settingTexts["FIG_ZRAD"] = "rms";
+    ws.settingTexts["FIG_SRC"] = "moving";
+    ASSERT_TRUE(importMeasuredMirror(ws, state, file("mirror.txt", text))) << ui.messages.back();
+    EXPECT_EQ(ws.settingTexts["FIG_ZONES"], "0,60,100");
+    EXPECT_EQ(ws.settingTexts["FIG_ZRAD"], "rms");
+    EXPECT_EQ(ws.settingTexts["FIG_SRC"], "moving");
+    EXPECT_EQ(ws.settingTexts["FIG_D"], "200");
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "figure/figure_analysis.h"
 
@@ -160,24 +161,41 @@ std::string ruleName(ZoneRadiusRule rule) {
   return rule == ZoneRadiusRule::Mean ? "mean" : rule == ZoneRadiusRule::Rms ? "rms" : "carlin";
 }
 
+// The knife-edge readings of an exact conic under a mask of touching zones of equal area, as
+// the bench would take them: the file's text, the zone edges and the readings (zero at the
+// centre of curvature; the file's readings carry the micrometer's own zero point besides).
+struct BenchReadings {
+  double radius = 0;
+  std::string text;
+  std::vector<double> edges;
+  std::vector<double> readings;
+};
+
+BenchReadings benchReadings(const ConicCase &c, double micrometerZero) {
+  BenchReadings b;
+  b.radius = 2 * c.fNumber * c.diameter;
+  b.text = "format = foucault\ndiameter = " + num(c.diameter) + "\nradius = " + num(b.radius) +
+           "\nsource = " + (c.fixedSource ? "fixed" : "moving") +
+           "\nzoneRadius = " + ruleName(c.rule) + "\n";
+  b.edges.push_back(0);
+  for (int k = 0; k < c.zones; ++k) {
+    const double r1 = b.edges.back();
+    const double r2 = c.diameter / 2 * std::sqrt(static_cast<double>(k + 1) / c.zones);
+    const double moving = normalIntercept(zoneRadius(r1, r2, c.rule), b.radius, c.eps) - b.radius;
+    b.readings.push_back(c.fixedSource ? 2 * moving : moving);
+    b.text += num(r1) + " " + num(r2) + " " + num(b.readings.back() + micrometerZero) + "\n";
+    b.edges.push_back(r2);
+  }
+  return b;
+}
+
 class ConicRoundTrip : public ::testing::TestWithParam<ConicCase> {};
 
 TEST_P(ConicRoundTrip, ReadingsGiveBackTheConicWithin2nmRms) {
   const ConicCase &c = GetParam();
-  const double radius = 2 * c.fNumber * c.diameter;
-  std::string text = "format = foucault\ndiameter = " + num(c.diameter) +
-                     "\nradius = " + num(radius) +
-                     "\nsource = " + (c.fixedSource ? "fixed" : "moving") +
-                     "\nzoneRadius = " + ruleName(c.rule) + "\n";
-  // Zones of equal area; the readings carry an arbitrary zero point of the micrometer.
-  for (int k = 0; k < c.zones; ++k) {
-    const double r1 = c.diameter / 2 * std::sqrt(static_cast<double>(k) / c.zones);
-    const double r2 = c.diameter / 2 * std::sqrt(static_cast<double>(k + 1) / c.zones);
-    const double h = zoneRadius(r1, r2, c.rule);
-    const double moving = normalIntercept(h, radius, c.eps) - radius + 12.7;
-    text += num(r1) + " " + num(r2) + " " + num(c.fixedSource ? 2 * moving : moving) + "\n";
-  }
-  const SurfaceReduction r = reduceText(text);
+  const BenchReadings bench = benchReadings(c, 12.7);
+  const double radius = bench.radius;
+  const SurfaceReduction r = reduceText(bench.text);
   ASSERT_TRUE(r.surface) << r.problem;
   const auto got = withoutPistonFocus([&](int n) { return r.surface->error[std::size_t(n)]; });
   const auto want = conicError(c.diameter, radius, c.eps);
@@ -191,6 +209,67 @@ TEST_P(ConicRoundTrip, ReadingsGiveBackTheConicWithin2nmRms) {
     EXPECT_DOUBLE_EQ(r.surface->heights[std::size_t(n)],
                      n * n / (2 * modelRadius) + r.surface->error[std::size_t(n)]);
   }
+}
+
+// The readings of a mask of touching zones come back: the figure analysis, given the mask the
+// import hands over, reads the imported surface as the bench read the conic.
+TEST_P(ConicRoundTrip, TheFigureTableReadsTheBenchReadingsBackOnTheImportedMask) {
+  const ConicCase &c = GetParam();
+  const BenchReadings bench = benchReadings(c, 3.5);
+  const double radius = bench.radius;
+  const std::vector<double> &edges = bench.edges;
+  const std::vector<double> &readings = bench.readings;
+  const SurfaceReduction r = reduceText(bench.text);
+  ASSERT_TRUE(r.surface) << r.problem;
+  ASSERT_TRUE(r.surface->mask);
+  const FoucaultMask &mask = *r.surface->mask;
+  ASSERT_EQ(mask.edges.size(), edges.size());
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    EXPECT_EQ(mask.edges[k], std::stod(num(edges[k]))) << k;
+  }
+  EXPECT_EQ(mask.zoneRadius, c.rule);
+  EXPECT_EQ(mask.fixedSource, c.fixedSource);
+
+  FigureInputs in;
+  in.diameter = std::stod(r.surface->diameterText);
+  in.fNumber = std::stod(r.surface->fNumberText);
+  in.zoneEdges = mask.edges;
+  in.zoneRadius = mask.zoneRadius;
+  in.fixedSource = mask.fixedSource;
+  ASSERT_FALSE(checkFigureInputs(in));
+  const SurfaceFigure f = analyseFigure(analysedHeights(*r.surface), in);
+  ASSERT_EQ(f.zones.size(), readings.size());
+  // The slope fit leaves a few nm of the conic's error (see above) and the table interpolates
+  // the model's heights linearly: together under half the 0.01 mm a bench micrometer reads
+  // (a fixed source reads, and errs, twice as much).
+  const double tolerance = 0.005 * (c.fixedSource ? 2 : 1);
+  for (std::size_t k = 0; k < readings.size(); ++k) {
+    EXPECT_NEAR(f.zones[k].reading, readings[k] - readings[0], tolerance) << "zone " << k;
+  }
+  // Not trivial: the outer zone of the conic reads far from where the paraboloid's would.
+  const double h1 = zoneRadius(edges[0], edges[1], c.rule);
+  const double hn = zoneRadius(edges[edges.size() - 2], edges.back(), c.rule);
+  const double paraboloidSpan = (hn * hn - h1 * h1) / (2 * radius) * (c.fixedSource ? 2 : 1);
+  EXPECT_GT(std::abs(readings.back() - readings[0] - paraboloidSpan), 10 * tolerance);
+}
+
+// A mask with a gap between two zones cannot be written as a list of edges: none is handed over.
+TEST(ImportedMirror, AMaskWithAGapHandsNoMaskOver) {
+  const std::string touching =
+      "format = foucault\ndiameter = 200\nradius = 2400\n"
+      "source = moving\n0 50 0.486\n50 70.7 1.510\n70.7 86.6 2.589\n86.6 100 3.662\n";
+  const SurfaceReduction withMask = reduceText(touching);
+  ASSERT_TRUE(withMask.surface) << withMask.problem;
+  ASSERT_TRUE(withMask.surface->mask);
+  EXPECT_EQ(withMask.surface->mask->edges, (std::vector<double>{0, 50, 70.7, 86.6, 100}));
+  EXPECT_FALSE(withMask.surface->mask->fixedSource);
+  EXPECT_EQ(withMask.surface->mask->zoneRadius, ZoneRadiusRule::Mean);
+
+  std::string gapped = touching;
+  gapped.replace(gapped.find("70.7 86.6"), 4, "72.0");
+  const SurfaceReduction noMask = reduceText(gapped);
+  ASSERT_TRUE(noMask.surface) << noMask.problem;
+  EXPECT_FALSE(noMask.surface->mask);
 }
 
 TEST_P(ConicRoundTrip, ProfilesGiveBackTheConicWithin2nmRms) {
