@@ -18,7 +18,7 @@ constexpr int id(StrokeCtl s) { return Form::idx(s); }
 
 using K = SettingKind;
 
-constexpr std::array<SettingKey, 44> kKeys{{
+constexpr std::array<SettingKey, 45> kKeys{{
     {"XL", K::MainBox, id(Main::Text11), "0.05"},
     {"YL", K::MainBox, id(Main::Text6), "0.30"},
     {"OX", K::MainBox, id(Main::Text8), "0.00"},
@@ -63,6 +63,7 @@ constexpr std::array<SettingKey, 44> kKeys{{
     {kPlanPp.key, K::Text, -1, kPlanPp.defaultText},
     {kPlanK.key, K::Text, -1, kPlanK.defaultText},
     {kPlanBound.key, K::Text, -1, kPlanBound.defaultText},
+    {kPlanDrawn.key, K::Text, -1, kPlanDrawn.defaultText},
 }};
 
 constexpr std::string_view kBlEndKey = "BL_END";

@@ -12,6 +12,8 @@
 
 #include "common/numbers.h"
 #include "pressure/builtin_tables.h"
+#include "sim/polishing_pass.h"
+#include "sim/stroke_motion.h"
 
 namespace polishsim {
 namespace {
@@ -129,6 +131,50 @@ void keepFirst(std::vector<double> &values) {
 
 } // namespace
 
+StrokePath strokePathOf(const DrawnStroke &drawn) {
+  StrokePath path;
+  const std::size_t n = std::min({drawn.x.size(), drawn.y.size(), path.STX.size()});
+  for (std::size_t i = 0; i < n; ++i) {
+    path.STX[i] = drawn.x[i];
+    path.STY[i] = drawn.y[i];
+    path.SPX[i] = drawn.x[i] / kStrokePixel;
+    path.SPY[i] = -drawn.y[i] / kStrokePixel;
+  }
+  path.BL_END = static_cast<std::int16_t>(static_cast<int>(n) - 1);
+  return path;
+}
+
+std::optional<std::string> drawnStrokeProblem(const DrawnStroke &drawn) {
+  if (drawn.x.size() != drawn.y.size() || drawn.x.size() < 2 ||
+      drawn.x.size() > static_cast<std::size_t>(kStrokeCapacity)) {
+    return std::string("  描いたストローク（任意ｽﾄﾛｰｸ）がありません。ストロークの画面で 2 点以上"
+                       "描いてください。");
+  }
+  for (std::size_t i = 0; i < drawn.x.size(); ++i) {
+    if (!std::isfinite(drawn.x[i]) || !std::isfinite(drawn.y[i])) {
+      return std::string("  描いたストロークに数値でない点があります。");
+    }
+  }
+  if (!(drawn.moveStep >= 0.0) || !std::isfinite(drawn.moveStep)) {
+    return std::string(kBadMoveStepMessage);
+  }
+  // The walk is bounded as the pass bounds it: each step sweeps the grid.
+  const StrokePath path = strokePathOf(drawn);
+  const double step = strokeStepLength(drawn.moveStep);
+  long total = 0;
+  for (int k = 1; k <= path.BL_END; ++k) {
+    const SegmentWalk walk = walkSegment(path, k, step);
+    if (!(walk.q <= kMaxSegmentSteps)) {
+      return std::string(kMoveStepTooSmallMessage);
+    }
+    total += walk.n;
+    if (total > kMaxStrokeSteps) {
+      return std::string(kMoveStepTooSmallMessage);
+    }
+  }
+  return std::nullopt;
+}
+
 std::string boxText(double value) {
   // The shortest digits that read back as the same double.
   std::array<char, 32> buffer{};
@@ -193,6 +239,11 @@ std::optional<std::string> candidateProblem(const CandidateStroke &c) {
       return std::string("  候補のストロークに数値でない値があります。");
     }
   }
+  if (c.drawn) {
+    if (auto problem = drawnStrokeProblem(*c.drawn)) {
+      return problem;
+    }
+  }
   if (!(c.TL > 0)) {
     return std::string("  ツール半径は 0 より大きくしてください。");
   }
@@ -201,6 +252,22 @@ std::optional<std::string> candidateProblem(const CandidateStroke &c) {
            "）の面圧データはありません。面圧考慮なしにするか、面圧データのある半径にしてください。";
   }
   return std::nullopt;
+}
+
+CandidateLibrary drawnCandidates(const DrawnStroke &drawn, const LibraryRanges &ranges) {
+  if (auto problem = drawnStrokeProblem(drawn)) {
+    return {{}, *problem};
+  }
+  // One value for the unused amplitudes and offset: the tools, arrangements and switches only.
+  LibraryRanges tools = ranges;
+  for (std::string *unused : {&tools.xl, &tools.yl, &tools.ox}) {
+    unused->assign(1, '0');
+  }
+  CandidateLibrary lib = buildLibrary(tools);
+  for (CandidateStroke &c : lib.candidates) {
+    c.drawn = drawn;
+  }
+  return lib;
 }
 
 CandidateLibrary buildLibrary(const LibraryRanges &ranges) {

@@ -7,11 +7,33 @@
 #include <string_view>
 #include <vector>
 
+#include "common/stroke_path.h"
+
 // The candidate strokes of a polishing plan: ranges of the stroke parameters (or a file of
 // candidates) made into a list of full stroke settings, each as the main window's boxes take it.
 namespace polishsim {
 
+// A stroke drawn with the mouse (任意ｽﾄﾛｰｸ): its points as the stroke store holds them (normalised
+// mirror units, y upward; index 0 to BL_END) and the movement step of the stroke window (DOT, in
+// grid pitches). The pass walks it segment by segment.
+struct DrawnStroke {
+  std::vector<double> x; // STX
+  std::vector<double> y; // STY
+  double moveStep = 0;   // stroke window's Text1
+
+  friend bool operator==(const DrawnStroke &, const DrawnStroke &) = default;
+};
+
+// The drawn stroke as the stroke store holds it (BL_END the last index).
+StrokePath strokePathOf(const DrawnStroke &drawn);
+
+// Why the pass cannot walk the drawn stroke (fewer than two points, more than the store holds, a
+// point that is not a number, a movement step below 0 or one so small that the walk would take
+// too many steps); nullopt when it can.
+std::optional<std::string> drawnStrokeProblem(const DrawnStroke &drawn);
+
 // One candidate stroke: every parameter a pass reads. Lengths in normalised mirror units.
+// A drawn candidate polishes along its drawn stroke; XL to XK are then not used.
 struct CandidateStroke {
   double XL = 0.05;     // X amplitude (Text11)
   double YL = 0.30;     // Y amplitude (Text6)
@@ -22,6 +44,7 @@ struct CandidateStroke {
   double TL = 0.50;     // tool radius (Text17)
   bool mot = true;      // mirror on top (MT_FLG)
   bool pressure = true; // pressure considered (PP_FLG)
+  std::optional<DrawnStroke> drawn;
 
   friend bool operator==(const CandidateStroke &, const CandidateStroke &) = default;
 };
@@ -74,6 +97,11 @@ struct CandidateLibrary {
 // without a pressure table for an arrangement is refused when pressure is on; a combination
 // that repeats another is left out.
 CandidateLibrary buildLibrary(const LibraryRanges &ranges);
+
+// The drawn stroke under every tool radius, arrangement and pressure switch of the ranges (their
+// XL, YL and OX are not used), refused as buildLibrary refuses them; or the message saying why
+// the drawn stroke cannot be polished with.
+CandidateLibrary drawnCandidates(const DrawnStroke &drawn, const LibraryRanges &ranges);
 
 // Whether a built-in pressure table serves this radius in this arrangement.
 bool hasPressureTable(double radius, bool mot);

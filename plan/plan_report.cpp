@@ -35,13 +35,20 @@ std::string jsonText(std::string_view text) {
   return out + "\"";
 }
 
-// The stroke's values as the boxes hold them (shortest exact digits).
+// The stroke's values as the boxes hold them (shortest exact digits). A drawn stroke has
+// ST_FLG 1, its number of points and its movement step DOT besides (XL to XK are not used);
+// a harmonic one has none of these three.
 std::string strokeJson(const CandidateStroke &c) {
   const auto num = [](double v) { return boxText(v); };
+  std::string drawn;
+  if (c.drawn) {
+    drawn = ", \"ST_FLG\": 1, \"points\": " + std::to_string(c.drawn->x.size()) +
+            ", \"DOT\": " + num(c.drawn->moveStep);
+  }
   return "{\"XL\": " + num(c.XL) + ", \"YL\": " + num(c.YL) + ", \"OX\": " + num(c.OX) +
          ", \"OY\": " + num(c.OY) + ", \"HZ\": " + num(c.HZ) + ", \"XK\": " + num(c.XK) +
          ", \"TL\": " + num(c.TL) + ", \"MT_FLG\": " + (c.mot ? "1" : "0") +
-         ", \"PP_FLG\": " + (c.pressure ? "1" : "0") + "}";
+         ", \"PP_FLG\": " + (c.pressure ? "1" : "0") + drawn + "}";
 }
 
 } // namespace

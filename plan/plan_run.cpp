@@ -6,6 +6,8 @@
 
 #include "common/main_controls.h"
 #include "common/numbers.h"
+#include "common/stroke_controls.h"
+#include "plan/plan_settings.h"
 #include "surface/curvature.h"
 
 namespace polishsim {
@@ -60,6 +62,15 @@ std::optional<std::string> startChanged(const Workspace &ws, const FigureHeights
 
 void setStrokeBoxes(Workspace &ws, const CandidateStroke &c) {
   Form &f = ws.main;
+  if (c.drawn) {
+    // The drawn stroke polishes with the tool, arrangement and pressure of the candidate and its
+    // movement step; the harmonic boxes stay as they are.
+    f.setText(Main::Text17, boxText(c.TL));
+    f.setChecked(c.mot ? Main::Option1 : Main::Option2, true);
+    f.setChecked(Main::Check1, c.pressure);
+    ws.stroke.setText(StrokeCtl::Text1, boxText(c.drawn->moveStep));
+    return;
+  }
   f.setText(Main::Text11, boxText(c.XL));
   f.setText(Main::Text6, boxText(c.YL));
   f.setText(Main::Text8, boxText(c.OX));
@@ -73,8 +84,8 @@ void setStrokeBoxes(Workspace &ws, const CandidateStroke &c) {
 
 void setPlanStep(Workspace &ws, const CandidateStroke &c, const PlanSampling &s, int kenmaValue) {
   Form &f = ws.main;
-  // The harmonic stroke of the boxes, not a drawn one.
-  f.setChecked(Main::Check2, false);
+  // The harmonic stroke of the boxes, or the drawn one for a drawn candidate.
+  f.setChecked(Main::Check2, c.drawn.has_value());
   setStrokeBoxes(ws, c);
   f.setText(Main::Text9, formatInteger(s.polishStep));
   f.setText(Main::Text10, formatInteger(s.averageStep));
@@ -82,6 +93,18 @@ void setPlanStep(Workspace &ws, const CandidateStroke &c, const PlanSampling &s,
   f.setChecked(Main::Check5, true);
   f.setChecked(Main::Check7, true);
   f.setValue(Main::kenma, kenmaValue);
+}
+
+std::optional<std::string> drawnStrokeChanged(const Workspace &ws,
+                                              const std::vector<PlanStroke> &strokes) {
+  const std::optional<DrawnStroke> now = drawnStroke(ws);
+  for (const PlanStroke &s : strokes) {
+    if (s.stroke.drawn && (!now || now->x != s.stroke.drawn->x || now->y != s.stroke.drawn->y)) {
+      return std::string("  描いたストロークが計画を立てたときと変わっています。計画を立て直して"
+                         "ください。");
+    }
+  }
+  return std::nullopt;
 }
 
 std::vector<PlanStroke> planStrokes(const Plan &plan, const std::vector<CandidateStroke> &library) {
@@ -103,6 +126,9 @@ FigureHeights surfaceAfter(const Workspace &ws) {
 std::optional<std::string> carryOutPlan(Workspace &ws, SurfaceState &state,
                                         const std::vector<PlanStroke> &strokes,
                                         const PlanSampling &sampling) {
+  if (auto changed = drawnStrokeChanged(ws, strokes)) {
+    return changed;
+  }
   for (std::size_t k = 0; k < strokes.size(); ++k) {
     const PlanStroke &stroke = strokes[k];
     for (int run = 0; run <= stroke.fullRuns; ++run) {

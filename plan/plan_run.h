@@ -31,7 +31,8 @@ PlanStart planStart(const Workspace &ws);
 std::optional<std::string> startChanged(const Workspace &ws, const FigureHeights &planned);
 
 // Sets the stroke boxes (XL .. XK, tool radius), MOT/TOT and pressure of a candidate, as a user
-// would type and click them.
+// would type and click them; for a drawn candidate the tool radius, MOT/TOT, pressure and the
+// stroke window's movement step.
 void setStrokeBoxes(Workspace &ws, const CandidateStroke &c);
 
 // Sets a step's stroke, the plan's E and a, clear-each-time, the curvature change after
@@ -44,6 +45,11 @@ struct PlanStroke {
   int fullRuns = 0;
   int kenmaValue = 600;
 };
+
+// Why the drawn strokes of a plan cannot be polished now: the stroke drawn in the stroke window
+// is not the one the plan was made with (redrawn or cleared since); nullopt when it is.
+std::optional<std::string> drawnStrokeChanged(const Workspace &ws,
+                                              const std::vector<PlanStroke> &strokes);
 
 // The strokes of a plan with their candidates.
 std::vector<PlanStroke> planStrokes(const Plan &plan, const std::vector<CandidateStroke> &library);

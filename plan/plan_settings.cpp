@@ -2,10 +2,12 @@
 
 #include "plan/plan_settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/main_controls.h"
 #include "common/numbers.h"
+#include "common/stroke_controls.h"
 #include "figure/figure_report.h"
 #include "plan/plan_run.h"
 
@@ -69,6 +71,30 @@ CandidateStroke currentStroke(const Workspace &ws) {
   return c;
 }
 
+std::optional<DrawnStroke> drawnStroke(const Workspace &ws) {
+  const StrokePath &path = ws.strokePath;
+  const int last = std::min<int>(path.BL_END, kStrokeLastIndex);
+  if (last < 1) {
+    return std::nullopt;
+  }
+  DrawnStroke d;
+  d.x.assign(path.STX.begin(), path.STX.begin() + last + 1);
+  d.y.assign(path.STY.begin(), path.STY.begin() + last + 1);
+  d.moveStep = ws.stroke.number(StrokeCtl::Text1);
+  return d;
+}
+
+std::optional<bool> readPlanDrawn(std::string_view text) {
+  const std::string t = trimmed(text);
+  if (t.empty() || t == "0") {
+    return false;
+  }
+  if (t == "1") {
+    return true;
+  }
+  return std::nullopt;
+}
+
 std::optional<int> readPlanStrokes(std::string_view text) {
   const std::optional<double> v = wholeNumber(text);
   if (!v || (*v != 1 && *v != 2 && *v != 3)) {
@@ -104,6 +130,11 @@ PlanRequest readPlanRequest(const Workspace &ws,
     return r;
   }
   r.maxStrokes = *k;
+  const std::optional<bool> withDrawn = readPlanDrawn(planText(ws, kPlanDrawn));
+  if (!withDrawn) {
+    r.problem = "  描いたストロークを候補にするか（PLAN_DRAWN）は 0 か 1 にしてください。";
+    return r;
+  }
   const auto bound = readPlanBound(planText(ws, kPlanBound));
   if (!bound) {
     r.problem = "  研磨量の合計の上限は 0 以上の数にしてください（空欄なら上限なし）。";
@@ -138,6 +169,26 @@ PlanRequest readPlanRequest(const Workspace &ws,
     return r;
   }
   r.candidates = lib.candidates;
+  if (*withDrawn) {
+    const std::optional<DrawnStroke> drawn = drawnStroke(ws);
+    if (!drawn) {
+      r.problem = "  描いたストローク（任意ｽﾄﾛｰｸ）がありません。ストロークの画面で描くか、"
+                  "描いたストロークを候補にしないでください。";
+      r.candidates.clear();
+      return r;
+    }
+    const CandidateLibrary fromDrawn = drawnCandidates(*drawn, planRanges(ws));
+    if (!fromDrawn.problem.empty()) {
+      r.problem = fromDrawn.problem;
+      r.candidates.clear();
+      return r;
+    }
+    for (const CandidateStroke &c : fromDrawn.candidates) {
+      if (std::find(r.candidates.begin(), r.candidates.end(), c) == r.candidates.end()) {
+        r.candidates.push_back(c);
+      }
+    }
+  }
   return r;
 }
 

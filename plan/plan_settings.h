@@ -34,8 +34,12 @@ inline constexpr PlanSettingKey kPlanMode{"PLAN_MODE", kDefaultModes};
 inline constexpr PlanSettingKey kPlanPp{"PLAN_PP", kDefaultPressure};
 inline constexpr PlanSettingKey kPlanK{"PLAN_K", "3"};
 inline constexpr PlanSettingKey kPlanBound{"PLAN_BOUND", ""};
-inline constexpr PlanSettingKey kPlanSettingKeys[] = {
-    kPlanE, kPlanA, kPlanXl, kPlanYl, kPlanOx, kPlanTl, kPlanMode, kPlanPp, kPlanK, kPlanBound};
+// 1: the drawn stroke (任意ｽﾄﾛｰｸ) under each tool, arrangement and switch of the ranges is among
+// the candidates as well; 0 (or empty): it is not.
+inline constexpr PlanSettingKey kPlanDrawn{"PLAN_DRAWN", "0"};
+inline constexpr PlanSettingKey kPlanSettingKeys[] = {kPlanE,  kPlanA,     kPlanXl,   kPlanYl,
+                                                      kPlanOx, kPlanTl,    kPlanMode, kPlanPp,
+                                                      kPlanK,  kPlanBound, kPlanDrawn};
 
 // The text of a key in the workspace (its default when unset).
 std::string planText(const Workspace &ws, const PlanSettingKey &key);
@@ -45,6 +49,14 @@ LibraryRanges planRanges(const Workspace &ws);
 
 // The candidate the main window's boxes describe (stroke, tool, arrangement, pressure).
 CandidateStroke currentStroke(const Workspace &ws);
+
+// The stroke drawn in the stroke window (its points and the movement step), or nullopt when
+// fewer than two points are drawn.
+std::optional<DrawnStroke> drawnStroke(const Workspace &ws);
+
+// Whether the drawn stroke is wanted among the candidates ("1"), not wanted ("0" or empty), or
+// nullopt for any other text.
+std::optional<bool> readPlanDrawn(std::string_view text);
 
 // K (1..3) from its text, or nullopt.
 std::optional<int> readPlanStrokes(std::string_view text);
@@ -64,7 +76,8 @@ struct PlanRequest {
 };
 
 // From the settings and the main window; `candidates` given (a candidate file) replaces the
-// library of the ranges.
+// library of the ranges. With PLAN_DRAWN 1 the drawn stroke's candidates (the ranges' tools,
+// arrangements and switches) are added after the others; without a drawn stroke that is refused.
 PlanRequest readPlanRequest(const Workspace &ws,
                             const std::optional<CandidateLibrary> &candidates = std::nullopt);
 

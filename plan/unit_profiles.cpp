@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include <tbb/blocked_range.h>
@@ -16,6 +17,7 @@
 #include "common/polish_grid.h"
 #include "common/pressure_table.h"
 #include "common/surface_profile.h"
+#include "plan/average_peak.h"
 #include "pressure/builtin_tables.h"
 #include "pressure/pressure_lookup.h"
 #include "sim/fast_average.h"
@@ -72,6 +74,73 @@ bool hasLeadingDigits(std::string_view text) {
   return digit;
 }
 
+// The pass with clear-each-time over the harmonic stroke: one lap in steps of E degrees.
+bool sweepLap(const CandidateStroke &c, const PlanSampling &s, const SweepSetup &setup,
+              GridArray &removal) {
+  HarmonicStroke h;
+  h.amplitudeX = c.XL;
+  h.amplitudeY = c.YL;
+  h.shiftX = c.OX;
+  h.shiftY = c.OY;
+  h.ratioY = c.HZ;
+  h.phaseDeg = c.XK;
+  std::vector<SweepStep> steps;
+  StrokePoint previous{};
+  for (int t = 0; t <= 360; t += s.polishStep) {
+    const StrokePoint current = strokePosition(h, t);
+    if (t > 0) {
+      const double d = std::hypot(current.x - previous.x, current.y - previous.y);
+      // A step without a finite position or length reaches no grid point.
+      if (std::isfinite(current.x) && std::isfinite(current.y) && std::isfinite(d)) {
+        steps.push_back({current.x, current.y, d});
+      }
+    }
+    previous = current;
+  }
+  std::int16_t outOfRange = 0;
+  return sweepFastSteps(removal, setup, steps, outOfRange) == steps.size();
+}
+
+// Steps of a drawn segment swept together, as the pass gathers them.
+constexpr std::size_t kDrawnChunk = 512;
+
+// The pass over the drawn stroke: each segment walked at the movement step, its steps swept in
+// pieces of kDrawnChunk and at the segment's end, the table's range checked across all of them.
+bool sweepDrawn(const DrawnStroke &drawn, const SweepSetup &setup, GridArray &removal) {
+  const StrokePath path = strokePathOf(drawn);
+  const double stepLength = strokeStepLength(drawn.moveStep);
+  std::int16_t outOfRange = 0;
+  std::vector<SweepStep> steps;
+  steps.reserve(kDrawnChunk);
+  auto flush = [&] {
+    const std::size_t count = steps.size();
+    const bool done = count == 0 || sweepFastSteps(removal, setup, steps, outOfRange) == count;
+    steps.clear();
+    return done;
+  };
+  for (int k = 1; k <= path.BL_END; ++k) {
+    const SegmentWalk walk = walkSegment(path, k, stepLength);
+    StrokePoint previous{};
+    for (int t = 0; t <= walk.n; ++t) {
+      const StrokePoint current = walk.position(t);
+      if (t > 0) {
+        const double d = std::hypot(current.x - previous.x, current.y - previous.y);
+        if (std::isfinite(current.x) && std::isfinite(current.y) && std::isfinite(d)) {
+          steps.push_back({current.x, current.y, d});
+          if (steps.size() == kDrawnChunk && !flush()) {
+            return false;
+          }
+        }
+      }
+      previous = current;
+    }
+    if (!flush()) {
+      return false;
+    }
+  }
+  return true;
+}
+
 } // namespace
 
 std::optional<std::string> samplingProblem(const PlanSampling &s) {
@@ -116,66 +185,49 @@ SamplingRead readPlanSampling(std::string_view polishStep, std::string_view aver
   return r;
 }
 
-UnitProfile computeUnitProfile(const CandidateStroke &c, const PlanSampling &s) {
-  UnitProfile out;
+std::optional<std::string> sweepCandidate(const CandidateStroke &c, const PlanSampling &s,
+                                          GridArray &removal) {
+  removal.fill(0.0);
   if (auto problem = candidateProblem(c)) {
-    out.problem = *problem;
-    return out;
+    return problem;
   }
   const std::optional<PressureTable> table = tableFor(c);
   if (!table) {
-    out.problem = kNoPressureDataMessage;
-    return out;
+    return std::string(kNoPressureDataMessage);
   }
-  // The pass with clear-each-time: one lap of the harmonic stroke in steps of E degrees.
   SweepSetup setup;
   setup.mot = c.mot;
   setup.pressure = c.pressure;
   setup.sameSize = c.TL == kMirrorRadius;
   setup.toolr = c.TL;
   setup.table = &*table;
-  HarmonicStroke h;
-  h.amplitudeX = c.XL;
-  h.amplitudeY = c.YL;
-  h.shiftX = c.OX;
-  h.shiftY = c.OY;
-  h.ratioY = c.HZ;
-  h.phaseDeg = c.XK;
-  std::vector<SweepStep> steps;
-  StrokePoint previous{};
-  for (int t = 0; t <= 360; t += s.polishStep) {
-    const StrokePoint current = strokePosition(h, t);
-    if (t > 0) {
-      const double d = std::hypot(current.x - previous.x, current.y - previous.y);
-      // A step without a finite position or length reaches no grid point.
-      if (std::isfinite(current.x) && std::isfinite(current.y) && std::isfinite(d)) {
-        steps.push_back({current.x, current.y, d});
-      }
-    }
-    previous = current;
+  const bool completed =
+      c.drawn ? sweepDrawn(*c.drawn, setup, removal) : sweepLap(c, s, setup, removal);
+  if (!completed) {
+    return std::string("  ストロークが面圧テーブルの範囲を超えます。");
   }
-  const auto grids = std::make_unique<PolishGrid>();
-  std::int16_t outOfRange = 0;
-  if (sweepFastSteps(grids->removal, setup, steps, outOfRange) != steps.size()) {
-    out.problem = "  ストロークが面圧テーブルの範囲を超えます。";
+  // The average adds up to 360 turned copies: every value must stay finite there, as the pass
+  // requires.
+  constexpr double kLargestRemoval = std::numeric_limits<double>::max() / 1024;
+  if (!std::all_of(removal.values.begin(), removal.values.end(),
+                   [](double v) { return std::isfinite(v) && std::fabs(v) <= kLargestRemoval; })) {
+    return std::string(kRemovalNotFiniteMessage);
+  }
+  return std::nullopt;
+}
+
+UnitProfile computeUnitProfile(const CandidateStroke &c, const PlanSampling &s) {
+  UnitProfile out;
+  // The removal grid is the thread's own, cleared for each candidate.
+  thread_local const std::unique_ptr<GridArray> ownRemoval = std::make_unique<GridArray>();
+  GridArray &removal = *ownRemoval;
+  if (auto problem = sweepCandidate(c, s, removal)) {
+    out.problem = *problem;
     return out;
   }
-  // The full-circle average in steps of a degrees.
-  GridArray &average = grids->averagedRemoval;
-  {
-    TurnedCopies copies(grids->removal, average);
-    for (int b = 0; b <= 359; b += s.averageStep) {
-      const double phi = b / kDegreesPerRadian;
-      copies.add(std::cos(phi), std::sin(phi));
-    }
-    copies.finish();
-  }
-  double peak = 0.0;
-  for (double v : average.values) {
-    if (v > peak && std::isfinite(v)) {
-      peak = v;
-    }
-  }
+  // The full-circle average in steps of a degrees: its row y = 0 and its peak.
+  const AverageRowAndPeak average = averagedRowAndPeak(removal, s.averageStep);
+  const double peak = average.peak;
   if (peak == 0.0) {
     out.problem = "  このストロークでは何も磨かれません。";
     return out;
@@ -183,7 +235,7 @@ UnitProfile computeUnitProfile(const CandidateStroke &c, const PlanSampling &s) 
   // The smoothing of the curvature change, over row y = 0 of the average.
   const auto raw = std::make_unique<ProfileArray>();
   for (int i = -kGridHalf; i <= kGridHalf; ++i) {
-    (*raw)[i] = average.at(i, 0);
+    (*raw)[i] = average.row[static_cast<std::size_t>(i + kGridHalf)];
   }
   const WindowSmoothing smooth =
       slidingWindowSmooth(*raw, kFitStart, s.fitSamples, s.fitCoefficients);
@@ -206,7 +258,10 @@ UnitProfile computeUnitProfile(const CandidateStroke &c, const PlanSampling &s) 
 }
 
 UnitProfileCache::Key UnitProfileCache::keyOf(const CandidateStroke &c) {
-  return {c.XL, c.YL, c.OX, c.OY, c.HZ, c.XK, c.TL, c.mot, c.pressure};
+  const DrawnStroke none;
+  const DrawnStroke &d = c.drawn ? *c.drawn : none;
+  return {c.XL, c.YL, c.OX,      c.OY, c.HZ, c.XK, c.TL, c.mot, c.pressure, c.drawn.has_value(),
+          d.x,  d.y,  d.moveStep};
 }
 
 std::optional<std::vector<UnitProfile>>
@@ -226,6 +281,9 @@ UnitProfileCache::profiles(const std::vector<CandidateStroke> &candidates,
   }
   const std::size_t total = candidates.size();
   std::atomic<std::size_t> done{total - todo.size()};
+  if (!todo.empty()) {
+    prepareAverage(sampling.averageStep);
+  }
   if (progress) {
     progress(done.load(), total);
   }

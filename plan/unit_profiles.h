@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/form.h"
+#include "common/polish_grid.h"
 #include "plan/plan_library.h"
 
 // The removal of one full polish amount of a candidate stroke along the radius, computed with
@@ -55,6 +56,11 @@ struct UnitProfile {
   double peakDepth = 0;
 };
 
+// The removal of the candidate's pass with clear-each-time (removal is cleared first), or the
+// message saying why it cannot be polished with.
+std::optional<std::string> sweepCandidate(const CandidateStroke &c, const PlanSampling &s,
+                                          GridArray &removal);
+
 // The profile of one candidate; the work is spread over the machine's cores.
 UnitProfile computeUnitProfile(const CandidateStroke &c, const PlanSampling &s);
 
@@ -75,7 +81,9 @@ public:
   void clear() { m_known.clear(); }
 
 private:
-  using Key = std::tuple<double, double, double, double, double, double, double, bool, bool>;
+  // The stroke's numbers, then whether it is drawn and the drawn points and movement step.
+  using Key = std::tuple<double, double, double, double, double, double, double, bool, bool, bool,
+                         std::vector<double>, std::vector<double>, double>;
   static Key keyOf(const CandidateStroke &c);
 
   std::optional<PlanSampling> m_sampling;

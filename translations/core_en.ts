@@ -363,6 +363,26 @@ The file that could not be read is not overwritten.
         <translation>  Stroke %1 of the plan could not be polished, so the plan was stopped.</translation>
     </message>
     <message>
+        <source>  描いたストローク（任意ｽﾄﾛｰｸ）がありません。ストロークの画面で 2 点以上描いてください。</source>
+        <translation>  There is no drawn stroke (free stroke). Draw at least 2 points in the stroke window.</translation>
+    </message>
+    <message>
+        <source>  描いたストロークに数値でない点があります。</source>
+        <translation>  The drawn stroke has a point that is not a number.</translation>
+    </message>
+    <message>
+        <source>  描いたストロークを候補にするか（PLAN_DRAWN）は 0 か 1 にしてください。</source>
+        <translation>  Whether the drawn stroke is a candidate (PLAN_DRAWN) must be 0 or 1.</translation>
+    </message>
+    <message>
+        <source>  描いたストローク（任意ｽﾄﾛｰｸ）がありません。ストロークの画面で描くか、描いたストロークを候補にしないでください。</source>
+        <translation>  There is no drawn stroke (free stroke). Draw one in the stroke window, or do not take the drawn stroke as a candidate.</translation>
+    </message>
+    <message>
+        <source>  描いたストロークが計画を立てたときと変わっています。計画を立て直してください。</source>
+        <translation>  The drawn stroke has changed since the plan was made. Make the plan again.</translation>
+    </message>
+    <message>
         <source>  研磨前の面が計画を立てたときと変わっています。計画を立て直してください。</source>
         <translation>  The surface before polishing has changed since the plan was made. Make the plan again.</translation>
     </message>

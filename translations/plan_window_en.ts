@@ -52,6 +52,26 @@
         <translation>Pressure</translation>
     </message>
     <message>
+        <source>描いたストローク（任意ｽﾄﾛｰｸ）も候補にする</source>
+        <translation>Add the drawn stroke (free stroke) as candidates</translation>
+    </message>
+    <message>
+        <source>描いたストローク（任意ｽﾄﾛｰｸ）も候補にする（まだ描かれていません）</source>
+        <translation>Add the drawn stroke (free stroke) as candidates (none drawn yet)</translation>
+    </message>
+    <message>
+        <source>描いたストロークを、上のツール半径・配置・面圧のそれぞれで候補に加えます。</source>
+        <translation>Adds the drawn stroke as a candidate with each tool radius, arrangement (MOT/TOT) and pressure setting above.</translation>
+    </message>
+    <message>
+        <source>描いたストロークがありません。ストロークの画面（任意ｽﾄﾛｰｸ）で描くと選べます。</source>
+        <translation>No stroke is drawn. Draw one in the stroke window (free stroke) to choose this.</translation>
+    </message>
+    <message>
+        <source>描いた</source>
+        <translation>drawn</translation>
+    </message>
+    <message>
         <source>メイン画面のストロークも候補にする</source>
         <translation>Add the main window's stroke as a candidate</translation>
     </message>
@@ -280,8 +300,8 @@
         <translation>Plans the strokes and polishing amounts that bring this mirror to the target figure.</translation>
     </message>
     <message>
-        <source>描いたストローク（任意ｽﾄﾛｰｸ）は候補にできません。候補にできるのは XL〜XK の数値のストロークです。</source>
-        <translation>A drawn stroke (free stroke) cannot be a candidate; candidates are strokes given by the numbers XL to XK.</translation>
+        <source>メイン画面は描いたストローク（任意ｽﾄﾛｰｸ）になっています。描いたストロークは「描いたストローク（任意ｽﾄﾛｰｸ）も候補にする」で候補にしてください。</source>
+        <translation>The main window is set to the drawn stroke (free stroke). To take the drawn stroke as candidates, tick "Add the drawn stroke (free stroke) as candidates".</translation>
     </message>
 </context>
 </TS>

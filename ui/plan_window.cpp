@@ -129,6 +129,14 @@ PlanWindow::PlanWindow(MainWindow &main, QWidget *parent) : QWidget(parent), m_m
   m_current = check("PlanCurrent");
   textOf([this] { m_current->setText(tr("メイン画面のストロークも候補にする")); });
   form->addRow(m_current);
+  m_drawn = check("PlanDrawn");
+  textOf([this] { refreshDrawn(); });
+  form->addRow(m_drawn);
+  // The stroke window may draw or clear the stroke while this window stays open beside it.
+  auto *drawnWatch = new QTimer(this);
+  drawnWatch->setObjectName(QStringLiteral("PlanDrawnWatch"));
+  connect(drawnWatch, &QTimer::timeout, this, [this] { refreshDrawn(); });
+  drawnWatch->start(500);
   auto *fileRow = new QHBoxLayout;
   m_file = line("PlanFile", 90);
   auto *browse = new QPushButton(this);
@@ -265,6 +273,21 @@ PlanWindow::PlanWindow(MainWindow &main, QWidget *parent) : QWidget(parent), m_m
   resize(1120, 640);
 }
 
+void PlanWindow::refreshDrawn() {
+  // The drawn stroke can be chosen only while one is drawn; the tip says where to draw it.
+  const bool drawn = m_main.session().ws().strokePath.BL_END >= 1;
+  m_drawn->setEnabled(drawn);
+  if (!drawn) {
+    m_drawn->setChecked(false);
+  }
+  m_drawn->setText(drawn ? tr("描いたストローク（任意ｽﾄﾛｰｸ）も候補にする")
+                         : tr("描いたストローク（任意ｽﾄﾛｰｸ）も候補にする（まだ描かれていません）"));
+  m_drawn->setToolTip(drawn ? tr("描いたストロークを、上のツール半径・配置・面圧のそれぞれで"
+                                 "候補に加えます。")
+                            : tr("描いたストロークがありません。ストロークの画面（任意ｽﾄﾛｰｸ）"
+                                 "で描くと選べます。"));
+}
+
 void PlanWindow::textOf(std::function<void()> set) {
   set();
   m_texts.push_back(std::move(set));
@@ -272,6 +295,9 @@ void PlanWindow::textOf(std::function<void()> set) {
 
 void PlanWindow::changeEvent(QEvent *event) {
   QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    refreshDrawn();
+  }
   if (event->type() == QEvent::LanguageChange) {
     for (const auto &set : m_texts) {
       set();
@@ -316,6 +342,10 @@ void PlanWindow::loadInputs() {
   const std::optional<int> k = readPlanStrokes(planText(ws, kPlanK));
   m_k->setValue(k.value_or(3));
   m_bound->setText(q(planText(ws, kPlanBound)));
+  refreshDrawn();
+  if (m_drawn->isEnabled()) {
+    m_drawn->setChecked(readPlanDrawn(planText(ws, kPlanDrawn)).value_or(false));
+  }
 }
 
 void PlanWindow::storeInputs() {
@@ -347,6 +377,7 @@ void PlanWindow::storeInputs() {
   set(kPlanA, m_a->text());
   set(kPlanK, QString::number(m_k->value()));
   set(kPlanBound, m_bound->text());
+  set(kPlanDrawn, m_drawn->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void PlanWindow::showMessage(const QString &text, bool problem) {
@@ -358,6 +389,7 @@ bool PlanWindow::startPlan() {
   if (running()) {
     return false;
   }
+  refreshDrawn();
   // The request is read from a copy of the settings texts: the window's inputs are stored only
   // once a plan has been made, so a refused or cancelled plan leaves everything as it was.
   Workspace &ws = m_main.session().ws();
@@ -395,8 +427,8 @@ bool PlanWindow::startPlan() {
   }
   if (m_current->isChecked()) {
     if (ws.main.checked(Main::Check2)) {
-      showMessage(tr("描いたストローク（任意ｽﾄﾛｰｸ）は候補にできません。候補にできるのは XL〜XK "
-                     "の数値のストロークです。"),
+      showMessage(tr("メイン画面は描いたストローク（任意ｽﾄﾛｰｸ）になっています。描いたストロークは"
+                     "「描いたストローク（任意ｽﾄﾛｰｸ）も候補にする」で候補にしてください。"),
                   true);
       return false;
     }
@@ -525,13 +557,15 @@ void PlanWindow::showPlan(int index) {
     const QString value = st.fullRuns > 0
                               ? tr("0 を %1 回、次に %2").arg(st.fullRuns).arg(st.kenmaValue)
                               : QString::number(st.kenmaValue);
+    // A drawn stroke has no amplitudes, offsets or phase of its own.
+    const auto harmonic = [&c](double v) { return c.drawn ? QStringLiteral("—") : q(boxText(v)); };
     const QString cells[] = {QString::number(i + 1),
-                             q(boxText(c.XL)),
-                             q(boxText(c.YL)),
-                             q(boxText(c.OX)),
-                             q(boxText(c.OY)),
-                             q(boxText(c.HZ)),
-                             q(boxText(c.XK)),
+                             c.drawn ? tr("描いた") : q(boxText(c.XL)),
+                             harmonic(c.YL),
+                             harmonic(c.OX),
+                             harmonic(c.OY),
+                             harmonic(c.HZ),
+                             harmonic(c.XK),
                              q(boxText(c.TL)),
                              c.mot ? QStringLiteral("MOT") : QStringLiteral("TOT"),
                              c.pressure ? tr("考慮") : tr("なし"),
@@ -632,6 +666,11 @@ bool PlanWindow::setSelectedStep() {
   }
   const PlanStep &st = p.steps[static_cast<std::size_t>(row)];
   Workspace &ws = m_main.session().ws();
+  if (auto changed = drawnStrokeChanged(
+          ws, {{m_outcome->candidates.at(st.candidate), st.fullRuns, st.kenmaValue}})) {
+    m_result->setText(shownMessage(*changed).trimmed());
+    return false;
+  }
   setPlanStep(ws, m_outcome->candidates.at(st.candidate), m_outcome->sampling,
               st.fullRuns > 0 ? 0 : st.kenmaValue);
   m_main.uiServices().operationDone();

@@ -64,6 +64,8 @@ private:
   // Sets a text now and again whenever the language changes.
   void textOf(std::function<void()> set);
   void loadInputs();
+  // Enables the drawn-stroke choice while a stroke is drawn (unticked and explained otherwise).
+  void refreshDrawn();
   void storeInputs();
   void finish(std::optional<PlanOutcome> outcome, bool cancelled);
   void showMessage(const QString &text, bool problem);
@@ -89,6 +91,7 @@ private:
   QCheckBox *m_withPressure = nullptr;
   QCheckBox *m_withoutPressure = nullptr;
   QCheckBox *m_current = nullptr;
+  QCheckBox *m_drawn = nullptr;
   QLineEdit *m_file = nullptr;
   QLineEdit *m_e = nullptr;
   QLineEdit *m_a = nullptr;

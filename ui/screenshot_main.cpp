@@ -6,6 +6,7 @@
 // Usage: polishsim-screenshot [--lang ja|en] [OUTPUT_FOLDER]   (default Japanese, out/screenshots)
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 #include "qtsupport/translation.h"
 #include "ui/figure_window.h"
@@ -159,6 +162,44 @@ int main(int argc, char *argv[]) {
     ok = save(&window, folder, QStringLiteral("main-after-plan.png")) && ok;
   }
   plan->close();
+  // A stroke drawn in the stroke window (a loop round the centre) among the candidates of a
+  // small library, the plan started again from the sphere.
+  {
+    const polishsim::StrokePath kept = ws.strokePath;
+    const double loop[][2] = {{0.0, 0.0},     {0.08, 0.06},  {0.14, -0.02}, {0.05, -0.10},
+                              {-0.07, -0.08}, {-0.12, 0.03}, {-0.04, 0.11}, {0.0, 0.0}};
+    for (std::size_t i = 0; i < std::size(loop); ++i) {
+      ws.strokePath.STX[i] = loop[i][0];
+      ws.strokePath.STY[i] = loop[i][1];
+      ws.strokePath.SPX[i] = loop[i][0] / 0.002;
+      ws.strokePath.SPY[i] = -loop[i][1] / 0.002;
+    }
+    ws.strokePath.BL_END = static_cast<std::int16_t>(std::size(loop) - 1);
+    ws.main.setChecked(Main::Check6, false);
+    polishsim::PlanWindow *drawn = polishsim::openPlanWindow(window);
+    for (const auto &[name, text] :
+         {std::pair{"PlanXl", "0.10"}, std::pair{"PlanYl", "0.30"}, std::pair{"PlanOx", "0"}}) {
+      if (auto *edit = drawn->findChild<QLineEdit *>(QString::fromLatin1(name))) {
+        edit->setText(QString::fromLatin1(text));
+      }
+    }
+    if (auto *box = drawn->findChild<QCheckBox *>(QStringLiteral("PlanDrawn"))) {
+      box->setChecked(true);
+    }
+    QEventLoop again;
+    QObject::connect(drawn, &polishsim::PlanWindow::planFinished, &again, &QEventLoop::quit);
+    if (drawn->startPlan()) {
+      again.exec();
+    }
+    ok = save(drawn, folder, QStringLiteral("plan-window-drawn.png")) && ok;
+    drawn->close();
+    // Nothing drawn: the choice is off and says why.
+    ws.strokePath.BL_END = -1;
+    polishsim::PlanWindow *none = polishsim::openPlanWindow(window);
+    ok = save(none, folder, QStringLiteral("plan-window-nothing-drawn.png")) && ok;
+    none->close();
+    ws.strokePath = kept;
+  }
   // The figure window refusing a zone edge beyond the rim.
   window.showFigureWindow();
   if (auto *zones = window.figureWindow()->findChild<QLineEdit *>(QStringLiteral("FigureZones"))) {

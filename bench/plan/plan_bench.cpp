@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include <tbb/task_arena.h>
 
 #include "figure/figure_analysis.h"
+#include "plan/average_peak.h"
 #include "plan/plan_library.h"
 #include "plan/plan_solver.h"
 #include "plan/unit_profiles.h"
@@ -60,6 +62,35 @@ void BM_DefaultLibraryAndPlans(benchmark::State &state) {
   state.counters["rmsK3_nm"] = plans.size() == 3 ? plans[2].rmsNm : -1;
 }
 BENCHMARK(BM_DefaultLibraryAndPlans)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The profiles alone (the passes, the averages' rows and peaks, the smoothing), without the
+// plans; the share of grid points whose average was summed is a counter.
+void BM_DefaultLibraryProfilesOnly(benchmark::State &state) {
+  const tbb::global_control cores(tbb::global_control::max_allowed_parallelism,
+                                  static_cast<std::size_t>(coresOf(state)));
+  const std::vector<CandidateStroke> candidates = buildLibrary(LibraryRanges{}).candidates;
+  for (auto _ : state) {
+    UnitProfileCache cache;
+    const auto profiles = cache.profiles(candidates, defaultSampling());
+    benchmark::DoNotOptimize(profiles->data());
+  }
+  const auto removal = std::make_unique<GridArray>();
+  double summed = 0;
+  int swept = 0;
+  for (const CandidateStroke &c : candidates) {
+    if (!sweepCandidate(c, defaultSampling(), *removal)) {
+      summed += static_cast<double>(averagedRowAndPeak(*removal, 6).pointsSummed) / kGridPoints;
+      ++swept;
+    }
+  }
+  state.counters["cores"] = coresOf(state);
+  state.counters["pointsSummedShare"] = swept > 0 ? summed / swept : 0;
+}
+BENCHMARK(BM_DefaultLibraryProfilesOnly)
+    ->Arg(2)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A re-plan with the library kept: the kept profiles, a new solver, plans for another target
 // and a bound.

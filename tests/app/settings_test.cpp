@@ -138,7 +138,8 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInOrderAndForm) {
             "FIG_D=200\r\nFIG_WL=550\r\nFIG_TEPS=0\r\nFIG_ZONES=\r\nFIG_ZRAD=mean\r\n"
             "FIG_SRC=moving\r\nPLAN_E=6\r\nPLAN_A=6\r\nPLAN_XL=0.00,0.20,0.05\r\n"
             "PLAN_YL=0.05,0.40,0.05\r\nPLAN_OX=0.00,0.30,0.05\r\nPLAN_TL=0.50,0.30\r\n"
-            "PLAN_MODE=MOT,TOT\r\nPLAN_PP=1\r\nPLAN_K=3\r\nPLAN_BOUND=\r\nBL_END=-1\r\n");
+            "PLAN_MODE=MOT,TOT\r\nPLAN_PP=1\r\nPLAN_K=3\r\nPLAN_BOUND=\r\nPLAN_DRAWN=0\r\n"
+            "BL_END=-1\r\n");
   EXPECT_EQ(g_redraws, 2);
   EXPECT_TRUE(ui.messages.empty());
 }
@@ -263,11 +264,13 @@ TEST_F(SettingsTest, SaveKeepsForeignLinesAndStaleStrokeKeys) {
       text.starts_with("; written by hand\r\n[MEN]\r\nH000=0.1\r\n[OLKU]\r\nUNKNOWN=keep\r\n"
                        "XL=0.9\r\nBL_END=-1\r\nSTX005= .5\r\nYL=0.30\r\n"))
       << text;
-  EXPECT_TRUE(text.ends_with("MT_FLG= 1\r\nFIG_D=200\r\nFIG_WL=550\r\nFIG_TEPS=0\r\n"
-                             "FIG_ZONES=\r\nFIG_ZRAD=mean\r\nFIG_SRC=moving\r\nPLAN_E=6\r\n"
-                             "PLAN_A=6\r\nPLAN_XL=0.00,0.20,0.05\r\nPLAN_YL=0.05,0.40,0.05\r\n"
-                             "PLAN_OX=0.00,0.30,0.05\r\nPLAN_TL=0.50,0.30\r\nPLAN_MODE=MOT,TOT\r\n"
-                             "PLAN_PP=1\r\nPLAN_K=3\r\nPLAN_BOUND=\r\n\r\n[LAST]\r\nX=1\r\n"))
+  EXPECT_TRUE(
+      text.ends_with("MT_FLG= 1\r\nFIG_D=200\r\nFIG_WL=550\r\nFIG_TEPS=0\r\n"
+                     "FIG_ZONES=\r\nFIG_ZRAD=mean\r\nFIG_SRC=moving\r\nPLAN_E=6\r\n"
+                     "PLAN_A=6\r\nPLAN_XL=0.00,0.20,0.05\r\nPLAN_YL=0.05,0.40,0.05\r\n"
+                     "PLAN_OX=0.00,0.30,0.05\r\nPLAN_TL=0.50,0.30\r\nPLAN_MODE=MOT,TOT\r\n"
+                     "PLAN_PP=1\r\nPLAN_K=3\r\nPLAN_BOUND=\r\nPLAN_DRAWN=0\r\n\r\n[LAST]\r\n"
+                     "X=1\r\n"))
       << text;
   const IniDocument doc = IniDocument::parse(text);
   EXPECT_EQ(doc.value("MEN", "H000"), "0.1");

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -137,6 +138,57 @@ TEST_F(BatchPlan, ACandidateFileGivesTheLibrary) {
   ASSERT_EQ(run({"--run", "plan:" + csv.string()}), 0);
   EXPECT_EQ(plan()["candidates"].toInt(), 3);
   EXPECT_EQ(plan()["plans"].toArray().size(), 3);
+}
+
+// A closed loop drawn round the centre, given as the settings hold a drawn stroke.
+std::vector<std::string> drawnLoop() {
+  const double points[][2] = {{0.00, 0.00},   {0.08, 0.06},  {0.14, -0.02}, {0.05, -0.10},
+                              {-0.07, -0.08}, {-0.12, 0.03}, {-0.04, 0.11}, {0.00, 0.00}};
+  std::vector<std::string> args = {"--set", "BL_END=7", "--set", "DOT=04"};
+  char key[16];
+  for (int i = 0; i < 8; ++i) {
+    for (int axis = 0; axis < 2; ++axis) {
+      std::snprintf(key, sizeof key, "%s%03d=", axis == 0 ? "STX" : "STY", i);
+      args.push_back("--set");
+      args.push_back(key + std::to_string(points[i][axis]));
+    }
+  }
+  return args;
+}
+
+TEST_F(BatchPlan, TheDrawnStrokeOfTheSettingsIsACandidateAndItsPlanIsCarriedOut) {
+  // One harmonic stroke from a file beside the drawn loop under two tools, MOT and TOT.
+  const fs::path csv = folder() / "one.csv";
+  std::ofstream(csv) << "XL,YL,OX,TL,MT_FLG\n0.1,0.3,0,0.5,0\n";
+  std::vector<std::string> args = drawnLoop();
+  for (const char *a : {"--set", "PLAN_DRAWN=1", "--run"}) {
+    args.emplace_back(a);
+  }
+  args.push_back("plan:" + csv.string() + ",run-plan:3");
+  ASSERT_EQ(run(args), 0);
+  const QJsonObject p = plan();
+  EXPECT_EQ(p["candidates"].toInt(), 5);
+  int drawnSteps = 0;
+  for (const auto &pk : p["plans"].toArray()) {
+    for (const auto &s : pk.toObject()["steps"].toArray()) {
+      const QJsonObject stroke = s.toObject()["stroke"].toObject();
+      if (stroke["ST_FLG"].toInt() == 1) {
+        ++drawnSteps;
+        EXPECT_EQ(stroke["points"].toInt(), 8);
+        EXPECT_EQ(stroke["DOT"].toDouble(), 4.0);
+      }
+    }
+  }
+  EXPECT_GT(drawnSteps, 0);
+  const QJsonObject carried = p["carriedOut"].toObject();
+  EXPECT_NEAR(carried["resultRmsNm"].toDouble(), carried["predictedRmsNm"].toDouble(), 0.5);
+
+  // Without a drawn stroke the plan is refused with a message.
+  EXPECT_EQ(run({"--set", "PLAN_DRAWN=1", "--run", "plan"}), 2);
+  EXPECT_FALSE(fs::exists(out / "plan.json"));
+  const QJsonArray messages = readJson(out / "summary.json")["messages"].toArray();
+  ASSERT_FALSE(messages.isEmpty());
+  EXPECT_TRUE(messages.first().toString().contains(QStringLiteral("描いたストローク")));
 }
 
 TEST_F(BatchPlan, AnImportedMirrorWithATurnedDownEdgeIsPlannedFromAndCarriedOut) {

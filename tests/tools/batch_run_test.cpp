@@ -199,7 +199,8 @@ TEST_F(BatchRun, DefaultsWriteEveryFileWithItsExactShape) {
   EXPECT_EQ(params["FIG_SRC"].toString(), "moving");
   EXPECT_EQ(params["PLAN_XL"].toString(), "0.00,0.20,0.05");
   EXPECT_EQ(params["PLAN_BOUND"].toString(), "");
-  EXPECT_EQ(params.size(), 45);
+  EXPECT_EQ(params["PLAN_DRAWN"].toString(), "0");
+  EXPECT_EQ(params.size(), 46);
 
   EXPECT_GT(s["peakAverageRemoval"].toDouble(), 0.0);
 

@@ -91,6 +91,44 @@ TEST_F(PlanWindowTest, PlansASmallLibraryAndCarriesThePlanOutAsPredicted) {
   EXPECT_TRUE(ws().main.checked(Main::Check6) || plan.steps.size() == 1);
 }
 
+TEST_F(PlanWindowTest, TheDrawnStrokeCanBeChosenOnlyWhileOneIsDrawn) {
+  waitForStartup();
+  ws().main.setText(Main::Text19, "1");
+  ws().strokePath.BL_END = -1;
+  PlanWindow *w = open();
+  ASSERT_NE(w, nullptr);
+  QCheckBox *drawn = in<QCheckBox>(w, "PlanDrawn");
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_FALSE(drawn->isEnabled());
+  EXPECT_FALSE(drawn->isChecked());
+  EXPECT_TRUE(drawn->toolTip().contains(QStringLiteral("描いたストロークがありません")));
+
+  // A loop drawn in the stroke window while the plan window is open.
+  const double loop[][2] = {{0, 0}, {0.08, 0.06}, {0.14, -0.02}, {0.05, -0.1}, {0, 0}};
+  for (int i = 0; i < 5; ++i) {
+    ws().strokePath.STX[static_cast<std::size_t>(i)] = loop[i][0];
+    ws().strokePath.STY[static_cast<std::size_t>(i)] = loop[i][1];
+  }
+  ws().strokePath.BL_END = 4;
+  QTRY_VERIFY_WITH_TIMEOUT(drawn->isEnabled(), 5000);
+  drawn->setChecked(true);
+  smallLibrary(w);
+  in<QSpinBox>(w, "PlanK")->setValue(1);
+  QSignalSpy finished(w, &PlanWindow::planFinished);
+  ASSERT_TRUE(w->startPlan());
+  ASSERT_TRUE(waitForPlan(w, finished));
+  ASSERT_TRUE(w->outcome());
+  // The 32 strokes of the ranges, then the loop under both tools, MOT and TOT.
+  ASSERT_EQ(w->outcome()->candidates.size(), 36u);
+  EXPECT_TRUE(w->outcome()->candidates.back().drawn);
+  EXPECT_EQ(planText(ws(), kPlanDrawn), "1");
+
+  // Cleared again: the choice goes with it.
+  ws().strokePath.BL_END = -1;
+  QTRY_VERIFY_WITH_TIMEOUT(!drawn->isEnabled(), 5000);
+  EXPECT_FALSE(drawn->isChecked());
+}
+
 TEST_F(PlanWindowTest, CancelLeavesEveryStateAsBefore) {
   waitForStartup();
   PlanWindow *w = open();
