@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "common/numbers.h"
-
 namespace polishsim {
 namespace {
 
@@ -15,11 +13,26 @@ namespace {
 // rasterisers never iterate over more than a bounded range.
 constexpr double kFar = 1.0e6;
 
+// The whole number nearest v, a half to the even one: roundHalfEven for |v| <= kFar, without
+// its remainder (the floor of such a v is a whole number an int holds exactly).
+int roundToPixel(double v) {
+  const double floorValue = std::floor(v);
+  const double fraction = v - floorValue;
+  const int whole = static_cast<int>(floorValue);
+  if (fraction > 0.5) {
+    return whole + 1;
+  }
+  if (fraction < 0.5) {
+    return whole;
+  }
+  return whole % 2 == 0 ? whole : whole + 1;
+}
+
 bool toPixel(double v, int &out) {
   if (!std::isfinite(v)) {
     return false;
   }
-  out = static_cast<int>(roundHalfEven(std::clamp(v, -kFar, kFar)));
+  out = roundToPixel(std::clamp(v, -kFar, kFar));
   return true;
 }
 
@@ -90,6 +103,32 @@ void RasterCanvas::plot(int x, int y, std::uint32_t word) {
   }
 }
 
+void RasterCanvas::plotStraight(int ax, int ay, int bx, int by, std::uint32_t word) {
+  // The pixels the rasteriser steps through for a level or upright line: every one from end to
+  // end, those on the canvas set.
+  if (ay == by) {
+    if (ay < 0 || ay >= m_height) {
+      return;
+    }
+    const int left = std::max(std::min(ax, bx), 0);
+    const int right = std::min(std::max(ax, bx), m_width - 1);
+    if (left <= right) {
+      std::fill_n(m_pixels.begin() + static_cast<std::ptrdiff_t>(ay) * m_width + left,
+                  right - left + 1, word);
+    }
+    return;
+  }
+  if (ax < 0 || ax >= m_width) {
+    return;
+  }
+  const int top = std::max(std::min(ay, by), 0);
+  const int bottom = std::min(std::max(ay, by), m_height - 1);
+  for (int y = top; y <= bottom; ++y) {
+    m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+             static_cast<std::size_t>(ax)] = word;
+  }
+}
+
 void RasterCanvas::markChanged(int x, int y, int width, int height) {
   ++m_revision;
   if (m_mirror != nullptr) {
@@ -132,6 +171,11 @@ void RasterCanvas::line(double x1, double y1, double x2, double y2, Rgb colour) 
     m_mirror->line(ax, ay, bx, by, colour);
   }
   const std::uint32_t word = packRgb(colour);
+  if (ay == by || ax == bx) {
+    plotStraight(ax, ay, bx, by, word);
+    ++m_revision;
+    return;
+  }
   const int dx = std::abs(bx - ax);
   const int dy = -std::abs(by - ay);
   const int sx = ax < bx ? 1 : -1;

@@ -96,6 +96,8 @@ public:
 
 private:
   void plot(int x, int y, std::uint32_t word);
+  // A line from (ax, ay) to (bx, by) with ay == by or ax == bx, clipped to the canvas.
+  void plotStraight(int ax, int ay, int bx, int by, std::uint32_t word);
 
   int m_width;
   int m_height;

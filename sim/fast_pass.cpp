@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -169,6 +170,12 @@ struct Step {
   // The bracket of the projection for a point with x = 0 exactly, straight up and down.
   double bracketUp = 0.0;
   double bracketDown = 0.0;
+  // MOT, Linear: the first grid index i whose x from the lower disc's centre (X + i pitch) is
+  // not negative, 101 when none is; x grows with i, so a line's run splits there.
+  int firstNotLeft = 0;
+  // The routine's gate holds every point in contact (MOT with a gate at least as wide as the
+  // contact disc: the same distance from the same centre), so it needs no span of its own.
+  bool gateHoldsContact = false;
   // The point (-100, -100) was already handled (an outOfRange flag left set on entry).
   bool skipFirst = false;
 
@@ -236,6 +243,9 @@ template <bool Mot> double linearAddition(const Step &st, int i, double cy) {
   std::int16_t localFlag = 0;
   return pressureLookup(st.offset, exactX, *st.table, localFlag) * st.d;
 }
+
+// The widest vectors the sweep may use, in bits (limitFastPassVectors).
+std::atomic<int> g_widestVectors{256};
 
 // i * pitch for i = -100..100 (at index i + 100), the same products the scalar code forms.
 const std::array<double, kGridSize> &gridOffsets() {
@@ -309,23 +319,8 @@ __attribute__((target("avx2"))) void addLinearLineAvx2(const Step &st, int j, Sp
     const double rx = i * kGridPitch;
     return Mot ? st.X + rx : rx;
   };
-  // x grows with i: the first point with x >= 0.
-  int first = 0;
-  if (Mot) {
-    double estimate = std::ceil(-st.X / kGridPitch);
-    if (std::isnan(estimate)) {
-      estimate = span.lo;
-    }
-    first = static_cast<int>(std::clamp(estimate, span.lo - 0.0, span.hi + 1.0));
-    while (first > span.lo && cxAt(first - 1) >= 0) {
-      --first;
-    }
-    while (first <= span.hi && cxAt(first) < 0) {
-      ++first;
-    }
-  } else {
-    first = std::clamp(0, span.lo, span.hi + 1);
-  }
+  // x grows with i: the first point of the line with x >= 0.
+  int first = std::clamp(Mot ? st.firstNotLeft : 0, span.lo, span.hi + 1);
   addLinearRunAvx2<Mot>(st, span.lo, first - 1, cy, st.cosSNeg, st.sinSNeg, line);
   if (first <= span.hi && cxAt(first) == 0) {
     line[first] += linearAddition<Mot>(st, first, cy);
@@ -340,7 +335,7 @@ __attribute__((target("avx2"))) void addLinearLineAvx2(const Step &st, int j, Sp
 template <bool Mot> void addLinearLine(const Step &st, int j, Span span, double *line) {
 #if POLISHSIM_FAST_PASS_AVX2
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) {
+  if (avx2 && g_widestVectors.load(std::memory_order_relaxed) >= 256) {
     addLinearLineAvx2<Mot>(st, j, span, line);
     return;
   }
@@ -372,13 +367,15 @@ void sweepLine(const Step &st, int j, GridArray &removal) {
   if (span.lo > span.hi) {
     return;
   }
-  const double y = j * kGridPitch;
-  const double gateX = st.setup->mot ? -st.X : st.X;
-  const double gateY = st.setup->mot ? -st.Y : st.Y;
-  span = intersect(span, fitSpan(gateX, halfChord(st.gateR, y - gateY),
-                                 [&st, y](int i) { return st.inGate(i * kGridPitch, y); }));
-  if (span.lo > span.hi) {
-    return;
+  if (!st.gateHoldsContact) {
+    const double y = j * kGridPitch;
+    const double gateX = st.setup->mot ? -st.X : st.X;
+    const double gateY = st.setup->mot ? -st.Y : st.Y;
+    span = intersect(span, fitSpan(gateX, halfChord(st.gateR, y - gateY),
+                                   [&st, y](int i) { return st.inGate(i * kGridPitch, y); }));
+    if (span.lo > span.hi) {
+      return;
+    }
   }
   if (st.kind == StepKind::Uniform) {
     for (int i = span.lo; i <= span.hi; ++i) {
@@ -410,6 +407,24 @@ bool sweepExact(const Step &st, GridArray &removal, std::int16_t &outOfRange) {
     }
   }
   return true;
+}
+
+// The first grid index i (-100..100) with X + i pitch >= 0, 101 when there is none; the
+// estimate from the quotient is settled by the sum itself, which grows with i.
+int firstIndexNotLeft(double X) {
+  const auto cxAt = [X](int i) { return X + i * kGridPitch; };
+  double estimate = std::ceil(-X / kGridPitch);
+  if (std::isnan(estimate)) {
+    estimate = -kGridHalf;
+  }
+  int first = static_cast<int>(std::clamp(estimate, -kGridHalf - 0.0, kGridHalf + 1.0));
+  while (first > -kGridHalf && cxAt(first - 1) >= 0) {
+    --first;
+  }
+  while (first <= kGridHalf && cxAt(first) < 0) {
+    ++first;
+  }
+  return first;
 }
 
 // Chooses how this step's pressure is obtained and hoists what the grid points share.
@@ -478,6 +493,9 @@ void preparePressure(Step &st) {
   st.pAccept = pError / kPressureRelError;
   st.pReject = -pError;
   st.kind = StepKind::Linear;
+  // Contact: sqrt((x + X)^2 + (y + Y)^2) < contactR; the MOT gate: the same distance <= gateR.
+  st.gateHoldsContact = setup.mot && st.contactR <= st.gateR;
+  st.firstNotLeft = firstIndexNotLeft(st.X);
 }
 
 // The lines (j) a step can touch, from the square around its contact disc.
@@ -543,6 +561,27 @@ bool handleFlagLeftSet(Step &st, GridArray &removal, std::int16_t &outOfRange) {
 // one batch to the next.
 constexpr int kLinesPerTask = 2;
 
+// A small batch is shared among fewer cores, and one too small to share is swept on this one:
+// a task gets at least this many grid points (some tens of microseconds of work), more than it
+// costs to wake a core and to wait for it on a busy machine. Large batches keep tasks of
+// kLinesPerTask lines.
+constexpr double kPointsPerTask = 100000.0;
+// A batch of at most this many tasks is swept by this many threads at most.
+constexpr int kFewCores = 4;
+
+// At most how many grid points of one line a step can touch: its contact disc's diameter.
+double chordPoints(const Step &st) {
+  return std::min<double>(kGridSize, 2.0 * st.contactR / kGridPitch + 1.0);
+}
+
+// Tasks for a batch touching about this many grid points in all (at least 1).
+int taskCount(double points) {
+  constexpr double kManyTasks = 1e6;
+  return points > kPointsPerTask
+             ? static_cast<int>(std::min(kManyTasks, std::floor(points / kPointsPerTask)))
+             : 1;
+}
+
 // The steps of the batch being gathered and the lines each can touch.
 struct Batch {
   std::vector<Step> steps;
@@ -557,46 +596,59 @@ void sweepBatch(Batch &batch, GridArray &removal) {
   std::vector<Span> &stepLines = batch.lines;
   stepLines.resize(steps.size());
   Span lines;
+  double points = 0.0;
   for (std::size_t k = 0; k < steps.size(); ++k) {
     const Span l = linesOf(steps[k]);
     stepLines[k] = l;
     if (l.lo <= l.hi) {
       lines = lines.lo <= lines.hi ? Span{std::min(lines.lo, l.lo), std::max(lines.hi, l.hi)} : l;
+      points += (l.hi - l.lo + 1) * chordPoints(steps[k]);
     }
   }
   if (lines.lo <= lines.hi) {
     const Step *stepData = steps.data();
     const Span *lineData = stepLines.data();
     const std::size_t count = steps.size();
-    // The same lines go to the same cores from one batch to the next (their removal stays in
-    // that core's cache). The partitioner is this thread's own; isolation keeps this thread from
-    // taking up other work, such as another run's sweep, while it waits for the loop.
-    thread_local tbb::affinity_partitioner affinity;
-    tbb::this_task_arena::isolate([&] {
-      tbb::parallel_for(
-          tbb::blocked_range<int>(lines.lo, lines.hi + 1, kLinesPerTask),
-          [&](const tbb::blocked_range<int> &range) {
-            // A few lines at a time, step by step: each step's figures are read once for the
-            // few lines, which stay in the core's nearest cache, and every line still takes the
-            // steps in their order.
-            for (int first = range.begin(); first < range.end(); first += kLinesPerTask) {
-              const int last = std::min(range.end(), first + kLinesPerTask) - 1;
-              for (std::size_t k = 0; k < count; ++k) {
-                const int lo = std::max(first, lineData[k].lo);
-                const int hi = std::min(last, lineData[k].hi);
-                for (int j = lo; j <= hi; ++j) {
-                  sweepLine(stepData[k], j, removal);
-                }
-              }
-            }
-          },
-          affinity);
-    });
+    // A few lines at a time, step by step: each step's figures are read once for the few lines,
+    // which stay in the core's nearest cache, and every line still takes the steps in order.
+    const auto sweepLines = [&](const tbb::blocked_range<int> &range) {
+      for (int first = range.begin(); first < range.end(); first += kLinesPerTask) {
+        const int last = std::min(range.end(), first + kLinesPerTask) - 1;
+        for (std::size_t k = 0; k < count; ++k) {
+          const int lo = std::max(first, lineData[k].lo);
+          const int hi = std::min(last, lineData[k].hi);
+          for (int j = lo; j <= hi; ++j) {
+            sweepLine(stepData[k], j, removal);
+          }
+        }
+      }
+    };
+    const int lineCount = lines.hi - lines.lo + 1;
+    const int tasks = taskCount(points);
+    const tbb::blocked_range<int> all(lines.lo, lines.hi + 1,
+                                      std::max(kLinesPerTask, (lineCount + tasks - 1) / tasks));
+    if (tasks == 1) {
+      sweepLines(all);
+    } else if (tasks <= kFewCores && tbb::this_task_arena::max_concurrency() > kFewCores) {
+      // A small batch in an arena of a few threads of this thread's own: only they are woken,
+      // and only they are waited for.
+      thread_local tbb::task_arena fewCores(kFewCores);
+      thread_local tbb::affinity_partitioner fewAffinity;
+      fewCores.execute([&] { tbb::parallel_for(all, sweepLines, fewAffinity); });
+    } else {
+      // The same lines go to the same cores from one batch to the next (their removal stays in
+      // that core's cache). The partitioner is this thread's own; isolation keeps this thread
+      // from taking up other work, such as another run's sweep, while it waits for the loop.
+      thread_local tbb::affinity_partitioner affinity;
+      tbb::this_task_arena::isolate([&] { tbb::parallel_for(all, sweepLines, affinity); });
+    }
   }
   batch.steps.clear();
 }
 
 } // namespace
+
+void limitFastPassVectors(int bits) { g_widestVectors.store(bits, std::memory_order_relaxed); }
 
 bool sweepFast(GridArray &removal, const SweepSetup &setup, double X, double Y, double d,
                std::int16_t &outOfRange) {

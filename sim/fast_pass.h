@@ -31,4 +31,9 @@ bool sweepFast(GridArray &removal, const SweepSetup &setup, double X, double Y, 
 std::size_t sweepFastSteps(GridArray &removal, const SweepSetup &setup,
                            std::span<const SweepStep> steps, std::int16_t &outOfRange);
 
+// The widest vectors the fast sweep may use, in bits: 256 (four values at a time, where the
+// processor has them; the default) or 64 (one value at a time). The removal is the same to the
+// bit at either width.
+void limitFastPassVectors(int bits);
+
 } // namespace polishsim

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <optional>
 #include <span>
 
 #include "common/constants.h"
@@ -16,6 +18,10 @@
 #include "pressure/pressure_selection.h"
 #include "sim/fast_pass.h"
 #include "sim/result_views.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace polishsim {
 namespace {
@@ -131,6 +137,37 @@ bool sweepPass(Workspace &ws, const PassSettings &settings, SweepKernel perStep)
   return true;
 }
 
+// The full-circle average adds up to 360 turned copies: every value must stay finite there.
+// (A NaN fails the comparison as an infinity does.)
+bool removalStaysFinite(const GridArray &removal) {
+  constexpr double kLargestRemoval = std::numeric_limits<double>::max() / 1024;
+  std::size_t k = 0;
+  int outside = 0;
+#if defined(__SSE2__)
+  // Two values at a time: the comparison is false for a NaN as for a value too large.
+  const __m128d signBit = _mm_set1_pd(-0.0);
+  const __m128d largest = _mm_set1_pd(kLargestRemoval);
+  __m128d within = _mm_castsi128_pd(_mm_set1_epi32(-1));
+  for (; k + 2 <= kGridPoints; k += 2) {
+    const __m128d size = _mm_andnot_pd(signBit, _mm_loadu_pd(removal.values.data() + k));
+    within = _mm_and_pd(within, _mm_cmple_pd(size, largest));
+  }
+  outside = _mm_movemask_pd(within) != 0x3 ? 1 : 0;
+#endif
+  for (; k < kGridPoints; ++k) {
+    outside |= std::fabs(removal.values[k]) <= kLargestRemoval ? 0 : 1;
+  }
+  return outside == 0;
+}
+
+// Both grids to zero and the pass counter to 0 ("空"), the canvas left as it is.
+void clearPolishingGrids(Workspace &ws) {
+  ws.grid.removal.fill(0.0);
+  ws.grid.averagedRemoval.fill(0.0);
+  ws.main.setText(Main::Label20, "空");
+  ws.grid.passCount = 0;
+}
+
 bool runPass(Workspace &ws, SweepKernel perStep) {
   const PassSettings settings = readPassSettings(ws);
   ws.toolr = settings.toolr;
@@ -142,21 +179,26 @@ bool runPass(Workspace &ws, SweepKernel perStep) {
     ws.ui.message(kNoPressureDataMessage);
     return false;
   }
-  // Clearing draws the stroke track itself; drawing it again at once would change no pixel.
+  // A cleared removal is all zero and needs no copy to go back to.
+  std::optional<GridArray> before;
   if (settings.clearEachTime) {
-    clearPolishing(ws);
+    clearPolishingGrids(ws);
   } else {
+    before = ws.grid.removal;
+  }
+  // The stroke track drawn before the sweep is there for the window to show while the pass
+  // runs: it is drawn when the window is about to repaint. The pass ends by drawing the same
+  // track again, over every pixel this drawing sets, so the canvas ends the same either way.
+  if (ws.ui.repaintDue()) {
     drawStrokeTrack(ws);
   }
-  const GridArray before = ws.grid.removal;
   sweepPass(ws, settings, perStep);
-  // The full-circle average adds up to 360 turned copies: every value must stay finite there.
-  constexpr double kLargestRemoval = std::numeric_limits<double>::max() / 1024;
-  const bool finite =
-      std::all_of(ws.grid.removal.values.begin(), ws.grid.removal.values.end(),
-                  [](double v) { return std::isfinite(v) && std::fabs(v) <= kLargestRemoval; });
-  if (!finite) {
-    ws.grid.removal = before;
+  if (!removalStaysFinite(ws.grid.removal)) {
+    if (before) {
+      ws.grid.removal = *before;
+    } else {
+      ws.grid.removal.fill(0.0);
+    }
     drawStrokeTrack(ws);
     ws.ui.message(kRemovalNotFiniteMessage);
     return false;
@@ -218,10 +260,7 @@ std::string passCountText(std::int16_t passCount) {
 }
 
 void clearPolishing(Workspace &ws) {
-  ws.grid.removal.fill(0.0);
-  ws.grid.averagedRemoval.fill(0.0);
-  ws.main.setText(Main::Label20, "空");
-  ws.grid.passCount = 0;
+  clearPolishingGrids(ws);
   drawStrokeTrack(ws);
 }
 

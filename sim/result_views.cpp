@@ -3,6 +3,8 @@
 #include "sim/result_views.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -153,6 +155,54 @@ bool paintDirect(Canvas &canvas, const GridArray &values, double peak, int cx, i
   return true;
 }
 
+// The harmonic track is drawn at every whole stroke angle 0..390: once round and 30 degrees
+// further.
+constexpr std::size_t kTrackAngles = 391;
+
+// The harmonic track's points in pixels from a picture's centre (position / pitch), and the
+// same rounded half to even to whole pixels.
+struct HarmonicTrack {
+  std::array<double, kTrackAngles> x{};
+  std::array<double, kTrackAngles> y{};
+  std::array<double, kTrackAngles> wholeX{};
+  std::array<double, kTrackAngles> wholeY{};
+};
+
+// The six settings of a harmonic stroke as they are stored, so a stroke is known again to the
+// bit (a NaN setting included).
+std::array<std::uint64_t, 6> strokeBits(const HarmonicStroke &s) {
+  return {std::bit_cast<std::uint64_t>(s.amplitudeX), std::bit_cast<std::uint64_t>(s.amplitudeY),
+          std::bit_cast<std::uint64_t>(s.shiftX),     std::bit_cast<std::uint64_t>(s.shiftY),
+          std::bit_cast<std::uint64_t>(s.ratioY),     std::bit_cast<std::uint64_t>(s.phaseDeg)};
+}
+
+// The track of a stroke, worked out again only when the stroke changes: a pass draws the same
+// track before and after its sweep, and pass after pass until a setting changes. Each thread
+// keeps its own (runs of a sweep draw side by side).
+const HarmonicTrack &harmonicTrack(const HarmonicStroke &stroke) {
+  struct Cache {
+    bool filled = false;
+    std::array<std::uint64_t, 6> key{};
+    HarmonicTrack track;
+  };
+  thread_local Cache cache;
+  const std::array<std::uint64_t, 6> key = strokeBits(stroke);
+  if (cache.filled && cache.key == key) {
+    return cache.track;
+  }
+  HarmonicTrack &track = cache.track;
+  for (std::size_t t = 0; t < kTrackAngles; ++t) {
+    const StrokePoint p = strokePosition(stroke, static_cast<double>(t));
+    track.x[t] = p.x / kGridPitch;
+    track.y[t] = p.y / kGridPitch;
+    track.wholeX[t] = roundHalfEven(track.x[t]);
+    track.wholeY[t] = roundHalfEven(track.y[t]);
+  }
+  cache.key = key;
+  cache.filled = true;
+  return track;
+}
+
 } // namespace
 
 void eraseCanvas(Workspace &ws) {
@@ -176,19 +226,15 @@ void drawStrokeTrack(Workspace &ws) {
   }
 
   if (!ws.main.checked(Main::Check2)) {
-    // The harmonic track, once round and 30 degrees further.
-    double a = 0.0;
-    double b = 0.0;
-    for (int t = 0; t <= 390; ++t) {
-      const StrokePoint p = strokePosition(stroke, t);
-      const double px = p.x / kGridPitch;
-      const double py = p.y / kGridPitch;
-      if (t > 0) {
-        c.line(a + top.x, b + top.y, px + top.x, py + top.y, kTrackColour);
-        c.line(a + view.x, b + view.y, px + view.x, py + view.y, kTrackColour);
-      }
-      a = roundHalfEven(px);
-      b = roundHalfEven(py);
+    // The harmonic track: each piece from the previous angle's whole pixel to this angle's point.
+    const HarmonicTrack &track = harmonicTrack(stroke);
+    for (std::size_t t = 1; t < kTrackAngles; ++t) {
+      const double a = track.wholeX[t - 1];
+      const double b = track.wholeY[t - 1];
+      const double px = track.x[t];
+      const double py = track.y[t];
+      c.line(a + top.x, b + top.y, px + top.x, py + top.y, kTrackColour);
+      c.line(a + view.x, b + view.y, px + view.x, py + view.y, kTrackColour);
     }
   } else {
     const StrokePath &path = ws.strokePath;
@@ -223,8 +269,17 @@ double paintResultPicture(Canvas &canvas, const GridArray &values, int cx, int c
 void paintRemovalPicture(Workspace &ws) {
   Canvas &c = ws.canvas;
   using namespace layout;
-  fillRect(c, kRemovalArea, kBlack);
-  paintResultPicture(c, ws.grid.removal, kRemovalCentre.x, kRemovalCentre.y);
+  // The picture's square is the whole region: written straight into the buffer it covers every
+  // pixel, so the region needs no blackening first.
+  static_assert(kRemovalArea.x1 == kRemovalCentre.x - kGridHalf &&
+                kRemovalArea.y1 == kRemovalCentre.y - kGridHalf &&
+                kRemovalArea.x2 == kRemovalCentre.x + kGridHalf &&
+                kRemovalArea.y2 == kRemovalCentre.y + kGridHalf);
+  const GridArray &removal = ws.grid.removal;
+  if (!paintDirect(c, removal, peakOf(removal), kRemovalCentre.x, kRemovalCentre.y)) {
+    fillRect(c, kRemovalArea, kBlack);
+    paintResultPicture(c, removal, kRemovalCentre.x, kRemovalCentre.y);
+  }
   if (ws.main.checked(Main::Check3)) {
     drawMesh(c, kRemovalMesh, kResultMeshColour);
   }

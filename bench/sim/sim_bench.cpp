@@ -28,6 +28,7 @@
 #include "sim/fast_pass.h"
 #include "sim/full_circle_average.h"
 #include "sim/polishing_pass.h"
+#include "sim/result_views.h"
 #include "surface/curvature.h"
 #include "tests/sim/reference_sweep.h"
 
@@ -185,6 +186,53 @@ void BM_PassE36_Defaults(benchmark::State &state) {
   timePass(state, "E36", [](Workspace &) {});
 }
 
+// The parts of the E = 36 pass, each alone: the stroke track (drawn before and after the
+// sweep), the sweep with the removal picture, the picture alone, and the whole pass on one core.
+void BM_PassE36_StrokeTrack(benchmark::State &state) {
+  Bench b;
+  for (auto _ : state) {
+    drawStrokeTrack(b.ws());
+  }
+}
+
+void BM_PassE36_SweepAndPicture(benchmark::State &state) {
+  Bench b;
+  runPolishing(b.ws());
+  const PassSettings settings = readPassSettings(b.ws());
+  for (auto _ : state) {
+    polishingPass(b.ws(), settings);
+  }
+  state.counters["threads"] = tbb::this_task_arena::max_concurrency();
+}
+
+void BM_PassE36_RemovalPicture(benchmark::State &state) {
+  Bench b;
+  runPolishing(b.ws());
+  for (auto _ : state) {
+    paintRemovalPicture(b.ws());
+  }
+}
+
+// The whole pass in an arena of state.range(0) threads.
+void BM_PassE36_Threads(benchmark::State &state) {
+  Bench b;
+  tbb::task_arena arena(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    arena.execute([&] { runPolishing(b.ws()); });
+  }
+}
+
+// The pass on one core with the sweep's vectors at most state.range(0) bits wide.
+void BM_PassE36_OneCoreVectors(benchmark::State &state) {
+  Bench b;
+  tbb::task_arena one(1);
+  limitFastPassVectors(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    one.execute([&] { runPolishing(b.ws()); });
+  }
+  limitFastPassVectors(256);
+}
+
 // A stroke drawn as 50 segments around the default harmonic track, movement step 1 (0.005).
 void BM_PassDrawn50_Step1(benchmark::State &state) {
   timePass(state, "Drawn50", [](Workspace &ws) {
@@ -338,6 +386,22 @@ BENCHMARK(BM_PassE1_TOT_050)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PassE1_MOT_035)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PassE1_TOT_035)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PassE36_Defaults)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PassE36_StrokeTrack)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PassE36_SweepAndPicture)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PassE36_RemovalPicture)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PassE36_Threads)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(15)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK(BM_PassE36_OneCoreVectors)
+    ->Arg(256)
+    ->Arg(64)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 BENCHMARK(BM_PassDrawn50_Step1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AverageKernel_A1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AverageKernel_A36)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -40,16 +40,41 @@ TEST_P(LineTest, DrawsBothEndPointsAndTheBresenhamPixelsBetween) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, LineTest,
-    ::testing::Values(LineCase{2, 3, 6, 3, {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}}},
-                      LineCase{4, 1, 4, 4, {{4, 1}, {4, 2}, {4, 3}, {4, 4}}},
-                      LineCase{0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
-                      LineCase{
-                          0, 0, 6, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 2}}},
-                      LineCase{5, 5, 5, 5, {{5, 5}}},
-                      // Coordinates round half to even: 2.5 -> 2, 3.5 -> 4.
-                      LineCase{2.5, 3.5, 2.5, 3.5, {{2, 4}}},
-                      // A line leaving the canvas keeps only its pixels inside.
-                      LineCase{10, 5, 14, 5, {{10, 5}, {11, 5}}}));
+    ::testing::Values(
+        LineCase{2, 3, 6, 3, {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}}},
+        LineCase{4, 1, 4, 4, {{4, 1}, {4, 2}, {4, 3}, {4, 4}}},
+        LineCase{0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+        LineCase{0, 0, 6, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 2}}},
+        LineCase{5, 5, 5, 5, {{5, 5}}},
+        // Coordinates round half to even: 2.5 -> 2, 3.5 -> 4.
+        LineCase{2.5, 3.5, 2.5, 3.5, {{2, 4}}},
+        // Negative halves and values just off a half: -0.5 -> 0, 1.5 -> 2,
+        // 0.49999999999999994 -> 0, 2.5000000000000004 -> 3.
+        LineCase{-0.5, 1.5, 0.49999999999999994, 1.5, {{0, 2}}},
+        LineCase{-1.5, 0.5, 2.5000000000000004, 0.5, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},
+        // A line leaving the canvas keeps only its pixels inside.
+        LineCase{10, 5, 14, 5, {{10, 5}, {11, 5}}},
+        // Level and upright lines drawn backwards, across both edges, or beside the canvas.
+        LineCase{6, 3, 2, 3, {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}}},
+        LineCase{4, 4, 4, 1, {{4, 1}, {4, 2}, {4, 3}, {4, 4}}},
+        LineCase{3, -1.5, 3, 1, {{3, 0}, {3, 1}}},
+        LineCase{13,
+                 11,
+                 -2,
+                 11,
+                 {{0, 11},
+                  {1, 11},
+                  {2, 11},
+                  {3, 11},
+                  {4, 11},
+                  {5, 11},
+                  {6, 11},
+                  {7, 11},
+                  {8, 11},
+                  {9, 11},
+                  {10, 11},
+                  {11, 11}}},
+        LineCase{0, -1, 5, -1, {}}, LineCase{-1, 0, -1, 5, {}}));
 
 TEST(RasterCanvas, FarAwayAndNonFiniteLinesAreHarmless) {
   RasterCanvas canvas(20, 20);

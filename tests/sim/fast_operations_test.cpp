@@ -22,6 +22,7 @@
 #include "common/stroke_controls.h"
 #include "common/ui_services.h"
 #include "common/workspace.h"
+#include "sim/fast_pass.h"
 #include "sim/full_circle_average.h"
 #include "sim/polishing_pass.h"
 #include "tests/sim/reference_sweep.h"
@@ -124,6 +125,34 @@ TEST_P(FastOperations, PolishGivesTheSameRemovalOnAnyNumberOfCores) {
   }
   for (std::size_t k = 1; k < results.size(); ++k) {
     EXPECT_TRUE(results[k].values == results[0].values) << "run " << k;
+    EXPECT_EQ(messages[k], messages[0]);
+  }
+}
+
+// The sweep's four-lane and one-value forms do the same arithmetic point by point: the removal
+// is the same to the bit whichever the processor runs.
+TEST_P(FastOperations, PolishGivesTheSameRemovalWithAnyVectorWidth) {
+  struct Limit {
+    explicit Limit(int bits) { limitFastPassVectors(bits); }
+    ~Limit() { limitFastPassVectors(256); }
+    Limit(const Limit &) = delete;
+    Limit &operator=(const Limit &) = delete;
+  };
+  std::vector<GridArray> results;
+  std::vector<std::vector<std::string>> messages;
+  for (const int bits : {256, 64}) {
+    const Limit limit(bits);
+    auto w = std::make_unique<Window>();
+    GetParam().configure(w->ws);
+    w->ws.main.setChecked(Main::Check4, false);
+    for (int pass = 0; pass < 2; ++pass) {
+      runPolishing(w->ws);
+    }
+    results.push_back(w->ws.grid.removal);
+    messages.push_back(w->ui.messages);
+  }
+  for (std::size_t k = 1; k < results.size(); ++k) {
+    EXPECT_TRUE(results[k].values == results[0].values) << "width " << k;
     EXPECT_EQ(messages[k], messages[0]);
   }
 }
