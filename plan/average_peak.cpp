@@ -17,17 +17,10 @@
 #include "common/constants.h"
 #include "sim/fast_average.h"
 #include "sim/full_circle_average.h"
+#include "sim/turned_sample.h"
 
 namespace polishsim {
 namespace {
-
-// The turned position is taken as i cos + j sin (in grid steps). Where that is farther than this
-// margin from a half step and from the rim of the grid's square, it rounds to the grid point the
-// average's own expression rounds to; elsewhere that expression (sampleRotated) decides.
-constexpr double kMargin = 1e-9;
-constexpr double kSafeFraction = 0.5 - kMargin;
-constexpr double kSurelyInside = kGridHalf - kMargin;
-constexpr double kSurelyOutside = kGridHalf + kMargin;
 
 // Grid points are bounded a block at a time, with the largest removal of a square of grid
 // points around where the block's turned copies land.
@@ -36,11 +29,6 @@ constexpr int kWindow = 6;
 constexpr int kLastWindowStart = kGridHalf - kWindow + 1;
 // Rounding of the block's turned corners, far above the arithmetic's own error.
 constexpr double kSlack = 1e-6;
-
-// Adding and taking away 1.5 * 2^52 rounds a double of magnitude below 2^51 to the nearest
-// whole number, halves to even, without a library call.
-constexpr double kRoundingShift = 6755399441055744.0;
-double nearestWhole(double t) { return (t + kRoundingShift) - kRoundingShift; }
 
 // Floor and ceiling of a number well inside the int range.
 int floorOf(double t) {
@@ -144,19 +132,17 @@ struct TurnTables {
   std::vector<std::int32_t> sampled; // [block][angle][point]: gridIndex, kOutside or kUndecided
 };
 
+// The grid point a point of a block samples at an angle, as the pass's average decides it.
 std::int32_t sampledIndex(const Angle &a, int i, int j) {
-  const double u = i * a.cosPhi + j * a.sinPhi;
-  const double v = j * a.cosPhi - i * a.sinPhi;
-  const double ru = nearestWhole(u);
-  const double rv = nearestWhole(v);
-  const double au = std::abs(u);
-  const double av = std::abs(v);
-  if (std::abs(u - ru) < kSafeFraction && std::abs(v - rv) < kSafeFraction && au < kSurelyInside &&
-      av < kSurelyInside) {
-    return static_cast<std::int32_t>(gridIndex(static_cast<int>(ru), static_cast<int>(rv)));
-  }
-  if (au <= kSurelyOutside && av <= kSurelyOutside) {
+  const turned::Sample s =
+      turned::classify(i * a.cosPhi + j * a.sinPhi, j * a.cosPhi - i * a.sinPhi);
+  switch (s.where) {
+  case turned::Where::GridPoint:
+    return static_cast<std::int32_t>(s.index);
+  case turned::Where::Undecided:
     return kUndecided;
+  case turned::Where::Outside:
+    break;
   }
   return kOutside;
 }

@@ -11,6 +11,7 @@
 #include <tbb/parallel_for.h>
 
 #include "common/constants.h"
+#include "sim/turned_sample.h"
 
 // Four grid points at a time where the processor can (chosen at run time); the arithmetic is the
 // same lane by lane.
@@ -24,20 +25,10 @@
 namespace polishsim {
 namespace {
 
-// Adding and taking away 1.5 * 2^52 rounds a double of magnitude below 2^51 to the nearest
-// whole number, halves to even (the default rounding of the arithmetic), as roundHalfEven does.
-constexpr double kRoundingShift = 6755399441055744.0;
-
-double nearestWhole(double t) { return (t + kRoundingShift) - kRoundingShift; }
-
-// The turned position is first taken as i cos + j sin (in grid steps), which differs from the
-// defined expression by less than 1e-12 steps. Where that is farther than this margin from a
-// half step and from the rim of the grid's square, both round to the same grid point and fall on
-// the same side of the rim; elsewhere the defined expression itself decides.
-constexpr double kMargin = 1e-9;
-constexpr double kSafeFraction = 0.5 - kMargin;
-constexpr double kSurelyInside = kGridHalf - kMargin;
-constexpr double kSurelyOutside = kGridHalf + kMargin;
+using turned::kSafeFraction;
+using turned::kSurelyInside;
+using turned::kSurelyOutside;
+using turned::nearestWhole;
 
 // sampleRotated's own arithmetic for the point (i, j).
 double sampleExactly(const GridArray &removal, double cosPhi, double sinPhi, int i, int j) {
@@ -54,18 +45,14 @@ double sampleExactly(const GridArray &removal, double cosPhi, double sinPhi, int
 // The sum's share of one point: from i cos + j sin where that is safely decided, else exactly.
 double sampleAt(const GridArray &removal, double cosPhi, double sinPhi, int i, int j, double uLine,
                 double vLine) {
-  const double u = i * cosPhi + uLine;
-  const double v = vLine - i * sinPhi;
-  const double ru = nearestWhole(u);
-  const double rv = nearestWhole(v);
-  const double au = std::abs(u);
-  const double av = std::abs(v);
-  if (std::abs(u - ru) < kSafeFraction && std::abs(v - rv) < kSafeFraction && au < kSurelyInside &&
-      av < kSurelyInside) {
-    return removal.values[gridIndex(static_cast<int>(ru), static_cast<int>(rv))];
-  }
-  if (au <= kSurelyOutside && av <= kSurelyOutside) {
+  const turned::Sample s = turned::classify(i * cosPhi + uLine, vLine - i * sinPhi);
+  switch (s.where) {
+  case turned::Where::GridPoint:
+    return removal.values[s.index];
+  case turned::Where::Undecided:
     return sampleExactly(removal, cosPhi, sinPhi, i, j);
+  case turned::Where::Outside:
+    break;
   }
   return 0.0;
 }
