@@ -80,6 +80,28 @@ protected:
     }
   }
 
+  // The removal and the messages of two fast passes of the case in a fresh window (Check4 off).
+  struct Polished {
+    GridArray removal;
+    std::vector<std::string> messages;
+  };
+  Polished polishTwiceFresh() const {
+    auto w = std::make_unique<Window>();
+    GetParam().configure(w->ws);
+    w->ws.main.setChecked(Main::Check4, false);
+    for (int pass = 0; pass < 2; ++pass) {
+      runPolishing(w->ws);
+    }
+    return {w->ws.grid.removal, w->ui.messages};
+  }
+
+  static void expectAllTheSame(const std::vector<Polished> &results, const char *what) {
+    for (std::size_t k = 1; k < results.size(); ++k) {
+      EXPECT_TRUE(results[k].removal.values == results[0].removal.values) << what << " " << k;
+      EXPECT_EQ(results[k].messages, results[0].messages) << what << " " << k;
+    }
+  }
+
   Window fast;
   Window plain;
 };
@@ -109,24 +131,13 @@ TEST_P(FastOperations, PolishGivesThePlainRemoval) {
 // Each grid line takes a lap's steps in their order whichever core sweeps it: the removal is the
 // same to the bit on one core and on many.
 TEST_P(FastOperations, PolishGivesTheSameRemovalOnAnyNumberOfCores) {
-  std::vector<GridArray> results;
-  std::vector<std::vector<std::string>> messages;
+  std::vector<Polished> results;
   for (const int cores : {1, 2, 3, 16}) {
     const tbb::global_control limit(tbb::global_control::max_allowed_parallelism,
                                     static_cast<std::size_t>(cores));
-    auto w = std::make_unique<Window>();
-    GetParam().configure(w->ws);
-    w->ws.main.setChecked(Main::Check4, false);
-    for (int pass = 0; pass < 2; ++pass) {
-      runPolishing(w->ws);
-    }
-    results.push_back(w->ws.grid.removal);
-    messages.push_back(w->ui.messages);
+    results.push_back(polishTwiceFresh());
   }
-  for (std::size_t k = 1; k < results.size(); ++k) {
-    EXPECT_TRUE(results[k].values == results[0].values) << "run " << k;
-    EXPECT_EQ(messages[k], messages[0]);
-  }
+  expectAllTheSame(results, "run");
 }
 
 // The sweep's four-lane and one-value forms do the same arithmetic point by point: the removal
@@ -138,23 +149,12 @@ TEST_P(FastOperations, PolishGivesTheSameRemovalWithAnyVectorWidth) {
     Limit(const Limit &) = delete;
     Limit &operator=(const Limit &) = delete;
   };
-  std::vector<GridArray> results;
-  std::vector<std::vector<std::string>> messages;
+  std::vector<Polished> results;
   for (const int bits : {256, 64}) {
     const Limit limit(bits);
-    auto w = std::make_unique<Window>();
-    GetParam().configure(w->ws);
-    w->ws.main.setChecked(Main::Check4, false);
-    for (int pass = 0; pass < 2; ++pass) {
-      runPolishing(w->ws);
-    }
-    results.push_back(w->ws.grid.removal);
-    messages.push_back(w->ui.messages);
+    results.push_back(polishTwiceFresh());
   }
-  for (std::size_t k = 1; k < results.size(); ++k) {
-    EXPECT_TRUE(results[k].values == results[0].values) << "width " << k;
-    EXPECT_EQ(messages[k], messages[0]);
-  }
+  expectAllTheSame(results, "width");
 }
 
 TEST_P(FastOperations, AverageGivesThePlainSums) {
