@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "measure/measured_reduction.h"
+#include "tests/support/shell_quote.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_files.h"
 
@@ -19,15 +20,9 @@ namespace polishsim {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::commandLine;
 using test_support::readBytes;
-
-std::string quote(const std::string &s) {
-  std::string q = "'";
-  for (const char c : s) {
-    q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  }
-  return q + "'";
-}
+using test_support::runCommand;
 
 class MeasuredBatch : public ::testing::Test {
 protected:
@@ -35,12 +30,10 @@ protected:
 
   // Exit status of polishsim-batch with a data folder and an output folder of its own.
   int run(const std::string &steps, const fs::path &out) {
-    const std::string cmd = quote(POLISHSIM_BATCH) + " --data " +
-                            quote((folder.path() / "data").string()) + " --set RP_FLG=0 --run " +
-                            quote(steps) + " --out " + quote(out.string()) + " >/dev/null 2>" +
-                            quote(errFile().string());
-    const int rc = std::system(cmd.c_str());
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return runCommand(
+        commandLine(POLISHSIM_BATCH, {"--data", (folder.path() / "data").string(), "--set",
+                                      "RP_FLG=0", "--run", steps, "--out", out.string()}),
+        errFile().string());
   }
   fs::path errFile() const { return folder.path() / "stderr.txt"; }
 

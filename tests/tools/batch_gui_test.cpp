@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "qtsupport/canvas_image.h"
+#include "tests/support/shell_quote.h"
 #include "ui/main_window.h"
 #include "ui/qt_ui_services.h"
 
@@ -31,14 +32,6 @@ namespace {
 std::vector<std::string> &boxes() {
   static std::vector<std::string> list;
   return list;
-}
-
-std::string quote(const std::string &s) {
-  std::string q = "'";
-  for (const char c : s) {
-    q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  }
-  return q.append("'");
 }
 
 struct Case {
@@ -82,12 +75,10 @@ TEST_P(WindowAndBatch, SameCurvatureLabelsMessagesAndCanvas) {
 
   // The batch tool on the same settings.
   const std::string out = batchData.filePath("out").toStdString();
-  const std::string cmd = quote(POLISHSIM_BATCH) + " --settings " +
-                          quote(batchData.filePath("olku.ini").toStdString()) + " --out " +
-                          quote(out) + " 2>/dev/null";
-  const int rc = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(rc));
-  ASSERT_EQ(WEXITSTATUS(rc), 0);
+  ASSERT_EQ(test_support::runCommand(test_support::commandLine(
+                POLISHSIM_BATCH,
+                {"--settings", batchData.filePath("olku.ini").toStdString(), "--out", out})),
+            0);
   QFile file(QString::fromStdString(out + "/summary.json"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QJsonObject summary = QJsonDocument::fromJson(file.readAll()).object();

@@ -24,7 +24,8 @@ namespace {
 
 using polishsim::test_support::readBytes;
 
-using polishsim::test_support::shellQuote;
+using polishsim::test_support::commandLine;
+using polishsim::test_support::runCommand;
 
 namespace fs = std::filesystem;
 using polishsim::test_support::splitFields;
@@ -45,15 +46,10 @@ protected:
 
   int run(const std::vector<std::string> &args) {
     out = m_folder.path() / ("out" + std::to_string(++m_runs));
-    std::string cmd = shellQuote(POLISHSIM_BATCH);
-    cmd += " --settings ";
-    cmd += shellQuote(settings.string());
-    for (const auto &a : args) {
-      cmd.append(" ").append(shellQuote(a));
-    }
-    cmd.append(" --out ").append(shellQuote(out.string())).append(" >/dev/null 2>/dev/null");
-    const int rc = std::system(cmd.c_str());
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    std::vector<std::string> all{"--settings", settings.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    all.insert(all.end(), {"--out", out.string()});
+    return runCommand(commandLine(POLISHSIM_BATCH, all));
   }
   QJsonObject plan() const { return readJson(out / "plan.json"); }
   fs::path folder() const { return m_folder.path(); }

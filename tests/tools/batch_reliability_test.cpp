@@ -28,6 +28,8 @@ namespace {
 
 using polishsim::test_support::readBytes;
 
+using polishsim::test_support::commandLine;
+using polishsim::test_support::runCommand;
 using polishsim::test_support::shellQuote;
 
 namespace fs = std::filesystem;
@@ -86,15 +88,9 @@ protected:
         std::find(args.begin(), args.end(), "--settings") == args.end()) {
       args.insert(args.begin(), {"--data", (root / "default-data").string()});
     }
-    std::string cmd = prefix + shellQuote(POLISHSIM_BATCH);
-    for (const auto &a : args) {
-      cmd.append(" ").append(shellQuote(a));
-    }
     const fs::path errFile = root / ("stderr" + std::to_string(++m_runs) + ".txt");
-    cmd.append(" >/dev/null 2>").append(shellQuote(errFile.string()));
-    const int rc = std::system(cmd.c_str());
     Result r;
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.status = runCommand(prefix + commandLine(POLISHSIM_BATCH, args), errFile.string());
     r.err = readBytes(errFile);
     return r;
   }

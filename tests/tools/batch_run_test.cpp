@@ -23,7 +23,8 @@ namespace {
 
 using polishsim::test_support::readBytes;
 
-using polishsim::test_support::shellQuote;
+using polishsim::test_support::commandLine;
+using polishsim::test_support::runCommand;
 
 namespace fs = std::filesystem;
 using polishsim::test_support::splitFields;
@@ -75,18 +76,14 @@ protected:
   BatchResult run(const std::vector<std::string> &args, bool withSettings = true) {
     BatchResult r;
     r.out = m_root / std::string("out").append(std::to_string(++m_runs));
-    std::string cmd = shellQuote(POLISHSIM_BATCH);
+    std::vector<std::string> all;
     if (withSettings) {
-      cmd.append(" --settings ").append(shellQuote(settings.string()));
+      all = {"--settings", settings.string()};
     }
-    for (const auto &a : args) {
-      cmd.append(" ").append(shellQuote(a));
-    }
-    cmd.append(" --out ").append(shellQuote(r.out.string()));
+    all.insert(all.end(), args.begin(), args.end());
+    all.insert(all.end(), {"--out", r.out.string()});
     const fs::path errFile = m_root / "stderr.txt";
-    cmd.append(" >/dev/null 2>").append(shellQuote(errFile.string()));
-    const int rc = std::system(cmd.c_str());
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.status = runCommand(commandLine(POLISHSIM_BATCH, all), errFile.string());
     r.err = readBytes(errFile);
     return r;
   }
@@ -94,14 +91,8 @@ protected:
   // Runs the tool with exactly these arguments (no settings, no --out added).
   BatchResult runRaw(const std::vector<std::string> &args) {
     BatchResult r;
-    std::string cmd = shellQuote(POLISHSIM_BATCH);
-    for (const auto &a : args) {
-      cmd.append(" ").append(shellQuote(a));
-    }
     const fs::path errFile = m_root / "stderr.txt";
-    cmd.append(" >/dev/null 2>").append(shellQuote(errFile.string()));
-    const int rc = std::system(cmd.c_str());
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.status = runCommand(commandLine(POLISHSIM_BATCH, args), errFile.string());
     r.err = readBytes(errFile);
     return r;
   }

@@ -30,7 +30,8 @@ namespace {
 
 using polishsim::test_support::readBytes;
 
-using polishsim::test_support::shellQuote;
+using polishsim::test_support::commandLine;
+using polishsim::test_support::runCommand;
 
 namespace fs = std::filesystem;
 using test_support::splitLines;
@@ -147,14 +148,9 @@ protected:
   }
 
   int run(const std::vector<std::string> &args) {
-    std::string cmd = shellQuote(POLISHSIM_BATCH);
-    cmd.append(" --data ").append(shellQuote((root / "data").string()));
-    for (const auto &a : args) {
-      cmd.append(" ").append(shellQuote(a));
-    }
-    cmd.append(" >/dev/null 2>").append(shellQuote((root / "stderr.txt").string()));
-    const int rc = std::system(cmd.c_str());
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    std::vector<std::string> all{"--data", (root / "data").string()};
+    all.insert(all.end(), args.begin(), args.end());
+    return runCommand(commandLine(POLISHSIM_BATCH, all), (root / "stderr.txt").string());
   }
 
   fs::path writeSweepFile(const std::string &text) {
