@@ -14,6 +14,7 @@
 #include "plan/plan_library.h"
 #include "plan/plan_solver.h"
 #include "plan/unit_profiles.h"
+#include "tests/plan/plan_cases.h"
 
 // The plan of a 200 mm f/5 sphere towards the paraboloid with the default library (about a
 // thousand candidates at E = 6, a = 6): the whole plan from nothing kept, and a re-plan with the
@@ -27,14 +28,6 @@ PlanSampling defaultSampling() {
   s.fitCoefficients = 5; // the window's approximation order 4
   s.fitSamples = 31;
   return s;
-}
-
-PlanGoal sphereGoal(double f, std::optional<double> bound = std::nullopt) {
-  PlanGoal goal;
-  goal.before = conicHeights(1.0, f);
-  goal.target = targetQuartic(0.0, f);
-  goal.bound = bound;
-  return goal;
 }
 
 int coresOf(const benchmark::State &state) {
@@ -52,7 +45,7 @@ void BM_DefaultLibraryAndPlans(benchmark::State &state) {
     UnitProfileCache cache;
     const auto profiles = cache.profiles(candidates, defaultSampling());
     const PlanSolver solver(*profiles);
-    plans = solver.plans(sphereGoal(5), 3);
+    plans = solver.plans(plan_cases::sphereToParaboloid(5), 3);
     benchmark::DoNotOptimize(plans.data());
     benchmark::ClobberMemory();
   }
@@ -105,7 +98,7 @@ void BM_ReplanWithLibraryKept(benchmark::State &state) {
     const auto profiles = cache.profiles(candidates, defaultSampling());
     const PlanSolver solver(*profiles);
     const double f = (round++ % 2) == 0 ? 6.0 : 4.0;
-    const std::vector<Plan> plans = solver.plans(sphereGoal(f, 0.8), 3);
+    const std::vector<Plan> plans = solver.plans(plan_cases::sphereToParaboloid(f, 0.8), 3);
     benchmark::DoNotOptimize(plans.back().rmsNm);
   }
   state.counters["cores"] = coresOf(state);

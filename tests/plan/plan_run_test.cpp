@@ -15,6 +15,7 @@
 #include "plan/plan_solver.h"
 #include "plan/unit_profiles.h"
 #include "surface/curvature.h"
+#include "tests/plan/plan_cases.h"
 #include "tests/support/temp_folder.h"
 
 namespace polishsim {
@@ -46,15 +47,6 @@ protected:
   Session session{ui, folder.path()};
 };
 
-std::vector<CandidateStroke> library() {
-  LibraryRanges r;
-  r.xl = "0,0.1,0.1";
-  r.yl = "0.1,0.3,0.2";
-  r.ox = "0,0.2,0.2";
-  r.tl = "0.50,0.30";
-  return buildLibrary(r).candidates;
-}
-
 TEST_F(PlanRunTest, AUnitProfileIsWhatTheWindowsOwnPassAverageAndSmoothingTakeOff) {
   const PlanSampling s = sampling();
   CandidateStroke tot;
@@ -83,7 +75,7 @@ TEST_F(PlanRunTest, AUnitProfileIsWhatTheWindowsOwnPassAverageAndSmoothingTakeOf
 }
 
 TEST_F(PlanRunTest, APlanCarriedOutGivesThePredictedFigure) {
-  const std::vector<CandidateStroke> lib = library();
+  const std::vector<CandidateStroke> lib = plan_cases::smallLibrary();
   const PlanSampling s = sampling();
   UnitProfileCache cache;
   const auto profiles = cache.profiles(lib, s);
@@ -162,7 +154,7 @@ TEST_F(PlanRunTest, AMeasuredBaseWithATurnedEdgeIsPlannedFromAndCarriedOut) {
   ASSERT_TRUE(start.problem.empty()) << start.problem;
   EXPECT_EQ(start.heights[95], p.baseSurface[95]);
 
-  const std::vector<CandidateStroke> lib = library();
+  const std::vector<CandidateStroke> lib = plan_cases::smallLibrary();
   const PlanSampling s = sampling();
   UnitProfileCache cache;
   const PlanSolver solver(*cache.profiles(lib, s));
@@ -209,7 +201,7 @@ TEST(PlanSamplingRead, BadStepsAndSmoothingAreRefused) {
 }
 
 TEST(PlanProfileCache, ProfilesAreKeptWhileTheSamplingStaysAndACancelChangesNothing) {
-  const std::vector<CandidateStroke> lib = library();
+  const std::vector<CandidateStroke> lib = plan_cases::smallLibrary();
   PlanSampling s;
   s.fitCoefficients = 5;
   UnitProfileCache cache;

@@ -14,9 +14,13 @@
 #include "plan/plan_library.h"
 #include "plan/plan_solver.h"
 #include "plan/unit_profiles.h"
+#include "tests/plan/plan_cases.h"
 
 namespace polishsim {
 namespace {
+
+using plan_cases::smallLibrary;
+using plan_cases::sphereToParaboloid;
 
 // The profiles of a library at the plan's default sampling (FIT2 with the window's order 4 and
 // 31 samples).
@@ -25,23 +29,6 @@ std::vector<UnitProfile> profilesOf(const std::vector<CandidateStroke> &candidat
   s.fitCoefficients = 5;
   UnitProfileCache cache;
   return *cache.profiles(candidates, s);
-}
-
-std::vector<CandidateStroke> smallLibrary() {
-  LibraryRanges r;
-  r.xl = "0,0.1,0.1";
-  r.yl = "0.1,0.3,0.2";
-  r.ox = "0,0.2,0.2";
-  r.tl = "0.50,0.30";
-  return buildLibrary(r).candidates; // 32 candidates
-}
-
-PlanGoal sphereToParaboloid(double f, std::optional<double> bound = std::nullopt) {
-  PlanGoal goal;
-  goal.before = conicHeights(1.0, f);
-  goal.target = targetQuartic(0.0, f);
-  goal.bound = bound;
-  return goal;
 }
 
 // The independent answer: the weighted least squares with the strokes, piston and focus as
