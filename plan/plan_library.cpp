@@ -11,7 +11,7 @@
 #include <string>
 
 #include "common/numbers.h"
-#include "pressure/builtin_tables.h"
+#include "pressure/pressure_selection.h"
 #include "sim/polishing_pass.h"
 #include "sim/stroke_motion.h"
 
@@ -227,10 +227,7 @@ std::vector<double> rangeValues(const ValueRange &range) {
 }
 
 bool hasPressureTable(double radius, bool mot) {
-  const auto tables = builtinPressureTables();
-  return std::any_of(tables.begin(), tables.end(), [&](const BuiltinPressureTable &t) {
-    return t.radius == radius && (mot ? t.mot : t.tot);
-  });
+  return choosePressureTable(radius, true, mot) != nullptr;
 }
 
 std::optional<std::string> candidateProblem(const CandidateStroke &c) {

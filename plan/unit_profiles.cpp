@@ -19,7 +19,7 @@
 #include "common/surface_profile.h"
 #include "plan/average_peak.h"
 #include "pressure/builtin_tables.h"
-#include "pressure/pressure_lookup.h"
+#include "pressure/pressure_selection.h"
 #include "sim/fast_average.h"
 #include "sim/fast_pass.h"
 #include "sim/polishing_pass.h"
@@ -34,28 +34,15 @@ namespace {
 constexpr int kFitStart = -99;
 // The removal of the polish amount at the top of its scroll bar, mm at the averaged peak.
 constexpr double kFullAmountDepth = 0.0025;
-// The radius of the table loaded when pressure is not considered.
-constexpr double kSameSizeRadius = 0.5;
-
-// The built-in table the pass would load for the candidate, as the table selection does.
+// The built-in table the pass would load for the candidate: the table selection's own choice.
 std::optional<PressureTable> tableFor(const CandidateStroke &c) {
-  const double radius = c.pressure ? c.TL : kSameSizeRadius;
-  const bool mot = c.pressure ? c.mot : true;
-  for (const BuiltinPressureTable &t : builtinPressureTables()) {
-    if (t.radius == radius && (mot ? t.mot : t.tot)) {
-      PressureTable table;
-      const int last = std::min({t.lastRow, kPressureRows - 1, static_cast<int>(t.a.size()) - 1,
-                                 static_cast<int>(t.b.size()) - 1});
-      for (int i = 0; i <= last; ++i) {
-        table.a[static_cast<std::size_t>(i)] = t.a[static_cast<std::size_t>(i)];
-        table.b[static_cast<std::size_t>(i)] = t.b[static_cast<std::size_t>(i)];
-      }
-      table.lastIndex = static_cast<std::int16_t>(last);
-      clearTableTail(table);
-      return table;
-    }
+  const BuiltinPressureTable *source = choosePressureTable(c.TL, c.pressure, c.mot);
+  if (source == nullptr) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  PressureTable table;
+  loadPressureTable(table, *source);
+  return table;
 }
 
 // The pass with clear-each-time over the harmonic stroke: one lap in steps of E degrees.
