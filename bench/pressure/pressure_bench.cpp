@@ -43,12 +43,14 @@ struct Bench {
   std::unique_ptr<Session> session;
 };
 
-void pass(benchmark::State &state, bool mot, const char *toolr, const char *xl, const char *ox) {
+void pass(benchmark::State &state, bool mot, const char *toolr, const char *xl, const char *yl,
+          const char *ox) {
   Bench b;
   Workspace &ws = b.ws();
   ws.main.setText(Main::Text9, "1");
   ws.main.setText(Main::Text17, toolr);
   ws.main.setText(Main::Text11, xl);
+  ws.main.setText(Main::Text6, yl);
   ws.main.setText(Main::Text8, ox);
   ws.main.setChecked(Main::Check1, true);
   ws.main.setChecked(mot ? Main::Option1 : Main::Option2, true);
@@ -64,10 +66,10 @@ void pass(benchmark::State &state, bool mot, const char *toolr, const char *xl, 
   }
 }
 
-void BM_PassTot_030(benchmark::State &s) { pass(s, false, "0.30", "0.10", "0.12"); }
-void BM_PassTot_045(benchmark::State &s) { pass(s, false, "0.45", "0.10", "0.05"); }
-void BM_PassMot_050(benchmark::State &s) { pass(s, true, "0.50", "0.05", "0.00"); }
-void BM_PassMot_030(benchmark::State &s) { pass(s, true, "0.30", "0.10", "0.05"); }
+void BM_PassTot_030(benchmark::State &s) { pass(s, false, "0.30", "0.10", "0.30", "0.12"); }
+void BM_PassTot_045(benchmark::State &s) { pass(s, false, "0.45", "0.10", "0.30", "0.05"); }
+void BM_PassMot_050(benchmark::State &s) { pass(s, true, "0.50", "0.05", "0.30", "0.00"); }
+void BM_PassMot_030(benchmark::State &s) { pass(s, true, "0.30", "0.05", "0.20", "0.05"); }
 
 BENCHMARK(BM_PassTot_030)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PassTot_045)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -77,7 +79,8 @@ BENCHMARK(BM_PassMot_030)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // The making of one balanced table (what the first pass with a new radius adds): a radius
 // each time, so that none comes from the store.
 void BM_BalancedTableFirstUse(benchmark::State &state) {
-  double r = 0.2;
+  // Across runs and repetitions as well.
+  static double r = 0.2;
   for (auto _ : state) {
     r += 1e-9;
     benchmark::DoNotOptimize(balancedTable(r, false));
