@@ -202,9 +202,10 @@ int main(int argc, char *argv[]) {
   }
   // The balanced pressure ticked beside 面圧考慮: a smaller tool on top reaching past the edge
   // (TOT 0.30, a W stroke) polished and averaged; the figure window says which pressure ran.
-  for (const auto &[box, text] : {std::pair{Main::Text17, "0.30"}, std::pair{Main::Text11, "0.15"},
-                                  std::pair{Main::Text6, "0.30"}, std::pair{Main::Text12, "4"},
-                                  std::pair{Main::Text8, "0.00"}, std::pair{Main::Text13, "22.5"}}) {
+  for (const auto &[box, text] :
+       {std::pair{Main::Text17, "0.30"}, std::pair{Main::Text11, "0.15"},
+        std::pair{Main::Text6, "0.30"}, std::pair{Main::Text12, "4"},
+        std::pair{Main::Text8, "0.00"}, std::pair{Main::Text13, "22.5"}}) {
     ws.main.setText(box, text);
   }
   ws.main.setChecked(Main::Option2, true);
