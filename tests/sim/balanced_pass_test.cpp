@@ -97,5 +97,26 @@ TEST_F(BalancedPass, RadiusWithoutABuiltInTablePolishesUnderTheBalancedModel) {
   EXPECT_GT(*std::max_element(ws.grid.removal.values.begin(), ws.grid.removal.values.end()), 0.0);
 }
 
+// The tool wholly off the mirror all along its stroke: no contact, so no removal and no message,
+// under either arrangement.
+TEST_F(BalancedPass, ToolOffTheMirrorRemovesNothing) {
+  for (bool mot : {true, false}) {
+    setDefaults();
+    ws.main.setChecked(Main::Check1, true);
+    ws.main.setChecked(Main::PressureModel, true);
+    ws.main.setChecked(mot ? Main::Option1 : Main::Option2, true);
+    ws.main.setText(Main::Text17, "0.30");
+    ws.main.setText(Main::Text11, "0.02");
+    ws.main.setText(Main::Text6, "0.02");
+    ws.main.setText(Main::Text8, "0.85");
+    ui.messages.clear();
+    EXPECT_TRUE(runPolishing(ws)) << mot;
+    EXPECT_TRUE(ui.messages.empty()) << mot;
+    for (double v : ws.grid.removal.values) {
+      ASSERT_EQ(v, 0.0) << mot;
+    }
+  }
+}
+
 } // namespace
 } // namespace polishsim
