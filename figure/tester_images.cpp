@@ -171,11 +171,11 @@ std::optional<std::string> checkTesterSetup(const TesterSetup &s) {
   if (!std::isfinite(s.linesPerInch) || s.linesPerInch <= 0) {
     return "  格子の線数（本/インチ）は 0 より大きい数値にしてください。";
   }
-  if (!std::isfinite(s.offset) || s.offset <= -2 * s.fNumber * s.diameter) {
-    return "  "
-           "格子（ナイフ）の位置は、曲率中心からのずれ（mm、外側が正）を、鏡より先になる数値で入れ"
-           "て"
-           "ください。";
+  if (!std::isfinite(s.offset)) {
+    return "  格子（ナイフ）の位置（mm）を数値で入れてください。";
+  }
+  if (s.offset <= -2 * s.fNumber * s.diameter) {
+    return "  格子（ナイフ）の位置が鏡の面より後ろになります。";
   }
   if (!std::isfinite(s.sourceSize) || s.sourceSize < 0) {
     return "  光源の大きさは 0 以上の数値（mm）にしてください。";
