@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,6 +27,7 @@
 #include "ui/measured_import_dialog.h"
 #include "ui/plan_window.h"
 #include "ui/stroke_window.h"
+#include "ui/tester_panel.h"
 
 namespace {
 
@@ -239,6 +241,24 @@ int main(int argc, char *argv[]) {
     // The figure window: the measured mirror before polishing and the prediction after.
     measured.showFigureWindow();
     ok = save(measured.figureWindow(), folder, QStringLiteral("figure-measured.png")) && ok;
+    // The tester pictures below it, with a "photo": the predicted Ronchigram, blurred as a
+    // camera at the test stand would show it.
+    if (auto *show =
+            measured.figureWindow()->findChild<QPushButton *>(QStringLiteral("FigureShowTester"))) {
+      show->setChecked(true);
+      auto *panel = measured.figureWindow()->findChild<polishsim::TesterPanel *>();
+      QTemporaryDir photoFolder;
+      const QImage sharp =
+          panel->picture(polishsim::TesterView::Ronchigram, polishsim::TesterPanel::Column::After);
+      const QString photo = photoFolder.path() + QStringLiteral("/photo.png");
+      sharp.scaled(sharp.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+          .scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+          .save(photo);
+      ok = panel->loadPhoto(photo) && ok;
+      measured.figureWindow()->resize(980, 1000);
+      settle(200);
+      ok = save(measured.figureWindow(), folder, QStringLiteral("figure-tester.png")) && ok;
+    }
     // How to write the file (the import button's right-click menu).
     polishsim::showMeasuredImportHelp(&measured);
     ok = save(measured.findChild<QWidget *>(QStringLiteral("MeasuredImportHelp")), folder,

@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "app/result_files.h"
+#include "app/session_tester.h"
 #include "common/safe_write.h"
-#include "figure/figure_report.h"
-#include "figure/tester_report.h"
-#include "surface/curvature.h"
+#include "figure/figure_settings.h"
 
 namespace polishsim::batch {
 namespace {
@@ -44,19 +43,13 @@ void runTesterStep(Session &session, const BatchStep &step, BatchTesterState &st
   const double offset = number(step.textX);
   const double lines = ronchi ? number(step.textY) : 100.0;
   const double source = !ronchi && !step.textY.empty() ? number(step.textY) : 0.1;
-  const TesterSetupResult setup = testerSetup(figureInputs(ws), offset, lines, source);
-  if (setup.problem) {
-    ws.ui.message(*setup.problem);
+  const SessionTester tester = sessionTester(session, offset, lines, source, 0);
+  if (tester.problem) {
+    ws.ui.message(*tester.problem);
     return;
   }
-  const TesterSurfaces surfaces =
-      testerSurfaces(ws, session.surfaceState(), session.measuredHeights());
-  if (!surfaces.before) {
-    ws.ui.message(conicParameterProblem(ws.main).value_or(
-        "  面の高さに数値でない値があるため、面精度を計算できません。"));
-    return;
-  }
-  if (const auto note = testerNote(setup.setup)) {
+  const TesterSurfaces &surfaces = tester.surfaces;
+  if (const auto note = testerNote(tester.setup)) {
     ws.ui.notice(*note);
   }
   std::vector<const FigureHeights *> shown{&*surfaces.before};
@@ -64,10 +57,10 @@ void runTesterStep(Session &session, const BatchStep &step, BatchTesterState &st
     shown.push_back(&*surfaces.after);
   }
   const TesterView view = ronchi ? TesterView::Ronchigram : TesterView::Shadowgram;
-  RasterCanvas picture = testerPicture(view, shown, setup.setup, kTesterPictureHeight);
+  RasterCanvas picture = testerPicture(view, shown, tester.setup, kTesterPictureHeight);
   if (ronchi) {
     state.ronchi = std::move(picture);
-    state.ronchiJson = ronchiJson(surfaces, setup.setup);
+    state.ronchiJson = ronchiJson(surfaces, tester.setup);
   } else {
     state.foucault = std::move(picture);
   }
