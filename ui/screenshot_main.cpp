@@ -20,6 +20,9 @@
 #include <iterator>
 #include <utility>
 
+#include "plan/plan_report.h"
+#include "plan/plan_run.h"
+#include "plan/plan_settings.h"
 #include "qtsupport/translation.h"
 #include "ui/figure_window.h"
 #include "ui/form_binder.h"
@@ -241,8 +244,23 @@ int main(int argc, char *argv[]) {
     // The figure window: the measured mirror before polishing and the prediction after.
     measured.showFigureWindow();
     ok = save(measured.figureWindow(), folder, QStringLiteral("figure-measured.png")) && ok;
-    // The tester pictures below it, with a "photo": the predicted Ronchigram, blurred as a
-    // camera at the test stand would show it.
+    // The tester pictures below it after the one-stroke plan was carried out, with a "photo":
+    // the predicted Ronchigram, blurred as a camera at the test stand would show it.
+    polishsim::UnitProfileCache cache;
+    const polishsim::PlanRequest request = polishsim::readPlanRequest(measured.session().ws());
+    const std::optional<polishsim::PlanOutcome> plans =
+        request.problem.empty() ? polishsim::makePlans(request, cache) : std::nullopt;
+    if (plans && plans->problem.empty() && !plans->plans.empty()) {
+      const auto problem = polishsim::carryOutPlan(
+          measured.session().ws(), measured.session().surfaceState(),
+          polishsim::planStrokes(plans->plans.front(), plans->candidates), plans->sampling);
+      ok = !problem && ok;
+      measured.refreshCanvases();
+      measured.figureWindow()->refresh();
+    } else {
+      std::fprintf(stderr, "no plan for the measured mirror\n");
+      ok = false;
+    }
     if (auto *show =
             measured.figureWindow()->findChild<QPushButton *>(QStringLiteral("FigureShowTester"))) {
       show->setChecked(true);
