@@ -49,6 +49,9 @@ constexpr int kTableSteps = 4096;
 constexpr int kScanSteps = 4000;
 // Sub-samples per pixel along x and along y.
 constexpr int kSuper = 4;
+// At most this many band edges on one side: bands finer than this are far below a picture's
+// pixels and a reading's sense (a plane far from R, a grating of absurd density).
+constexpr std::size_t kMaxEdges = 20000;
 
 constexpr Rgb kLight{238, 236, 226};
 constexpr Rgb kDark{10, 10, 12};
@@ -134,6 +137,9 @@ std::vector<double> edgesOnSide(const FigureHeights &h, const Geometry &g, doubl
       // Every band edge X = (2j + 1) p / 4 passed between r0 and r1, each refined by bisection.
       const double lo = std::min(b0, b1);
       const double hi = std::max(b0, b1);
+      if (!(hi - lo < static_cast<double>(kMaxEdges - edges.size()))) {
+        break;
+      }
       std::vector<double> found;
       for (double b = lo; b < hi; ++b) {
         const double level = (b + 0.5) * g.period / 2;

@@ -224,7 +224,8 @@ void TesterPanel::refresh() {
   const double lines = boxNumber(m_lines);
   const double source = boxNumber(m_sourceSize);
   const double obstruction = boxNumber(m_obstruction) / 100;
-  SessionTester tester = sessionTester(m_session, boxNumber(m_offset), lines, source, obstruction);
+  const SessionTester tester =
+      sessionTester(m_session, boxNumber(m_offset), lines, source, obstruction);
   m_sourceKind->setText(tester.setup.fixedSource ? tr("固定光源（R）") : tr("移動光源"));
   std::optional<std::string> problem = tester.problem;
   const SessionTester knife = sessionTester(m_session, knifeOffset(), lines, source, obstruction);
@@ -237,7 +238,7 @@ void TesterPanel::refresh() {
     return;
   }
   m_message->hide();
-  m_surfaces = std::move(tester.surfaces);
+  m_surfaces = tester.surfaces;
   m_setup = tester.setup;
   m_knifeSetup = knife.setup;
   // A measured mirror that is still the surface before polishing is shown once, as before.

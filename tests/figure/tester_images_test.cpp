@@ -309,6 +309,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadSetup{"obstruction 1", with([](TesterSetup &s) { s.obstruction = 1; })},
         BadSetup{"no diameter", with([](TesterSetup &s) { s.diameter = 0; })}));
 
+// Set-ups at the ends of the number range are drawn without a hang: the band edges are bounded.
+TEST(TesterExtremes, FinishWithBoundedEdges) {
+  const FigureHeights sphere = ExactConic{1, 2000}.heights();
+  for (const double lines : {1e-300, 1e6, 1e300}) {
+    for (const double offset : {-1999.999, 1e12, 1e300}) {
+      TesterSetup s;
+      s.fNumber = 5;
+      s.offset = offset;
+      s.linesPerInch = lines;
+      ASSERT_FALSE(checkTesterSetup(s));
+      const RonchiBandEdges e = ronchiBandEdges(sphere, s);
+      EXPECT_LE(e.plus.size(), 20000U) << lines << ' ' << offset;
+      RasterCanvas canvas(21, 21, kTesterBackground);
+      drawTesterView(canvas, 0, 0, 21, TesterView::Ronchigram, sphere, s);
+      drawTesterView(canvas, 0, 0, 21, TesterView::Shadowgram, sphere, s);
+    }
+  }
+}
+
 TEST(TesterSetupCheck, DefaultsAndOffsetZeroAreDrawn) {
   TesterSetup s;
   EXPECT_FALSE(checkTesterSetup(s));

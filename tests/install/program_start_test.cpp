@@ -319,8 +319,9 @@ TEST(BatchJson, EveryFileCarriesTheVersionMembers) {
       QStringLiteral(POLISHSIM_BATCH),
       {QStringLiteral("--data"), QString::fromStdString((folder.path() / "data").string()),
        QStringLiteral("--set"), QStringLiteral("RP_FLG=0"), QStringLiteral("--set"),
-       QStringLiteral("PLAN_K=1"), QStringLiteral("--run"), QStringLiteral("all,figure,plan,ronchi:-5:100"),
-       QStringLiteral("--out"), QString::fromStdString(out.string())});
+       QStringLiteral("PLAN_K=1"), QStringLiteral("--run"),
+       QStringLiteral("all,figure,plan,ronchi:-5:100"), QStringLiteral("--out"),
+       QString::fromStdString(out.string())});
   ASSERT_EQ(run.status, 0) << run.err.toStdString();
   int files = 0;
   for (const auto &entry : fs::directory_iterator(out)) {

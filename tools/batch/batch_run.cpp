@@ -215,10 +215,9 @@ void runStep(Session &session, BatchUi &ui, const BatchStep &step,
   case StepKind::Plan:
   case StepKind::PlanFile:
   case StepKind::RunPlan:
-    break; // runPlanStep
   case StepKind::Ronchi:
   case StepKind::Foucault:
-    break; // runTesterStep
+    break; // runPlanStep, runTesterStep
   case StepKind::Import:
     session.importMeasured(std::filesystem::path(step.file));
     break;
