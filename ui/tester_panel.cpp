@@ -270,8 +270,9 @@ void TesterPanel::refresh() {
   }
   m_drawn = true;
   // Where the knife stands (the automatic place told), and what a sphere shows at R.
-  QString text =
-      tr("ナイフは R %1 mm、+x（右）から").arg(QString::number(m_knifeSetup.offset, 'f', 3));
+  const double at = m_knifeSetup.offset;
+  QString text = tr("ナイフは R %1 mm、+x（右）から")
+                     .arg((at > 0 ? QStringLiteral("+") : QString()) + QString::number(at, 'f', 3));
   if (m_knife->text().trimmed().isEmpty()) {
     text += tr("（目標の 70 % ゾーンの焦点）");
   }
