@@ -106,6 +106,8 @@ TesterPanel::TesterPanel(Session &session, QWidget *parent) : QWidget(parent), m
   m_photoLabel->setAlignment(Qt::AlignCenter);
   m_photoLabel->setStyleSheet(QStringLiteral("color: #666;"));
   grid->addWidget(m_photoLabel, 1, 5);
+  // The room left over goes to the right of the photo, the row names stay beside the pictures.
+  grid->setColumnStretch(6, 1);
 
   m_loadPhoto = new QPushButton(this);
   m_loadPhoto->setObjectName(QStringLiteral("TesterLoadPhoto"));
