@@ -25,8 +25,9 @@
 // A zone reflects its rays back through the axis point its normal meets, when the source is
 // there: with a moving source, TA = 0 for the zone of radius h when the plane stands at its
 // normal foot, for a paraboloid z + r / m = R + h² / 2R, so h² / 2R outside R (the Foucault
-// reading of the zone). With the source fixed at R, 1 mm more of the normal foot turns the ray
-// by twice the angle and the zone's rays meet the axis at about R + 2 · h² / 2R = R + h² / R.
+// reading of the zone). With the source fixed at R, a zone whose normal meets the axis δ beyond
+// R sends its rays back on the far side of the normal at the same angle, to about R + 2δ on the
+// axis: the paraboloid's zone h comes to focus at R + h² / R.
 //
 // Ronchi: the grating's rulings run parallel to y with a line (opaque) centred on the axis,
 // period p = 25.4 / LPI: a ray meeting the plane at x = X is stopped when X lies within p / 4 of
@@ -37,8 +38,10 @@
 // Foucault: the knife's edge lies on the axis in the plane and its blade covers X > 0 (it comes
 // in from +x). The source of diameter σ is imaged about the ray's point X with magnification −1
 // (a disc of diameter σ); the point of the mirror shows the part of that disc left of the edge.
-// Inside a zone's focus its rays have crossed the axis before the knife: +x is lit, −x dark;
-// outside the focus the other way round.
+// A zone focused nearer the mirror than the knife has its rays cross the axis before the knife:
+// its +x side is lit, its −x side dark; a zone focused beyond the knife the other way round.
+// With the knife at a paraboloid's zone h the zones inside h are lit on +x, those outside on −x;
+// a sphere, one focus, is lit on one side all over (−x with the knife inside R).
 namespace polishsim {
 namespace {
 
