@@ -2,6 +2,7 @@
 
 // The tester panel of the figure window: the pictures of the session's surfaces, its boxes, the
 // photo beside them with its blink, the PNG export.
+#include <QCheckBox>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -73,6 +74,33 @@ TEST_F(TesterPanelTest, ShowsTheSurfacesAndFollowsAPolish) {
   type(panel, "TesterOffset", QStringLiteral("8"));
   EXPECT_EQ(panel->picture(TesterView::Ronchigram, Column::Before),
             expected(TesterView::Ronchigram, *after.surfaces.before, 8));
+}
+
+// A measured mirror is the surface before polishing, shown once; once re-polishing is off and
+// the surface before is the conic again, the measured mirror gets its own column.
+TEST_F(TesterPanelTest, MeasuredMirrorColumn) {
+  TesterPanel *panel = open();
+  ASSERT_NE(panel, nullptr);
+  const QString file = data.path() + QStringLiteral("/mirror.txt");
+  QFile readings(file);
+  ASSERT_TRUE(readings.open(QIODevice::WriteOnly));
+  readings.write("format = foucault\ndiameter = 150.876\nradius = 1216.152\nsource = moving\n"
+                 "0 20.066 -1.8669\n20.066 40.894 -1.6002\n40.894 55.118 -1.1684\n"
+                 "55.118 66.04 -0.6858\n66.04 75.438 -0.1651\n");
+  readings.close();
+  ASSERT_TRUE(window->importMeasuredMirror(file));
+  ASSERT_TRUE(window->session().measuredHeights());
+  EXPECT_EQ(panel->columns(), (std::vector<Column>{Column::Before, Column::Target}));
+  const QImage measured = panel->picture(TesterView::Ronchigram, Column::Before);
+  auto *repolish = control<QCheckBox>(Main::Check6);
+  ASSERT_TRUE(repolish->isChecked());
+  QTest::mouseClick(repolish, Qt::LeftButton);
+  ASSERT_FALSE(ws().main.checked(Main::Check6));
+  QTest::mouseClick(control<QPushButton>(Main::Command24), Qt::LeftButton);
+  EXPECT_EQ(panel->columns(),
+            (std::vector<Column>{Column::Before, Column::After, Column::Measured, Column::Target}));
+  EXPECT_EQ(panel->picture(TesterView::Ronchigram, Column::Measured), measured);
+  EXPECT_NE(panel->picture(TesterView::Ronchigram, Column::Before), measured);
 }
 
 TEST_F(TesterPanelTest, BadBoxesShowAMessageAndKeepThePictures) {
