@@ -9,6 +9,9 @@
 #include <limits>
 #include <numbers>
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 // The geometry of the test at the centre of curvature, in the meridional plane through the
 // axis and the point of the mirror (the source is on the axis, so a reflected ray stays in it):
 // the mirror's vertex at the origin, z along the axis towards the centre of curvature, a point P
@@ -231,39 +234,55 @@ void drawTesterView(RasterCanvas &canvas, int left, int top, int size, TesterVie
   const double mmPerPixel = g.rim / half;
   const double rim2 = g.rim * g.rim;
   const double inner2 = g.inner * g.inner;
-  for (int j = 0; j < size; ++j) {
-    for (int i = 0; i < size; ++i) {
-      double sum = 0;
-      int inside = 0;
-      for (int b = 0; b < kSuper; ++b) {
-        for (int a = 0; a < kSuper; ++a) {
-          const double x = (i + (a + 0.5) / kSuper - half) * mmPerPixel;
-          const double y = (half - (j + (b + 0.5) / kSuper)) * mmPerPixel;
-          const double r2 = x * x + y * y;
-          if (r2 > rim2 || r2 < inner2) {
-            continue;
-          }
-          ++inside;
-          const double r = std::sqrt(r2);
-          const double ta = aberrationAt(r);
-          const double X = r > 0 ? ta * x / r : 0.0;
-          if (!std::isfinite(X)) {
-            continue; // a ray that never reaches the plane stays dark
-          }
-          if (view == TesterView::Ronchigram) {
-            const double u = X / g.period;
-            sum += std::abs(u - std::nearbyint(u)) < 0.25 ? 0.0 : 1.0;
-          } else {
-            sum += knifeTransmission(X, g.halfSource);
+  // Brightness and disc coverage of every pixel, rows in parallel; blended into the canvas after.
+  const auto count = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
+  std::vector<double> brightness(count, 0.0);
+  std::vector<int> covered(count, 0);
+  tbb::parallel_for(tbb::blocked_range<int>(0, size), [&](const tbb::blocked_range<int> &rows) {
+    for (int j = rows.begin(); j < rows.end(); ++j) {
+      for (int i = 0; i < size; ++i) {
+        double sum = 0;
+        int inside = 0;
+        for (int b = 0; b < kSuper; ++b) {
+          for (int a = 0; a < kSuper; ++a) {
+            const double x = (i + (a + 0.5) / kSuper - half) * mmPerPixel;
+            const double y = (half - (j + (b + 0.5) / kSuper)) * mmPerPixel;
+            const double r2 = x * x + y * y;
+            if (r2 > rim2 || r2 < inner2) {
+              continue;
+            }
+            ++inside;
+            const double r = std::sqrt(r2);
+            const double ta = aberrationAt(r);
+            const double X = r > 0 ? ta * x / r : 0.0;
+            if (!std::isfinite(X)) {
+              continue; // a ray that never reaches the plane stays dark
+            }
+            if (view == TesterView::Ronchigram) {
+              const double u = X / g.period;
+              sum += std::abs(u - std::nearbyint(u)) < 0.25 ? 0.0 : 1.0;
+            } else {
+              sum += knifeTransmission(X, g.halfSource);
+            }
           }
         }
+        const auto k = static_cast<std::size_t>(j) * static_cast<std::size_t>(size) +
+                       static_cast<std::size_t>(i);
+        covered[k] = inside;
+        brightness[k] = inside > 0 ? sum / inside : 0.0;
       }
-      constexpr int kSamples = kSuper * kSuper;
-      if (inside == 0) {
+    }
+  });
+  constexpr int kSamples = kSuper * kSuper;
+  for (int j = 0; j < size; ++j) {
+    for (int i = 0; i < size; ++i) {
+      const auto k = static_cast<std::size_t>(j) * static_cast<std::size_t>(size) +
+                     static_cast<std::size_t>(i);
+      if (covered[k] == 0) {
         continue;
       }
-      const Rgb lit = grey(sum / inside);
-      const double w = static_cast<double>(inside) / kSamples;
+      const Rgb lit = grey(brightness[k]);
+      const double w = static_cast<double>(covered[k]) / kSamples;
       auto blend = [w](std::uint8_t fg, std::uint8_t bg) {
         return static_cast<std::uint8_t>(std::lround(fg * w + bg * (1 - w)));
       };
