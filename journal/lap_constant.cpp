@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include <Eigen/Dense>
+#include <nlohmann/json.hpp>
 
 #include "common/polish_grid.h"
 #include "plan/average_peak.h"
@@ -47,8 +49,7 @@ RadialArray withoutPistonFocus(const RadialArray &v) {
   const Eigen::Vector2d x = a.colPivHouseholderQr().solve(b);
   RadialArray out{};
   for (int n = 0; n < kRadialSamples; ++n) {
-    out[static_cast<std::size_t>(n)] =
-        v[static_cast<std::size_t>(n)] - x(0) - x(1) * n * n / 1e4;
+    out[static_cast<std::size_t>(n)] = v[static_cast<std::size_t>(n)] - x(0) - x(1) * n * n / 1e4;
   }
   return out;
 }
@@ -257,7 +258,8 @@ CycleRemoval cycleRemoval(const CandidateStroke &c, int polishStep, int averageS
     out.problem = *problem;
     return out;
   }
-  const auto average = std::make_unique<AverageRowAndPeak>(averagedRowAndPeak(*removal, averageStep));
+  const auto average =
+      std::make_unique<AverageRowAndPeak>(averagedRowAndPeak(*removal, averageStep));
   const double copies = static_cast<double>(359 / averageStep + 1);
   for (int n = 0; n < kRadialSamples; ++n) {
     out.perCycle[static_cast<std::size_t>(n)] =
@@ -465,9 +467,11 @@ Calibration calibrate(const Project &p, int polishStep, int averageStep) {
   // within two standard errors of nothing, nor readings that changed less than their noise.
   const bool noiseOnly = readingsOnly && bb <= rowsCount - 2.0 * static_cast<double>(rows.size());
   if (noiseOnly || std::fabs(kappa) < 2 * out.stdErrNmPerM) {
-    out.problem = "  測定された変化はテストの誤差の範囲内です（κ = " +
-                  std::to_string(kappa) + " ± " + std::to_string(out.stdErrNmPerM) +
-                  " nm/m）。ラップ定数はまだ求められません。作業を長くするか、測定を重ねてください。";
+    char estimate[64];
+    std::snprintf(estimate, sizeof estimate, "%.2g ± %.2g", kappa, out.stdErrNmPerM);
+    out.problem =
+        std::string("  測定された変化はテストの誤差の範囲内です（κ = ") + estimate +
+        " nm/m）。ラップ定数はまだ求められません。作業を長くするか、測定を重ねてください。";
     return out;
   }
   out.kappaNmPerM = kappa;
@@ -528,6 +532,28 @@ std::optional<double> minutesForDepth(const CycleRemoval &c, double kappaNmPerM,
     return std::nullopt;
   }
   return depthNm / perMinute;
+}
+
+std::string calibrationJson(const Calibration &c) {
+  using Json = nlohmann::ordered_json;
+  Json j;
+  j["kappaNmPerM"] = c.kappaNmPerM ? Json(*c.kappaNmPerM) : Json(nullptr);
+  j["kappaStdErr"] = c.kappaNmPerM ? Json(c.stdErrNmPerM) : Json(nullptr);
+  j["explainedFraction"] = c.kappaNmPerM ? Json(c.explainedFraction) : Json(nullptr);
+  j["sampling"] = {{"E", c.polishStep}, {"a", c.averageStep}};
+  Json pairs = Json::array();
+  for (const PairFit &f : c.pairs) {
+    pairs.push_back({{"fromTest", f.fromTest},
+                     {"toTest", f.toTest},
+                     {"sessions", f.sessions},
+                     {"comparedAs", f.readings ? "readings" : "profile"},
+                     {"predictedChangeRmsNm", f.predictedChangeRmsNm},
+                     {"measuredChangeRmsNm", f.measuredChangeRmsNm},
+                     {"residualRmsNm", f.residualRmsNm}});
+  }
+  j["pairs"] = pairs;
+  j["problem"] = c.problem.empty() ? Json(nullptr) : Json(c.problem);
+  return j.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
 } // namespace polishsim::journal

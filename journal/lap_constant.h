@@ -102,4 +102,10 @@ Prediction predictAfter(const Project &p, const std::optional<SessionEntry> &nex
 std::optional<double> minutesForDepth(const CycleRemoval &c, double kappaNmPerM,
                                       double cyclesPerMinute, double diameterMm, double depthNm);
 
+// The calibration as a JSON object (without version members): kappaNmPerM, kappaStdErr,
+// explainedFraction (null without a κ), sampling {E, a}, pairs [{fromTest, toTest, sessions,
+// comparedAs, predictedChangeRmsNm, measuredChangeRmsNm, residualRmsNm}] and problem (null when
+// a κ was found).
+std::string calibrationJson(const Calibration &c);
+
 } // namespace polishsim::journal

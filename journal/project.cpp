@@ -242,7 +242,8 @@ const std::string &entryTime(const JournalEntry &e) {
 }
 
 std::optional<std::string> timeProblem(std::string_view t) {
-  const std::string bad = "  日時は 2026-12-30T14:05 の形で書いてください（" + std::string(t) + "）。";
+  const std::string bad =
+      "  日時は 2026-12-30T14:05 の形で書いてください（" + std::string(t) + "）。";
   if (t.size() != 10 && t.size() != 16 && t.size() != 19) {
     return bad;
   }
@@ -358,7 +359,8 @@ ProjectRead parseProject(std::string_view bytes) {
   ProjectRead out;
   const Json j = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (j.is_discarded()) {
-    out.problem = "  プロジェクトファイルとして読めません（JSON の形が壊れているか、途中で切れています）。";
+    out.problem =
+        "  プロジェクトファイルとして読めません（JSON の形が壊れているか、途中で切れています）。";
     return out;
   }
   if (!j.is_object() || !j.contains("kind") || j["kind"] != kProjectKind) {
@@ -414,7 +416,8 @@ ProjectRead parseProject(std::string_view bytes) {
     if (!lap->is_object() || !r.number(*lap, "kappaNmPerM", l.kappaNmPerM) ||
         !r.optionalNumber(*lap, "stdErrNmPerM", l.stdErrNmPerM) ||
         !r.boolean(*lap, "typed", l.typed)) {
-      out.problem = r.problem.empty() ? "  プロジェクトの lapConstant が正しくありません。" : r.problem;
+      out.problem =
+          r.problem.empty() ? "  プロジェクトの lapConstant が正しくありません。" : r.problem;
       return out;
     }
     const auto sampling = lap->find("sampling");

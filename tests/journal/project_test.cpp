@@ -88,7 +88,8 @@ TEST(ProjectFile, RefusesWhatIsNotAWholeProjectOfThisVersion) {
   const BadProject cases[] = {
       {"empty", "", "JSON"},
       {"truncated", whole.substr(0, whole.size() / 2), "JSON"},
-      {"another JSON file", R"({"formatVersion": 1, "journal": []})", "プロジェクトファイルではありません"},
+      {"another JSON file", R"({"formatVersion": 1, "journal": []})",
+       "プロジェクトファイルではありません"},
       {"an array", "[1, 2]", "プロジェクトファイルではありません"},
       {"newer format", sampleWith("\"formatVersion\": 1", "\"formatVersion\": 7"), "形式 7"},
       {"version as text", sampleWith("\"formatVersion\": 1", "\"formatVersion\": \"1\""),
@@ -125,8 +126,9 @@ TEST(ProjectFile, EntriesGoInTimeOrderAndOutOfOrderJournalsAreNotSaved) {
   EXPECT_EQ(entryTime(p.journal[2]), "2026-12-02T10:10");
   EXPECT_FALSE(projectProblem(p));
 
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("polishsim-project-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  const auto dir =
+      std::filesystem::temp_directory_path() /
+      ("polishsim-project-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::filesystem::create_directories(dir);
   const auto file = dir / "mirror.polishsim";
   ASSERT_TRUE(saveProject(file, p).ok());
