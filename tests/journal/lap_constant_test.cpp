@@ -169,3 +169,21 @@ TEST(Minutes, GiveTheDepthAskedForAtTheDeepestPoint) {
 
 } // namespace
 } // namespace polishsim::journal
+
+namespace polishsim::journal {
+namespace {
+
+// The constructed journal in examples/ (readings with 0.01 mm errors around a session on a lap
+// of 12 nm/m) gives back its lap constant within two of its standard errors.
+TEST(ExampleJournal, GivesBackItsLapConstant) {
+  const ProjectRead p = readProject(POLISHSIM_SOURCE_DIR "/examples/journal/mirror.polishsim");
+  ASSERT_TRUE(p.project) << p.problem;
+  const Calibration c = calibrate(*p.project);
+  ASSERT_TRUE(c.kappaNmPerM) << c.problem;
+  EXPECT_NEAR(*c.kappaNmPerM, 12.0, 2 * c.stdErrNmPerM);
+  ASSERT_TRUE(p.project->lap);
+  EXPECT_DOUBLE_EQ(p.project->lap->kappaNmPerM, *c.kappaNmPerM);
+}
+
+} // namespace
+} // namespace polishsim::journal
