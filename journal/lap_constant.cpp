@@ -320,7 +320,8 @@ JournalPairs pairsOf(const Project &p) {
     if (const auto *t = std::get_if<TestEntry>(&p.journal[k])) {
       TestRead read = readTest(*t);
       if (!read.test) {
-        out.problem = "  記録 " + std::to_string(k + 1) + " の測定が読めません。\n" + read.problem;
+        out.problem =
+            "  記録 " + std::to_string(k + 1) + " の測定が読めません。" + "\n" + read.problem;
         return out;
       }
       out.tests[k] = std::move(read.test);

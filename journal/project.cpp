@@ -18,6 +18,22 @@ using Json = nlohmann::ordered_json;
 
 bool positiveFinite(double v) { return std::isfinite(v) && v > 0; }
 
+// "  記録 N：" and the problem of that entry.
+std::string entryProblem(std::size_t index, std::string_view problem) {
+  while (problem.starts_with(' ')) {
+    problem.remove_prefix(1);
+  }
+  return "  記録 " + std::to_string(index + 1) + "：" + std::string(problem);
+}
+
+std::string missing(std::string_view key) {
+  return "  プロジェクトに " + std::string(key) + " がありません。";
+}
+
+std::string notValid(std::string_view key) {
+  return "  プロジェクトの " + std::string(key) + " が正しくありません。";
+}
+
 bool digits(std::string_view s, std::size_t from, std::size_t count) {
   if (from + count > s.size()) {
     return false;
@@ -47,7 +63,7 @@ public:
   bool number(const Json &obj, const char *key, double &out, bool required = true) {
     const auto it = obj.find(key);
     if (it == obj.end()) {
-      return !required || fail(std::string("  プロジェクトに ") + key + " がありません。");
+      return !required || fail(missing(key));
     }
     if (!it->is_number()) {
       return fail(std::string("  プロジェクトの ") + key + " が数ではありません。");
@@ -76,7 +92,7 @@ public:
   bool integer(const Json &obj, const char *key, int &out) {
     const auto it = obj.find(key);
     if (it == obj.end()) {
-      return fail(std::string("  プロジェクトに ") + key + " がありません。");
+      return fail(missing(key));
     }
     if (!it->is_number_integer()) {
       return fail(std::string("  プロジェクトの ") + key + " が整数ではありません。");
@@ -102,7 +118,7 @@ public:
     const auto it = obj.find(key);
     if (it == obj.end()) {
       out.clear();
-      return !required || fail(std::string("  プロジェクトに ") + key + " がありません。");
+      return !required || fail(missing(key));
     }
     if (!it->is_string()) {
       return fail(std::string("  プロジェクトの ") + key + " が文字列ではありません。");
@@ -160,9 +176,8 @@ public:
   }
 
   bool entry(const Json &e, std::size_t index, JournalEntry &out) {
-    const std::string where = "  記録 " + std::to_string(index + 1) + "：";
     if (!e.is_object()) {
-      return fail(where + "オブジェクトではありません。");
+      return fail(entryProblem(index, "オブジェクトではありません。"));
     }
     std::string type;
     std::string time;
@@ -171,7 +186,7 @@ public:
       return false;
     }
     if (auto p = timeProblem(time)) {
-      return fail(where + *p);
+      return fail(entryProblem(index, *p));
     }
     if (type == "test") {
       TestEntry t;
@@ -201,12 +216,12 @@ public:
         return false;
       }
       if (auto p = sessionProblem(s.minutes, s.cyclesPerMinute)) {
-        return fail(where + *p);
+        return fail(entryProblem(index, *p));
       }
       out = std::move(s);
       return true;
     }
-    return fail(where + "type は test か session です（" + type + "）。");
+    return fail(entryProblem(index, "type は test か session です（" + type + "）。"));
   }
 };
 
@@ -286,7 +301,7 @@ std::optional<std::string> projectProblem(const Project &p) {
   for (std::size_t k = 0; k < p.journal.size(); ++k) {
     const std::string &t = entryTime(p.journal[k]);
     if (auto problem = timeProblem(t)) {
-      return "  記録 " + std::to_string(k + 1) + "：" + *problem;
+      return entryProblem(k, *problem);
     }
     if (k > 0 && t < entryTime(p.journal[k - 1])) {
       return "  記録 " + std::to_string(k + 1) + " の日時（" + t + "）が前の記録（" +
@@ -294,7 +309,7 @@ std::optional<std::string> projectProblem(const Project &p) {
     }
     if (const auto *s = std::get_if<SessionEntry>(&p.journal[k])) {
       if (auto problem = sessionProblem(s->minutes, s->cyclesPerMinute)) {
-        return "  記録 " + std::to_string(k + 1) + "：" + *problem;
+        return entryProblem(k, *problem);
       }
     }
   }
@@ -386,7 +401,7 @@ ProjectRead parseProject(std::string_view bytes) {
   Project p;
   const auto mirror = j.find("mirror");
   if (mirror == j.end() || !mirror->is_object()) {
-    out.problem = "  プロジェクトに mirror がありません。";
+    out.problem = missing("mirror");
     return out;
   }
   if (!r.number(*mirror, "diameterMm", p.mirror.diameterMm) ||
@@ -399,7 +414,7 @@ ProjectRead parseProject(std::string_view bytes) {
   const auto settings = j.find("settings");
   if (settings != j.end()) {
     if (!settings->is_object()) {
-      out.problem = "  プロジェクトの settings が正しくありません。";
+      out.problem = notValid("settings");
       return out;
     }
     for (const auto &[key, value] : settings->items()) {
@@ -416,22 +431,22 @@ ProjectRead parseProject(std::string_view bytes) {
     if (!lap->is_object() || !r.number(*lap, "kappaNmPerM", l.kappaNmPerM) ||
         !r.optionalNumber(*lap, "stdErrNmPerM", l.stdErrNmPerM) ||
         !r.boolean(*lap, "typed", l.typed)) {
-      out.problem =
-          r.problem.empty() ? "  プロジェクトの lapConstant が正しくありません。" : r.problem;
+      out.problem = r.problem.empty() ? notValid("lapConstant") : r.problem;
       return out;
     }
     const auto sampling = lap->find("sampling");
     if (sampling == lap->end() || !sampling->is_object() ||
         !r.integer(*sampling, "E", l.polishStep) || !r.integer(*sampling, "a", l.averageStep)) {
-      out.problem =
-          r.problem.empty() ? "  プロジェクトの lapConstant に sampling がありません。" : r.problem;
+      out.problem = r.problem.empty() ? std::string("  プロジェクトの ") + "lapConstant" + " に " +
+                                            "sampling" + " がありません。"
+                                      : r.problem;
       return out;
     }
     p.lap = l;
   }
   const auto entries = j.find("journal");
   if (entries == j.end() || !entries->is_array()) {
-    out.problem = "  プロジェクトに journal がありません。";
+    out.problem = missing("journal");
     return out;
   }
   for (std::size_t k = 0; k < entries->size(); ++k) {
