@@ -459,8 +459,10 @@ Calibration calibrate(const Project &p, int polishStep, int averageStep) {
     for (std::size_t n = 0; n < measured.size(); ++n) {
       residual[n] = measured[n] - predicted[n];
     }
-    fit.measuredChangeRmsNm = discRms(withoutPistonFocus(measured));
-    fit.predictedChangeRmsNm = discRms(withoutPistonFocus(predicted));
+    fit.measuredChangeNm = withoutPistonFocus(measured);
+    fit.predictedChangeNm = withoutPistonFocus(predicted);
+    fit.measuredChangeRmsNm = discRms(fit.measuredChangeNm);
+    fit.predictedChangeRmsNm = discRms(fit.predictedChangeNm);
     fit.residualRmsNm = discRms(withoutPistonFocus(residual));
     out.pairs.push_back(fit);
   }

@@ -66,6 +66,10 @@ struct PairFit {
   double predictedChangeRmsNm = 0;
   double measuredChangeRmsNm = 0;
   double residualRmsNm = 0;
+  // The changes along the radius (nm at r_n = n D / 200, piston and focus removed): the reduced
+  // surfaces' difference and the model's.
+  RadialArray measuredChangeNm{};
+  RadialArray predictedChangeNm{};
 };
 
 struct Calibration {
