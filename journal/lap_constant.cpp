@@ -260,10 +260,11 @@ CycleRemoval cycleRemoval(const CandidateStroke &c, int polishStep, int averageS
   }
   const auto average =
       std::make_unique<AverageRowAndPeak>(averagedRowAndPeak(*removal, averageStep));
-  const double copies = static_cast<double>(359 / averageStep + 1);
+  // The turned copies of the average: angles 0, a, 2a, ... up to 359.
+  const int copies = 359 / averageStep + 1;
   for (int n = 0; n < kRadialSamples; ++n) {
     out.perCycle[static_cast<std::size_t>(n)] =
-        average->row[static_cast<std::size_t>(n + kGridHalf)] / copies;
+        average->row[static_cast<std::size_t>(n + kGridHalf)] / static_cast<double>(copies);
   }
   if (!(*std::max_element(out.perCycle.begin(), out.perCycle.end()) > 0)) {
     out.problem = "  このストロークでは何も磨かれません。";

@@ -119,8 +119,8 @@ JournalWindow::JournalWindow(MainWindow &main, QWidget *parent)
   // The menu bar: the project file and the undo history, with the platform's shortcuts.
   QMenu *fileMenu = menuBar()->addMenu(QString());
   textOf([fileMenu] { fileMenu->setTitle(tr("ファイル(&F)")); });
-  auto action = [this](QMenu *menu, const char *name, QKeySequence keys,
-                       std::function<QString()> text, std::function<void()> run) {
+  auto action = [this](QMenu *menu, const char *name, const QKeySequence &keys,
+                       const std::function<QString()> &text, const std::function<void()> &run) {
     QAction *a = menu->addAction(QString());
     a->setObjectName(QLatin1String(name));
     a->setShortcut(keys);
@@ -215,7 +215,7 @@ JournalWindow::JournalWindow(MainWindow &main, QWidget *parent)
   m_cycles->setObjectName(QStringLiteral("JournalCyclesPerMinute"));
   m_note = new QLineEdit(work);
   m_note->setObjectName(QStringLiteral("JournalNote"));
-  auto caption = [this](std::function<QString()> text) {
+  auto caption = [this](const std::function<QString()> &text) {
     auto *l = new QLabel;
     textOf([l, text] { l->setText(text()); });
     return l;
@@ -224,8 +224,8 @@ JournalWindow::JournalWindow(MainWindow &main, QWidget *parent)
   workForm->addRow(caption([] { return tr("毎分のサイクル数"); }), m_cycles);
   workForm->addRow(caption([] { return tr("メモ"); }), m_note);
   auto *buttons = new QHBoxLayout;
-  auto button = [this, work, buttons](const char *name, std::function<QString()> text,
-                                      std::function<void()> run) {
+  auto button = [this, work, buttons](const char *name, const std::function<QString()> &text,
+                                      const std::function<void()> &run) {
     auto *b = new QPushButton(work);
     b->setObjectName(QLatin1String(name));
     textOf([b, text] { b->setText(text()); });
