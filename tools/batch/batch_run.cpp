@@ -18,6 +18,7 @@
 #include "tools/batch/batch_journal.h"
 #include "tools/batch/batch_plan.h"
 #include "tools/batch/batch_settings.h"
+#include "tools/batch/batch_tester.h"
 
 namespace polishsim::batch {
 namespace {
@@ -223,6 +224,9 @@ void runStep(Session &session, BatchUi &ui, const BatchStep &step,
   case StepKind::Predict:
   case StepKind::ProjectSave:
     break; // runJournalStep
+  case StepKind::Ronchi:
+  case StepKind::Foucault:
+    break; // runTesterStep
   case StepKind::Import:
     session.importMeasured(std::filesystem::path(step.file));
     break;
@@ -346,6 +350,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   session.surfaceState().curvatureLabels.clear();
   std::optional<FigureReport> figure;
   BatchPlanState plan;
+  BatchTesterState tester;
   for (const BatchStep &step : options.steps) {
     ui.beginStep(step.name);
     ui.announceStart();
@@ -362,6 +367,8 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
       if (figure->problem) {
         ui.message(*figure->problem);
       }
+    } else if (isTesterStep(step.kind)) {
+      runTesterStep(session, step, tester);
     } else {
       runStep(session, ui, step, figure);
     }
@@ -424,6 +431,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   }
   written &= writePlanFiles(plan, out, err, wanted("plan.json"), wanted("plan.csv"));
   written &= writeJournalFiles(journal, out, err, wanted("calibration.json"));
+  written &= writeTesterFiles(tester, out, err, env.encodePng, wanted);
   written &= !wanted("summary.json") || writeFile(out / "summary.json", err, [&](std::ostream &o) {
     writeSummaryJson(summary, o);
   });
