@@ -343,9 +343,9 @@ TEST(ImportedMirror, FigureNumbersScaleWithTheDiameter) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Zernike primary spherical. Over the analysed radius ρ ≤ 0.99 (u = ρ² uniform in area), the
-// best fit of c (6u² − 6u + 1) by piston and focus leaves 6c (u² − U u + U²/6), U = 0.99²: P-V
-// 1.5 c U² and RMS c U² / sqrt(5) of the surface, twice that of the wavefront.
+// Zernike primary spherical over the whole aperture ρ ≤ 1 (u = ρ² uniform in area): the term
+// c (6u² − 6u + 1) is orthogonal to piston and focus, so it stays whole: P-V 1.5 c and RMS
+// c / sqrt(5) of the surface, twice that of the wavefront.
 
 struct ZernikeCase {
   const char *header;
@@ -369,7 +369,7 @@ TEST_P(ZernikeSpherical, GivesItsKnownPvAndRms) {
   in.diameter = c.diameter;
   in.fNumber = 5;
   const SurfaceFigure f = analyseFigure(analysedHeights(*r.surface), in);
-  const double u2 = std::pow(0.99, 4);
+  const double u2 = 1.0;
   EXPECT_NEAR(f.pvNm, 2 * 1.5 * std::abs(c.surfaceCoefficientNm) * u2,
               2e-3 * std::abs(c.surfaceCoefficientNm));
   EXPECT_NEAR(f.rmsNm, 2 * std::abs(c.surfaceCoefficientNm) * u2 / std::sqrt(5.0),
