@@ -58,8 +58,9 @@ struct PistonFocus {
 PistonFocus fitPistonFocus(const double *h, const double *t);
 
 // The message for inputs that cannot be analysed (diameter, wavelength or F-number not a
-// positive number, target ε not finite or a target conic that does not reach the rim, zone edges not increasing, fewer than two, negative or
-// beyond the rim); nullopt when the inputs can be analysed.
+// positive number, target ε not finite or a target conic that does not reach the rim, zone edges
+// not increasing, fewer than two, negative or beyond the rim); nullopt when the inputs can be
+// analysed.
 std::optional<std::string> checkFigureInputs(const FigureInputs &in);
 
 // The representative radius of a zone with edges r1 < r2: the mean (r1 + r2) / 2, the rms

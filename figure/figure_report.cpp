@@ -64,8 +64,8 @@ bool figuresFinite(const SurfaceFigure &f) {
   auto finite = [](std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
   };
-  if (!finite({f.pvNm, f.rmsNm, f.pvWaves, f.rmsWaves, f.strehl, f.strehlMarechal, f.a, f.b,
-               f.k})) {
+  if (!finite(
+          {f.pvNm, f.rmsNm, f.pvWaves, f.rmsWaves, f.strehl, f.strehlMarechal, f.a, f.b, f.k})) {
     return false;
   }
   if (!std::all_of(f.wavefrontNm.begin(), f.wavefrontNm.end(),
@@ -105,8 +105,9 @@ SurfaceBefore surfaceBeforePolishing(const Workspace &ws) {
     const double eps = ws.main.number(Main::Text19);
     const double f = ws.main.number(Main::Text22);
     if (!conicReachesRim(eps, f)) {
-      before.problem = "  研磨前の面（ε と F値の円錐曲線）が鏡の縁まで届きません。ε か F値を確かめて"
-                       "ください。";
+      before.problem =
+          "  研磨前の面（ε と F値の円錐曲線）が鏡の縁まで届きません。ε か F値を確かめて"
+          "ください。";
       return before;
     }
     before.heights = conicHeights(eps, f);
@@ -174,8 +175,8 @@ FigureSurfaces figureSurfaces(const Workspace &ws, const SurfaceState &state) {
       out.before = now.heights;
     }
   }
-  const bool conic = state.heightsBefore ? state.conicBefore.has_value()
-                                         : !ws.main.checked(Main::Check6);
+  const bool conic =
+      state.heightsBefore ? state.conicBefore.has_value() : !ws.main.checked(Main::Check6);
   if (conic) {
     out.source = BeforeSource::Conic;
   } else if (out.before && isMeasuredBase(state, *out.before)) {
@@ -361,8 +362,8 @@ std::string figureReportJson(const FigureReport &report, int indent) {
     out += in2 + "\"uncertainty\": {\"pvNm\": " + num(u.pvNm) + ", \"rmsNm\": " + num(u.rmsNm) +
            ", \"strehl\": " + num(u.strehl) + ", \"correctionPercent\": " +
            (u.correctionPercent ? num(*u.correctionPercent) : std::string("null")) +
-           ", \"readingError\": " + num(u.readingError) + ", \"draws\": " +
-           std::to_string(u.draws) + "},\n";
+           ", \"readingError\": " + num(u.readingError) +
+           ", \"draws\": " + std::to_string(u.draws) + "},\n";
   } else {
     out += in2 + "\"uncertainty\": null,\n";
   }

@@ -90,8 +90,9 @@ FigureReport figureReport(const FigureInputsResult &inputs,
 // A JSON number with 17 significant digits; null when not finite.
 std::string figureNumberJson(double value);
 // One surface's figure as a JSON object: pvNm, rmsNm, pvWaves, rmsWaves, surfacePvNm,
-// surfaceRmsNm, strehl (pupil integral), strehlMarechal, correctionPercent, fit {a, b, k, epsilonEffective}, zones [{inner, outer, h, reading,
-// targetReading, difference}]; `indent` spaces before its inner lines.
+// surfaceRmsNm, strehl (pupil integral), strehlMarechal, correctionPercent, fit {a, b, k,
+// epsilonEffective}, zones [{inner, outer, h, reading, targetReading, difference}]; `indent` spaces
+// before its inner lines.
 std::string figureObjectJson(const SurfaceFigure &figure, int indent = 2);
 // The whole report: inputs, problem (null or the message), beforeSource ("conic", "base",
 // "measured"), before, uncertainty (null unless measured by readings: {pvNm, rmsNm, strehl,

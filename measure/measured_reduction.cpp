@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -140,8 +140,7 @@ std::optional<std::string> fieldError(const MeasuredMirror &m, const ZoneReading
   }
   const double r = m.radius;
   // Foot at the centre from the two innermost zones, before the zero point is fixed.
-  const double centre =
-      zr.reading[0] - (zr.reading[1] - zr.reading[0]) * h2[0] / (h2[1] - h2[0]);
+  const double centre = zr.reading[0] - (zr.reading[1] - zr.reading[0]) * h2[0] / (h2[1] - h2[0]);
   std::vector<double> foot(count);
   for (std::size_t k = 0; k < count; ++k) {
     foot[k] = zr.reading[k] - centre + r;
@@ -231,8 +230,9 @@ std::optional<std::string> smoothError(const MeasuredMirror &m, const ZoneReadin
   return std::nullopt;
 }
 
-std::optional<std::string> foucaultError(const MeasuredMirror &m, const std::vector<double> &readings,
-                                         const Grid &g, ImportedHeights &error) {
+std::optional<std::string> foucaultError(const MeasuredMirror &m,
+                                         const std::vector<double> &readings, const Grid &g,
+                                         ImportedHeights &error) {
   const ZoneReadings zr = zoneReadings(m, readings);
   return m.reduction == ReductionMethod::Field ? fieldError(m, zr, g, error)
                                                : smoothError(m, zr, g, error);

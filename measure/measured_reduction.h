@@ -62,11 +62,11 @@ struct SurfaceReduction {
 // Foucault readings: with reduction = field (the default) each zone's reading is the foot of
 // the normal at its zone radius, linear in h² between the zones, and the surface is integrated
 // from the centre (every reading honoured); with reduction = smooth the slope error at each zone
-// radius is fitted by h (α + β h² + γ h⁴) (γ from 4 zones on) and integrated exactly; profile: linear interpolation of the error onto
-// the grid; Zernike terms: their sum over the unit pupil of radius D / 2. Readings and Zernike
-// terms have piston and focus fitted out with the figure analysis's area weights; a profile is
-// taken as given. A surface that does not rise strictly from each grid step to the next, or
-// whose numbers overflow, is a problem.
+// radius is fitted by h (α + β h² + γ h⁴) (γ from 4 zones on) and integrated exactly; profile:
+// linear interpolation of the error onto the grid; Zernike terms: their sum over the unit pupil of
+// radius D / 2. Readings and Zernike terms have piston and focus fitted out with the figure
+// analysis's area weights; a profile is taken as given. A surface that does not rise strictly from
+// each grid step to the next, or whose numbers overflow, is a problem.
 SurfaceReduction reduceMeasuredMirror(const MeasuredMirror &mirror);
 
 // Reads and reduces a file (the file is only read).

@@ -56,8 +56,9 @@ std::vector<PlanStroke> planStrokes(const Plan &plan, const std::vector<Candidat
 
 // Carries the strokes out through the controls: per run the stroke and bar are set, 一度に is
 // pressed, and the surface after polishing as the figure analysis takes it (surfaceAfter; rounded
-// as a surface file holds it) becomes the base with re-polishing ticked. Returns the message when a run did not give a surface after
-// polishing (the run's own message has been shown then); nullopt when every run was done.
+// as a surface file holds it) becomes the base with re-polishing ticked. Returns the message when a
+// run did not give a surface after polishing (the run's own message has been shown then); nullopt
+// when every run was done.
 std::optional<std::string> carryOutPlan(Workspace &ws, SurfaceState &state,
                                         const std::vector<PlanStroke> &strokes,
                                         const PlanSampling &sampling);

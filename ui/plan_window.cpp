@@ -708,7 +708,8 @@ bool PlanWindow::carryOut() {
     m_result->setText(shownMessage(*problem).trimmed());
     return false;
   }
-  const SurfaceFigure result = analyseFigure(surfaceAfter(session.ws(), session.surfaceState()), m_outcome->inputs);
+  const SurfaceFigure result =
+      analyseFigure(surfaceAfter(session.ws(), session.surfaceState()), m_outcome->inputs);
   m_result->setText(
       tr("実行しました: RMS %1 nm（予測 %2 nm）、Strehl %3")
           .arg(number(result.rmsNm, 2), number(p.rmsNm, 2), number(result.strehl, 3)));

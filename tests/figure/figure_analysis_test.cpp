@@ -52,9 +52,8 @@ TEST_P(TargetItself, HasNoErrorAndReadsAsItsConic) {
   ASSERT_FALSE(checkFigureInputs(in));
   const double c = 1 / (400 * tc.fNumber);
   // The target is the exact conic: c r² / (1 + √(1 − ε c² r²)).
-  const FigureHeights h = sampled([&](double r) {
-    return c * r * r / (1 + std::sqrt(1 - tc.targetEpsilon * c * c * r * r));
-  });
+  const FigureHeights h = sampled(
+      [&](double r) { return c * r * r / (1 + std::sqrt(1 - tc.targetEpsilon * c * c * r * r)); });
   const SurfaceFigure fig = analyseFigure(h, in);
 
   EXPECT_LT(fig.pvNm, 1e-6);

@@ -121,9 +121,9 @@ TEST(FigureReportFiles, ExtremeInputsGiveAMessage) {
   }
   // A tiny F-number: a target conic with ε > 0 does not reach the rim, a message; the exact
   // paraboloid does, and its figures stay numbers.
-  EXPECT_TRUE(figureReport(readTexts({{"FIG_TEPS", "0.5"}}, 1e-120), conicHeights(0.5, 5),
-                           std::nullopt)
-                  .problem);
+  EXPECT_TRUE(
+      figureReport(readTexts({{"FIG_TEPS", "0.5"}}, 1e-120), conicHeights(0.5, 5), std::nullopt)
+          .problem);
   const std::string tiny =
       figureReportJson(figureReport(readTexts({}, 1e-120), conicHeights(0.5, 5), std::nullopt));
   EXPECT_EQ(tiny.find("nan"), std::string::npos) << tiny;

@@ -446,5 +446,60 @@ TEST(ImportedMirror, AGapAtTheCentreOfUpToTenPercentTakesTheNearestValue) {
   EXPECT_NEAR(r.surface->error[35], 20e-6, 1e-15);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Published mirrors: readings posted to the ATM mailing list with the surface RMS the Sixtests
+// reduction program gave for them. The zone radii are given as such; each zone is written as a
+// narrow opening around its radius (mean rule), which hands the reduction exactly that radius.
+
+struct LiteratureCase {
+  const char *source;
+  double diameter;
+  double radius;
+  std::vector<double> h;        // mm
+  std::vector<double> readings; // mm, fixed source
+  double surfaceRmsNm;          // the reduction program's figures
+  double strehl;
+};
+
+class LiteratureMirror : public ::testing::TestWithParam<LiteratureCase> {};
+
+TEST_P(LiteratureMirror, ReducesToTheSurfaceRmsThePublishedReductionGave) {
+  const LiteratureCase &c = GetParam();
+  std::string text = "format = foucault\ndiameter = " + num(c.diameter) +
+                     "\nradius = " + num(c.radius) + "\nsource = fixed\n";
+  for (std::size_t k = 0; k < c.h.size(); ++k) {
+    text += num(c.h[k] - 0.05) + " " + num(c.h[k] + 0.05) + " " + num(c.readings[k]) + "\n";
+  }
+  const SurfaceReduction r = reduceText(text);
+  ASSERT_TRUE(r.surface) << r.problem;
+  FigureInputs in;
+  in.diameter = c.diameter;
+  in.fNumber = std::stod(r.surface->fNumberText);
+  const SurfaceFigure f = analyseFigure(analysedHeights(*r.surface), in);
+  EXPECT_NEAR(f.surfaceRmsNm, c.surfaceRmsNm, 0.1 * c.surfaceRmsNm) << c.source;
+  EXPECT_NEAR(f.strehl, c.strehl, 0.005) << c.source;
+  // The three-term fit smooths the zones away and reads the mirror better than it is.
+  const SurfaceReduction smooth = reduceText(text + "reduction = smooth\n");
+  ASSERT_TRUE(smooth.surface) << smooth.problem;
+  const SurfaceFigure fs = analyseFigure(analysedHeights(*smooth.surface), in);
+  EXPECT_LT(fs.surfaceRmsNm, 0.8 * c.surfaceRmsNm) << c.source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtmList, LiteratureMirror,
+    ::testing::Values(
+        // M. Holm, "Re: ATM First Foucault Readings" (ATM mailing list, as archived at
+        // ipingthereforeiam.com/bbs, echo atm, message 7575): a 200 mm mirror, ROC 2825.75 mm,
+        // Carlin zone radii 37.7698, 62.6872, 79.7306, 93.6752 mm, fixed source, the averages
+        // of four runs of readings; Sixtests gives 4.8 nm RMS deviation from a parabola and a
+        // Strehl ratio of 0.988.
+        LiteratureCase{"Holm, 200 mm",
+                       200,
+                       2825.75,
+                       {37.7698, 62.6872, 79.7306, 93.6752},
+                       {0, 1.32715, 1.79705, 2.63525},
+                       4.8,
+                       0.988}));
+
 } // namespace
 } // namespace polishsim

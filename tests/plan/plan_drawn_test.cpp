@@ -108,7 +108,8 @@ TEST_F(PlanDrawnTest, ADrawnCandidatesProfileIsWhatTheWindowsOwnPassOverTheDrawn
     // The figure analysis's surfaces: from the exact sphere, the rim polished as well.
     const FigureHeights after = surfaceAfter(a.ws(), a.session.surfaceState());
     for (int n = 0; n <= 100; ++n) {
-      const double removed = conic[static_cast<std::size_t>(n)] - after[static_cast<std::size_t>(n)];
+      const double removed =
+          conic[static_cast<std::size_t>(n)] - after[static_cast<std::size_t>(n)];
       EXPECT_NEAR(removed, u.u[static_cast<std::size_t>(n)], 1e-15) << c.TL << " n=" << n;
     }
   }

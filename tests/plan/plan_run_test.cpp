@@ -70,7 +70,8 @@ TEST_F(PlanRunTest, AUnitProfileIsWhatTheWindowsOwnPassAverageAndSmoothingTakeOf
     const FigureHeights conic = conicHeights(1.0, 5.0);
     const FigureHeights after = surfaceAfter(ws(), session.surfaceState());
     for (int n = 0; n <= 100; ++n) {
-      const double removed = conic[static_cast<std::size_t>(n)] - after[static_cast<std::size_t>(n)];
+      const double removed =
+          conic[static_cast<std::size_t>(n)] - after[static_cast<std::size_t>(n)];
       EXPECT_NEAR(removed, u.u[static_cast<std::size_t>(n)], 1e-15) << n;
     }
     EXPECT_GT(u.u[100], 0.0);

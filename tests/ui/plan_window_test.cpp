@@ -85,7 +85,8 @@ TEST_F(PlanWindowTest, PlansASmallLibraryAndCarriesThePlanOutAsPredicted) {
   // 計画を実行: the figure of the surface left equals the prediction.
   QTest::mouseClick(in<QPushButton>(w, "PlanRun"), Qt::LeftButton);
   EXPECT_TRUE(dialogLog().boxes.empty());
-  const SurfaceFigure result = analyseFigure(surfaceAfter(ws(), window->session().surfaceState()), w->outcome()->inputs);
+  const SurfaceFigure result =
+      analyseFigure(surfaceAfter(ws(), window->session().surfaceState()), w->outcome()->inputs);
   EXPECT_NEAR(result.rmsNm, plan.rmsNm, 0.5);
   EXPECT_TRUE(in<QLabel>(w, "PlanResult")->text().contains(QStringLiteral("RMS")));
   EXPECT_TRUE(ws().main.checked(Main::Check6) || plan.steps.size() == 1);
