@@ -332,6 +332,83 @@ TEST(WavefrontError, StrehlFollowsMarechal) {
   }
 }
 
+// The exact sphere against its nearest paraboloid (piston and focus free) over the whole
+// aperture, against an independent quadrature of the continuous error: with u = r² / ρ²
+// uniform in area on 0..1, e(u) the sphere's sag less its vertex term, the best a + b u has
+// b = 12 ∫(u − ½) e du and a = ∫e − b/2; a midpoint rule of 200,000 steps. D / (2048 F³), the
+// P-V of the quartic term alone, is not the answer for fast mirrors.
+struct SphereCase {
+  double diameter;
+  double fNumber;
+};
+
+class SphereAgainstParaboloid : public ::testing::TestWithParam<SphereCase> {};
+
+TEST_P(SphereAgainstParaboloid, MatchesTheContinuousErrorIntegratedToTheRim) {
+  const SphereCase c = GetParam();
+  const double radius = 2 * c.fNumber * c.diameter;
+  const double rho = c.diameter / 2;
+  auto error = [&](double u) {
+    const double r2 = u * rho * rho;
+    return radius - std::sqrt(radius * radius - r2) - r2 / (2 * radius);
+  };
+  constexpr int kSteps = 200000;
+  double mean = 0;
+  double moment = 0;
+  for (int k = 0; k < kSteps; ++k) {
+    const double u = (k + 0.5) / kSteps;
+    mean += error(u) / kSteps;
+    moment += (u - 0.5) * error(u) / kSteps;
+  }
+  const double b = 12 * moment;
+  const double a = mean - b / 2;
+  double sum2 = 0;
+  double lo = 1e300;
+  double hi = -1e300;
+  for (int k = 0; k < kSteps; ++k) {
+    const double u = (k + 0.5) / kSteps;
+    const double e = error(u) - a - b * u;
+    sum2 += e * e / kSteps;
+    lo = std::min(lo, e);
+    hi = std::max(hi, e);
+  }
+  const double rms = 2 * std::sqrt(sum2) * 1e6;
+  const double pv = 2 * (hi - lo) * 1e6;
+
+  const double modelRadius = 400 * c.fNumber;
+  const SurfaceFigure fig = analyseFigure(
+      sampled([&](double r) { return modelRadius - std::sqrt(modelRadius * modelRadius - r * r); }),
+      inputs(c.diameter, c.fNumber));
+  EXPECT_NEAR(fig.rmsNm, rms, 0.005 * rms) << c.diameter << " f/" << c.fNumber;
+  EXPECT_NEAR(fig.pvNm, pv, 0.005 * pv) << c.diameter << " f/" << c.fNumber;
+  if (c.fNumber == 2.5) {
+    const double quartic = c.diameter / (2048 * std::pow(c.fNumber, 3)) * 1e6;
+    EXPECT_GT(std::abs(pv - quartic), 0.005 * pv);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DiametersAndFocalRatios, SphereAgainstParaboloid,
+                         ::testing::Values(SphereCase{100, 2.5}, SphereCase{200, 2.5},
+                                           SphereCase{600, 2.5}, SphereCase{150, 3},
+                                           SphereCase{300, 4}, SphereCase{200, 5},
+                                           SphereCase{400, 6}, SphereCase{600, 8},
+                                           SphereCase{100, 10}, SphereCase{600, 10}));
+
+// The figure's reading of the slope and height between samples, which the Foucault readings
+// and other pictures of the slopes share: exact for a paraboloid's height at the samples and
+// for its slope everywhere but the first half millimetre.
+TEST(FigureSampling, ReadsAParaboloidsSlopeAndNormalFoot) {
+  const double c = 1 / 2000.0;
+  const FigureHeights h = sampled([&](double r) { return c * r * r / 2; });
+  for (const double x : {0.75, 10.0, 33.3, 70.5, 99.2, 99.9, 100.0}) {
+    EXPECT_NEAR(figureSlope(h, x), c * x, 1e-12) << x;
+    // Linear between samples: off by at most z'' / 8 (1 mm steps) midway.
+    EXPECT_NEAR(figureHeight(h, x), c * x * x / 2, 1.001 * c / 8) << x;
+    EXPECT_NEAR(figureNormalFoot(h, x), 2000 + c * x * x / 2, 1.001 * c / 8) << x;
+  }
+  EXPECT_EQ(figureSlope(h, 0), 0.0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Correction: ε_eff of a conic is its ε; 0 % is a sphere, 100 % the target.
 

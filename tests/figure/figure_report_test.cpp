@@ -245,6 +245,39 @@ TEST_F(FigureOfCurvature, ARefusedBuildKeepsTheSurfaces) {
   EXPECT_NEAR(report.before->pvNm, 783, 2);
 }
 
+// The rim of the polished surface takes the removal there: where the removal is flat at the
+// rim, the zones next to it read as the paraboloid does. Kept at its unpolished height, the rim
+// sample would stand a step above the polished surface and the outer zone read nonsense.
+TEST_F(FigureOfCurvature, TheRimIsPolishedAndAZoneToTheRimReadsSensibly) {
+  // Flat (50) beyond 80 mm, a bowl inside; FIT2 reproduces the flat part exactly.
+  for (int i = -100; i <= 100; ++i) {
+    const double t = std::max(0.0, 1 - (i / 80.0) * (i / 80.0));
+    ws.profile.rawRemoval[i] = 50 + 50 * t * t;
+  }
+  ws.profile.peakAverageRemoval = 100;
+  ws.grid.passCount = 1;
+  ws.main.setText(Main::Text19, "0");
+  ws.settingTexts["FIG_ZONES"] = "97,98,99,100";
+  showCurvatureChange(ws, state);
+  const FigureReport report = figureReport(ws, state);
+  ASSERT_FALSE(report.problem) << *report.problem;
+  ASSERT_TRUE(report.after);
+  ASSERT_EQ(report.after->zones.size(), 3u);
+  for (const ZoneReading &z : report.after->zones) {
+    EXPECT_NEAR(z.difference, 0.0, 0.01) << z.inner << ".." << z.outer;
+  }
+  // The rim sample went down with the rest: the polished surface is the paraboloid lowered by
+  // the same depth at 99 and at 100 mm (the smoothing keeps the flat part within 0.1 %).
+  const double scale = polishScale(100, ws.main.maximum(Main::kenma), ws.main.value(Main::kenma));
+  ASSERT_GT(scale, 0.0);
+  const FigureSurfaces surfaces = figureSurfaces(ws, state);
+  ASSERT_TRUE(surfaces.before && surfaces.after);
+  EXPECT_NEAR((*surfaces.before)[100] - (*surfaces.after)[100], 50 * scale, 1e-15);
+  EXPECT_NEAR((*surfaces.before)[99] - (*surfaces.after)[99], 50 * scale, 1e-3 * 50 * scale);
+  // The main window's own surface keeps its rim as it is defined.
+  EXPECT_EQ(ws.profile.surfaceHeight[100], (*state.heightsBefore)[100]);
+}
+
 TEST_F(FigureOfCurvature, BadInputsGiveTheMessage) {
   ws.settingTexts["FIG_ZONES"] = "0,70,60";
   const FigureReport report = figureReport(ws, state);
