@@ -125,13 +125,17 @@ ZoneReadings zoneReadings(const MeasuredMirror &m, const std::vector<double> &re
 // from the two innermost to the centre and from the two outermost to the rim; the readings'
 // zero point makes the centre's foot R. The surface z(0) = 0 is then integrated outward from its
 // slope dz/dy = y / (f(y) − z) (the normal at (y, z) meets the axis at f) by fourth-order
-// Runge-Kutta steps of at most 0.02 mm that end at every grid and zone radius.
+// Runge-Kutta steps of at most 0.02 mm (radius / 20000 for mirrors above 800 mm) that end at every
+// grid and zone radius.
 std::optional<std::string> fieldError(const MeasuredMirror &m, const ZoneReadings &zr,
                                       const Grid &g, ImportedHeights &error) {
   const std::size_t count = zr.h.size();
   std::vector<double> h2(count);
   for (std::size_t k = 0; k < count; ++k) {
     h2[k] = zr.h[k] * zr.h[k];
+    if (!std::isfinite(h2[k])) {
+      return "  直径と曲率半径、または測定値が極端すぎて面を計算できません。";
+    }
   }
   for (std::size_t k = 1; k < count; ++k) {
     if (!(h2[k] > h2[k - 1])) {
@@ -165,7 +169,9 @@ std::optional<std::string> fieldError(const MeasuredMirror &m, const ZoneReading
     }
   }
   std::sort(stops.begin(), stops.end());
-  constexpr double kMaxStep = 0.02;
+  // 0.02 mm, or for a mirror above 800 mm a fifty-thousandth of its radius: the same relative
+  // step, and a bounded time for any diameter a file may give.
+  const double maxStep = std::max(0.02, g.at(kRimIndex) / 20000);
   double y = 0;
   double z = 0;
   int next = 1;
@@ -173,7 +179,7 @@ std::optional<std::string> fieldError(const MeasuredMirror &m, const ZoneReading
   for (const double stop : stops) {
     const double length = stop - y;
     if (length > 0) {
-      const int steps = static_cast<int>(std::ceil(length / kMaxStep));
+      const int steps = static_cast<int>(std::ceil(std::min(length / maxStep, 1e6)));
       const double dy = length / steps;
       for (int i = 0; i < steps; ++i) {
         const double k1 = slope(y, z);
