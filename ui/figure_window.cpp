@@ -173,7 +173,7 @@ FigureWindow::FigureWindow(Session &session, QWidget *parent)
   m_numbers->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_numbers->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_numbers->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_numbers->setMinimumWidth(360);
+  m_numbers->setMinimumWidth(410);
 
   m_beforeSource = new QLabel(this);
   m_beforeSource->setObjectName(QStringLiteral("FigureBeforeSource"));
