@@ -264,7 +264,8 @@ SurfaceFigure analyseFigure(const FigureHeights &heights, const FigureInputs &in
     re += w[at(n)] * std::cos(p);
     im += w[at(n)] * std::sin(p);
   }
-  fig.strehl = (re * re + im * im) / (sumW * sumW);
+  // At most 1; rounding of a phase of a few 1e-8 could carry the quotient a hair above it.
+  fig.strehl = std::min(1.0, (re * re + im * im) / (sumW * sumW));
   fig.a = fit.a * s;
   fig.b = fit.b / s;
 
