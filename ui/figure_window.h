@@ -25,6 +25,10 @@ class QTableWidget;
 class QValueAxis;
 
 namespace polishsim {
+class TesterPanel;
+}
+
+namespace polishsim {
 
 // The window 面精度: the figure of the surfaces before and after polishing against the target
 // conic (surface and wavefront P-V and RMS, the Strehl ratio from the pupil integral and its
@@ -109,6 +113,9 @@ private:
   QLineSeries *m_target = nullptr;
   QValueAxis *m_axisX = nullptr;
   QValueAxis *m_axisY = nullptr;
+  // The Ronchigrams and Foucault shadowgrams, shown with the button テスター像.
+  TesterPanel *m_tester = nullptr;
+  QPushButton *m_showTester = nullptr;
 };
 
 } // namespace polishsim
