@@ -70,7 +70,7 @@ std::vector<double> readings(const FigureHeights &h, const std::vector<double> &
 
 } // namespace
 
-double figureSlope(const FigureHeights &h, double x) {
+double figureSlopeAt(const FigureHeights &h, double x) {
   auto chord = [&h](int j) { return h[at(j + 1)] - h[at(j)]; };
   if (x <= 0.5) {
     return chord(0) * 2 * x;
@@ -82,14 +82,14 @@ double figureSlope(const FigureHeights &h, double x) {
   return chord(j) + (chord(j + 1) - chord(j)) * f;
 }
 
-double figureHeight(const FigureHeights &h, double x) {
+double figureHeightAt(const FigureHeights &h, double x) {
   int j = static_cast<int>(std::floor(std::fmax(std::fmin(x, kLastChord), 0.0)));
   j = std::clamp(j, 0, kLastChord);
   return h[at(j)] + (h[at(j + 1)] - h[at(j)]) * (x - j);
 }
 
 double figureNormalFoot(const FigureHeights &h, double x) {
-  return figureHeight(h, x) + x / figureSlope(h, x);
+  return figureHeightAt(h, x) + x / figureSlopeAt(h, x);
 }
 
 double conicSag(double c, double epsilon, double r) {
@@ -314,9 +314,5 @@ SurfaceFigure analyseFigure(const FigureHeights &heights, const FigureInputs &in
   }
   return fig;
 }
-
-double figureSlopeAt(const FigureHeights &heights, double x) { return slopeAt(heights, x); }
-
-double figureHeightAt(const FigureHeights &heights, double x) { return heightAt(heights, x); }
 
 } // namespace polishsim

@@ -122,17 +122,12 @@ bool conicReachesRim(double epsilon, double fNumber);
 // between them; below ½ mm the slope falls linearly to 0 at the centre, beyond 99½ mm the last
 // two chords are extended), the height (linear between samples), and the point where the normal
 // at x meets the axis. The Foucault readings of the analysis are differences of that point.
-double figureSlope(const FigureHeights &h, double x);
-double figureHeight(const FigureHeights &h, double x);
+double figureSlopeAt(const FigureHeights &h, double x);
+double figureHeightAt(const FigureHeights &h, double x);
 double figureNormalFoot(const FigureHeights &h, double x);
 
 // The analysis of one surface (model heights, mm); precondition: checkFigureInputs(in) is
 // nullopt and the heights are finite.
 SurfaceFigure analyseFigure(const FigureHeights &heights, const FigureInputs &in);
-
-// The slope dz/dr and the height (mm) at radius x (model mm, 0..100) as the analysis reads the
-// surface: chord slopes belong to the midpoints between samples, heights are linear between them.
-double figureSlopeAt(const FigureHeights &heights, double x);
-double figureHeightAt(const FigureHeights &heights, double x);
 
 } // namespace polishsim

@@ -401,12 +401,12 @@ TEST(FigureSampling, ReadsAParaboloidsSlopeAndNormalFoot) {
   const double c = 1 / 2000.0;
   const FigureHeights h = sampled([&](double r) { return c * r * r / 2; });
   for (const double x : {0.75, 10.0, 33.3, 70.5, 99.2, 99.9, 100.0}) {
-    EXPECT_NEAR(figureSlope(h, x), c * x, 1e-12) << x;
+    EXPECT_NEAR(figureSlopeAt(h, x), c * x, 1e-12) << x;
     // Linear between samples: off by at most z'' / 8 (1 mm steps) midway.
-    EXPECT_NEAR(figureHeight(h, x), c * x * x / 2, 1.001 * c / 8) << x;
+    EXPECT_NEAR(figureHeightAt(h, x), c * x * x / 2, 1.001 * c / 8) << x;
     EXPECT_NEAR(figureNormalFoot(h, x), 2000 + c * x * x / 2, 1.001 * c / 8) << x;
   }
-  EXPECT_EQ(figureSlope(h, 0), 0.0);
+  EXPECT_EQ(figureSlopeAt(h, 0), 0.0);
 }
 
 // ---------------------------------------------------------------------------------------------
