@@ -26,6 +26,7 @@
 #include "qtsupport/translation.h"
 #include "ui/figure_window.h"
 #include "ui/form_binder.h"
+#include "ui/journal_window.h"
 #include "ui/main_window.h"
 #include "ui/measured_import_dialog.h"
 #include "ui/plan_window.h"
@@ -287,5 +288,21 @@ int main(int argc, char *argv[]) {
     ok = false;
   }
   measured.close();
+
+  // The journal of the constructed example: two tests around a session, calibrated.
+  QTemporaryDir journalData;
+  polishsim::MainWindow main(journalData.path().toStdString());
+  main.show();
+  settle(500);
+  polishsim::JournalWindow *journal = polishsim::openJournalWindow(main);
+  if (journal->openProject(POLISHSIM_EXAMPLES "/journal/mirror.polishsim")) {
+    journal->calibrate();
+    ok = save(journal, folder, QStringLiteral("journal.png")) && ok;
+  } else {
+    std::fprintf(stderr, "cannot open the example journal\n");
+    ok = false;
+  }
+  journal->close();
+  main.close();
   return ok ? 0 : 1;
 }
