@@ -12,6 +12,14 @@
         <translation>Below what your test can show (the reading error spreads the RMS by ±%1 nm).</translation>
     </message>
     <message>
+        <source>面圧: 組み込みテーブル</source>
+        <translation>pressure: built-in tables</translation>
+    </message>
+    <message>
+        <source>面圧: 釣合面圧</source>
+        <translation>pressure: balanced</translation>
+    </message>
+    <message>
         <source>P-V %1 nm, RMS %2 nm, Strehl %3</source>
         <translation>P-V %1 nm, RMS %2 nm, Strehl %3</translation>
     </message>
