@@ -154,7 +154,7 @@ PlanRequest readPlanRequest(const Workspace &ws,
     return r;
   }
   r.goal.before = start.heights;
-  r.goal.target = targetQuartic(r.inputs.targetEpsilon, r.inputs.fNumber);
+  r.goal.target = targetTerm(r.inputs.targetEpsilon, r.inputs.fNumber);
   r.goal.bound = *bound;
   r.goal.scale = r.inputs.diameter / 200.0;
   if (auto problem = goalProblem(r.goal)) {

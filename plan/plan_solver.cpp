@@ -23,7 +23,7 @@ constexpr std::size_t kRoundedPairs = 32;
 // Exchange rounds of the three-stroke search before it stops in any case.
 constexpr int kMaxExchangeRounds = 100;
 
-// The two weighted-orthonormal functions spanning piston and focus (1 and r²) over n = 0..99.
+// The two weighted-orthonormal functions spanning piston and focus (1 and r²) over n = 0..100.
 std::array<std::array<double, kFigureSamples>, 2> pistonFocusBasis() {
   const auto &w = figureWeights();
   std::array<std::array<double, kFigureSamples>, 2> e{};

@@ -13,7 +13,7 @@
 
 // The polishing plan proper: the amounts x_k >= 0 of at most K candidate strokes that bring the
 // surface before, less the sum of the scaled unit removal profiles, closest to the target conic
-// (weighted RMS over n = 0..99, piston and focus free), optionally with sum x_k <= bound.
+// (weighted RMS over n = 0..100, piston and focus free), optionally with sum x_k <= bound.
 namespace polishsim {
 
 // Amounts are whole steps of the fine polish-amount bar: 1/600 of a full amount.
@@ -53,7 +53,7 @@ struct Plan {
 // The start, the target and the bound of a plan.
 struct PlanGoal {
   FigureHeights before{};                      // model heights, mm, n = 0..100
-  std::array<double, kFigureSamples> target{}; // quartic term of the target conic, mm
+  std::array<double, kFigureSamples> target{}; // targetTerm: exact sag less c r²/2, mm
   std::optional<double> bound;                 // largest sum of the amounts
   double scale = 1.0;                          // real mirror diameter / 200
 };

@@ -220,6 +220,9 @@ UnitProfile computeUnitProfile(const CandidateStroke &c, const PlanSampling &s) 
     const double v = smooth.values[static_cast<std::size_t>(-n - kFitStart)];
     out.u[static_cast<std::size_t>(n)] = kFullAmountDepth * v / peak;
   }
+  // The rim, which the smoothing does not reach, takes the averaged removal there, as the figure
+  // analysis takes it off the polished surface.
+  out.u[100] = kFullAmountDepth * (*raw)[100] / peak;
   out.peakDepth = *std::max_element(out.u.begin(), out.u.end());
   if (!(out.peakDepth > 0)) {
     out.problem = "  このストロークでは何も磨かれません。";

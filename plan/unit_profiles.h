@@ -44,7 +44,8 @@ struct SamplingRead {
 SamplingRead readPlanSampling(std::string_view polishStep, std::string_view averageStep,
                               const Form &main);
 
-// The unit removal profile u[n] (mm, n = 0..100 mm of the model mirror; u[100], the rim, is 0):
+// The unit removal profile u[n] (mm, n = 0..100 mm of the model mirror; u[100], the rim, where
+// the smoothing does not reach, from the averaged removal there as the figure analysis takes it):
 // 0.0025 mm times the smoothed removal over the peak of the averaged removal, which is what
 // the polish amount at the top of its scroll bar takes off.
 struct UnitProfile {

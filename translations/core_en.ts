@@ -466,8 +466,32 @@ The file that could not be read is not overwritten.
         <translation>  Line %1: the text is not UTF-8 (Shift_JIS or the like). Save the file again as UTF-8.</translation>
     </message>
     <message>
-        <source>  %1 行目: 見出し「%2」は使えません（format, diameter, radius, source, zoneRadius, units, kind, reference, wavelength, numbering のどれか）。</source>
-        <translation>  Line %1: the heading &quot;%2&quot; cannot be used (one of format, diameter, radius, source, zoneRadius, units, kind, reference, wavelength, numbering).</translation>
+        <source>  %1 行目: 見出し「%2」は使えません（format, diameter, radius, source, zoneRadius, reduction, readingError, units, kind, reference, wavelength, numbering のどれか）。</source>
+        <translation>  Line %1: the heading &quot;%2&quot; cannot be used (one of format, diameter, radius, source, zoneRadius, reduction, readingError, units, kind, reference, wavelength, numbering).</translation>
+    </message>
+    <message>
+        <source>読みの誤差 readingError </source>
+        <translation>the reading error readingError</translation>
+    </message>
+    <message>
+        <source>  %1 行目: 読みの誤差 readingError は 0 以上にしてください（%2 mm）。</source>
+        <translation>  Line %1: the reading error readingError must be 0 or more (%2 mm).</translation>
+    </message>
+    <message>
+        <source>  ゾーン半径が中心から外へ増えていないため、読みから面を求められません。</source>
+        <translation>  The zone radii do not grow from the centre outward, so the readings give no surface.</translation>
+    </message>
+    <message>
+        <source>  ゾーンの読みから面を求められません（読みと曲率半径を確かめてください）。</source>
+        <translation>  The zone readings give no surface (check the readings and the radius of curvature).</translation>
+    </message>
+    <message>
+        <source>  目標の面（ε と F値）が鏡の縁まで届きません（ε c² r² が 1 を超えます）。ε か F値を確かめてください。</source>
+        <translation>  The target conic (ε and the F-number) does not reach the rim of the mirror (ε c² r² exceeds 1). Check ε or the F-number.</translation>
+    </message>
+    <message>
+        <source>  研磨前の面（ε と F値の円錐曲線）が鏡の縁まで届きません。ε か F値を確かめてください。</source>
+        <translation>  The surface before polishing (the conic of ε and the F-number) does not reach the rim of the mirror. Check ε or the F-number.</translation>
     </message>
     <message>
         <source>  %1 行目: 見出し %2 が二度あります（%3 行目にもあります）。</source>

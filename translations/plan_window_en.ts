@@ -4,6 +4,14 @@
 <context>
     <name>polishsim::PlanWindow</name>
     <message>
+        <source>（読みの誤差による RMS のばらつき ±%1 nm。⚠ の計画はテストで確かめられる値より下です）</source>
+        <translation> (the reading error spreads the RMS by ±%1 nm; a plan marked ⚠ is below what your test can show)</translation>
+    </message>
+    <message>
+        <source>テストで確かめられる値より下です（読みの誤差による RMS のばらつき ±%1 nm）。</source>
+        <translation>Below what your test can show (the reading error spreads the RMS by ±%1 nm).</translation>
+    </message>
+    <message>
         <source>面圧: 組み込みテーブル</source>
         <translation>pressure: built-in tables</translation>
     </message>

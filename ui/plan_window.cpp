@@ -29,6 +29,7 @@
 #include <cmath>
 #include <functional>
 
+#include "app/session_figure.h"
 #include "common/main_controls.h"
 #include "common/safe_write.h"
 #include "plan/plan_run.h"
@@ -530,7 +531,20 @@ void PlanWindow::finish(std::optional<PlanOutcome> outcome, bool cancelled) {
 
 void PlanWindow::fillResults() {
   const PlanOutcome &o = *m_outcome;
-  m_start->setText(tr("研磨前: %1").arg(figureLine(o.start)));
+  // A mirror measured by readings is only known to the spread its reading error gives: a plan
+  // predicted below it goes below what the test can show.
+  const FigureReport measured = sessionFigure(m_main.session());
+  std::optional<double> spread;
+  if (measured.beforeSource == BeforeSource::MeasuredBase && measured.uncertainty) {
+    spread = measured.uncertainty->rmsNm;
+  }
+  QString start = tr("研磨前: %1").arg(figureLine(o.start));
+  if (spread) {
+    start += tr("（読みの誤差による RMS のばらつき ±%1 nm。⚠ の計画はテストで確かめられる値より"
+                "下です）")
+                 .arg(number(*spread, 1));
+  }
+  m_start->setText(start);
   {
     const QSignalBlocker block(m_figures);
     m_figures->setRowCount(static_cast<int>(o.plans.size()));
@@ -540,7 +554,15 @@ void PlanWindow::fillResults() {
       m_figures->setItem(row, 0, cell(QString::number(o.plans[k].maxStrokes)));
       m_figures->setItem(row, 1, cell(QString::number(o.plans[k].steps.size())));
       m_figures->setItem(row, 2, cell(number(f.pvNm, 1)));
-      m_figures->setItem(row, 3, cell(number(f.rmsNm, 2)));
+      if (spread && f.rmsNm < *spread) {
+        QTableWidgetItem *rms = cell(number(f.rmsNm, 2) + QStringLiteral(" ⚠"));
+        rms->setToolTip(tr("テストで確かめられる値より下です（読みの誤差による RMS のばらつき "
+                           "±%1 nm）。")
+                            .arg(number(*spread, 1)));
+        m_figures->setItem(row, 3, rms);
+      } else {
+        m_figures->setItem(row, 3, cell(number(f.rmsNm, 2)));
+      }
       m_figures->setItem(row, 4, cell(number(f.strehl, 3)));
       m_figures->setItem(
           row, 5,
@@ -716,7 +738,8 @@ bool PlanWindow::carryOut() {
     m_result->setText(shownMessage(*problem).trimmed());
     return false;
   }
-  const SurfaceFigure result = analyseFigure(surfaceAfter(session.ws()), m_outcome->inputs);
+  const SurfaceFigure result =
+      analyseFigure(surfaceAfter(session.ws(), session.surfaceState()), m_outcome->inputs);
   m_result->setText(
       tr("実行しました: RMS %1 nm（予測 %2 nm）、Strehl %3")
           .arg(number(result.rmsNm, 2), number(p.rmsNm, 2), number(result.strehl, 3)));

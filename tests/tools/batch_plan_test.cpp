@@ -103,7 +103,7 @@ TEST_F(BatchPlan, PlanFilesHoldEveryPlanAndRunPlanGivesThePredictedFigure) {
   EXPECT_NEAR(carried["resultRmsNm"].toDouble(), predicted, 0.5);
 
   const std::vector<std::string> csv = splitLines(readBytes(out / "plan.csv"));
-  ASSERT_EQ(csv.size(), 101U);
+  ASSERT_EQ(csv.size(), 102U);
   EXPECT_EQ(csv[0], "n,r_mm,start_nm,predicted_nm,target_nm");
   const std::vector<std::string> centre = splitFields(csv[1], ',');
   ASSERT_EQ(centre.size(), 5U);

@@ -4,6 +4,7 @@
 // buttons that set a stroke and carry the plan out.
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include "app/session_figure.h"
 #include "figure/figure_analysis.h"
 #include "plan/plan_run.h"
 #include "plan/plan_settings.h"
@@ -85,10 +87,47 @@ TEST_F(PlanWindowTest, PlansASmallLibraryAndCarriesThePlanOutAsPredicted) {
   // 計画を実行: the figure of the surface left equals the prediction.
   QTest::mouseClick(in<QPushButton>(w, "PlanRun"), Qt::LeftButton);
   EXPECT_TRUE(dialogLog().boxes.empty());
-  const SurfaceFigure result = analyseFigure(surfaceAfter(ws()), w->outcome()->inputs);
+  const SurfaceFigure result =
+      analyseFigure(surfaceAfter(ws(), window->session().surfaceState()), w->outcome()->inputs);
   EXPECT_NEAR(result.rmsNm, plan.rmsNm, 0.5);
   EXPECT_TRUE(in<QLabel>(w, "PlanResult")->text().contains(QStringLiteral("RMS")));
   EXPECT_TRUE(ws().main.checked(Main::Check6) || plan.steps.size() == 1);
+}
+
+// A mirror measured by readings with a coarse reading error: plans predicted below the spread
+// of its figure are flagged as below what the test can show.
+TEST_F(PlanWindowTest, APlanBelowTheSpreadOfAMeasuredMirrorIsFlagged) {
+  waitForStartup();
+  const QString file = data.filePath(QStringLiteral("coarse.txt"));
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("format = foucault\ndiameter = 200\nradius = 2000\nsource = moving\n"
+            "readingError = 0.5\n0 44.72 0\n44.72 63.25 0.55\n63.25 77.46 1.1\n"
+            "77.46 89.44 1.62\n89.44 100 2.2\n");
+  }
+  ASSERT_TRUE(window->importMeasuredMirror(file));
+  const FigureReport figure = sessionFigure(window->session());
+  ASSERT_TRUE(figure.uncertainty);
+  const double spread = figure.uncertainty->rmsNm;
+  PlanWindow *w = open();
+  ASSERT_NE(w, nullptr);
+  smallLibrary(w);
+  in<QSpinBox>(w, "PlanK")->setValue(2);
+  QSignalSpy finished(w, &PlanWindow::planFinished);
+  QTest::mouseClick(in<QPushButton>(w, "PlanStart"), Qt::LeftButton);
+  ASSERT_TRUE(waitForPlan(w, finished));
+  ASSERT_TRUE(w->outcome());
+  EXPECT_TRUE(in<QLabel>(w, "PlanStartFigure")->text().contains(QStringLiteral("±")));
+  auto *figures = in<QTableWidget>(w, "PlanFigures");
+  int flagged = 0;
+  for (int row = 0; row < figures->rowCount(); ++row) {
+    const bool below = w->outcome()->predicted[static_cast<std::size_t>(row)].rmsNm < spread;
+    const bool marked = figures->item(row, 3)->text().contains(QStringLiteral("⚠"));
+    EXPECT_EQ(marked, below) << row;
+    flagged += marked ? 1 : 0;
+  }
+  EXPECT_GT(flagged, 0) << spread;
 }
 
 TEST_F(PlanWindowTest, TheDrawnStrokeCanBeChosenOnlyWhileOneIsDrawn) {

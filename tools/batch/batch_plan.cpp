@@ -82,7 +82,8 @@ void runPlanStep(Session &session, const BatchStep &step, BatchPlanState &state)
     ws.ui.message(*problem);
     return;
   }
-  o.carriedOut = PlanCarriedOut{k, plan.rmsNm, analyseFigure(surfaceAfter(ws), o.inputs).rmsNm};
+  o.carriedOut = PlanCarriedOut{
+      k, plan.rmsNm, analyseFigure(surfaceAfter(ws, session.surfaceState()), o.inputs).rmsNm};
 }
 
 bool writePlanFiles(const BatchPlanState &state, const std::filesystem::path &folder,
