@@ -494,6 +494,12 @@ std::vector<Plan> PlanSolver::plans(const PlanGoal &goal, int maxStrokes) const 
     std::size_t i;
     std::size_t j;
   };
+  // Equal residuals in the pair's order, so that which pairs each share of the rows keeps does
+  // not depend on how the rows were shared.
+  const auto pairBefore = [](const Pair &a, const Pair &b) {
+    return a.residual < b.residual ||
+           (a.residual == b.residual && (a.i < b.i || (a.i == b.i && a.j < b.j)));
+  };
   std::vector<Pair> best;
   std::mutex merge;
   tbb::parallel_for(
@@ -505,18 +511,14 @@ std::vector<Plan> PlanSolver::plans(const PlanGoal &goal, int maxStrokes) const 
             local.push_back({exact(lin, set, 2, goal.bound).residual, i, j});
           }
           if (local.size() > 4 * kRoundedPairs) {
-            std::nth_element(local.begin(), local.begin() + kRoundedPairs, local.end(),
-                             [](const Pair &a, const Pair &b) { return a.residual < b.residual; });
+            std::nth_element(local.begin(), local.begin() + kRoundedPairs, local.end(), pairBefore);
             local.resize(kRoundedPairs);
           }
         }
         const std::lock_guard lock(merge);
         best.insert(best.end(), local.begin(), local.end());
       });
-  std::sort(best.begin(), best.end(), [](const Pair &a, const Pair &b) {
-    return a.residual < b.residual ||
-           (a.residual == b.residual && (a.i < b.i || (a.i == b.i && a.j < b.j)));
-  });
+  std::sort(best.begin(), best.end(), pairBefore);
   if (best.size() > kRoundedPairs) {
     best.resize(kRoundedPairs);
   }

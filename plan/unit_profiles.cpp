@@ -10,6 +10,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 
 #include "common/constants.h"
 #include "common/main_controls.h"
@@ -187,9 +188,12 @@ std::optional<std::string> sweepCandidate(const CandidateStroke &c, const PlanSa
   return std::nullopt;
 }
 
-UnitProfile computeUnitProfile(const CandidateStroke &c, const PlanSampling &s) {
+namespace {
+
+// The profile on the calling thread; its removal grid is the thread's own, cleared for each
+// candidate.
+UnitProfile profileOnThisThread(const CandidateStroke &c, const PlanSampling &s) {
   UnitProfile out;
-  // The removal grid is the thread's own, cleared for each candidate.
   thread_local const std::unique_ptr<GridArray> ownRemoval = std::make_unique<GridArray>();
   GridArray &removal = *ownRemoval;
   if (auto problem = sweepCandidate(c, s, removal)) {
@@ -226,6 +230,16 @@ UnitProfile computeUnitProfile(const CandidateStroke &c, const PlanSampling &s) 
   }
   out.usable = true;
   return out;
+}
+
+} // namespace
+
+UnitProfile computeUnitProfile(const CandidateStroke &c, const PlanSampling &s) {
+  // The pass and the average share their lines among the cores again. While this thread waits
+  // for them it must not take up another candidate of the caller's parallel loop, which would
+  // clear and refill the thread's removal grid (and the average's grid) under the first one: the
+  // work is isolated.
+  return tbb::this_task_arena::isolate([&] { return profileOnThisThread(c, s); });
 }
 
 UnitProfileCache::Key UnitProfileCache::keyOf(const CandidateStroke &c) {
