@@ -54,8 +54,9 @@ std::array<std::array<double, kFigureSamples>, 2> pistonFocusBasis() {
   return e;
 }
 
-// v less its weighted projection on piston and focus.
-std::array<double, kFigureSamples> removePistonFocus(const double *v) {
+} // namespace
+
+std::array<double, kFigureSamples> withoutPistonFocus(const double *v) {
   static const auto basis = pistonFocusBasis();
   const auto &w = figureWeights();
   std::array<double, kFigureSamples> out{};
@@ -71,6 +72,8 @@ std::array<double, kFigureSamples> removePistonFocus(const double *v) {
   }
   return out;
 }
+
+namespace {
 
 // Solves the q x q system a y = b (q <= 4) by elimination with partial pivoting; false when a
 // pivot is negligible beside the matrix's scale.
@@ -152,7 +155,7 @@ PlanSolver::PlanSolver(const std::vector<UnitProfile> &profiles) {
       m_units.push_back(profiles[k].u);
       m_peakAverage.push_back(profiles[k].peakAverageRemoval);
       m_peakDepth.push_back(profiles[k].peakDepth);
-      m_projected.push_back(removePistonFocus(profiles[k].u.data()));
+      m_projected.push_back(withoutPistonFocus(profiles[k].u.data()));
     }
   }
   const auto &w = figureWeights();
@@ -182,7 +185,7 @@ PlanSolver::Linear PlanSolver::linearTerms(const PlanGoal &goal) const {
   for (std::size_t n = 0; n < d.size(); ++n) {
     d[n] = goal.before[n] - goal.target[n];
   }
-  const auto dp = removePistonFocus(d.data());
+  const auto dp = withoutPistonFocus(d.data());
   const auto &w = figureWeights();
   Linear lin;
   for (std::size_t n = 0; n < dp.size(); ++n) {

@@ -58,6 +58,10 @@ struct PlanGoal {
   double scale = 1.0;                          // real mirror diameter / 200
 };
 
+// The first kFigureSamples values of v less their weighted projection on piston and focus (1 and
+// r²): what the plan's objective measures.
+std::array<double, kFigureSamples> withoutPistonFocus(const double *v);
+
 // Why a goal cannot be planned for (heights or bound not finite, a negative bound); nullopt
 // when it can.
 std::optional<std::string> goalProblem(const PlanGoal &goal);

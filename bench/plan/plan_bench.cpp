@@ -105,6 +105,31 @@ void BM_ReplanWithLibraryKept(benchmark::State &state) {
 }
 BENCHMARK(BM_ReplanWithLibraryKept)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One profile at the finest sampling (E = a = 1) on one core: what the fine evaluation and the
+// error model pay per stroke.
+void BM_FineProfile(benchmark::State &state) {
+  const tbb::global_control cores(tbb::global_control::max_allowed_parallelism, 1);
+  PlanSampling fine = defaultSampling();
+  fine.polishStep = static_cast<int>(state.range(0));
+  fine.averageStep = static_cast<int>(state.range(1));
+  CandidateStroke c;
+  c.XL = 0.1;
+  c.YL = 0.2;
+  c.OX = 0.15;
+  c.TL = 0.3;
+  c.mot = false;
+  for (auto _ : state) {
+    const UnitProfile p = computeUnitProfile(c, fine);
+    benchmark::DoNotOptimize(p.u.data());
+  }
+}
+BENCHMARK(BM_FineProfile)
+    ->Args({1, 1})
+    ->Args({1, 5})
+    ->Args({6, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 } // namespace
 } // namespace polishsim
 
