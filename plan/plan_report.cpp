@@ -318,7 +318,7 @@ std::optional<PlanOutcome> makePlansOrThrow(const PlanRequest &request, UnitProf
     return out;
   }
   // The search keeps a few plans of each K by their nominal RMS; without errors only the best.
-  constexpr std::size_t kShortlist = 2;
+  constexpr std::size_t kShortlist = 3;
   const std::size_t perK = request.errors.none() ? 1 : kShortlist;
   const auto lists = solver.shortlists(request.goal, request.maxStrokes, perK, cancel);
   if (!lists || stopped(cancel)) {

@@ -62,7 +62,10 @@ TEST_F(PlanWindowTest, PlansASmallLibraryAndCarriesThePlanOutAsPredicted) {
   EXPECT_TRUE(finished.front().front().toBool());
   EXPECT_FALSE(in<QProgressBar>(w, "PlanProgress")->isVisible());
   ASSERT_TRUE(w->outcome());
-  EXPECT_EQ(w->outcome()->candidates.size(), 32u);
+  // The 32 strokes of the ranges, less those a hand cannot hold.
+  const PlanOutcome &o = *w->outcome();
+  EXPECT_EQ(o.candidates.size() + o.droppedOverhang + o.droppedShort + o.droppedOffTable, 32u);
+  EXPECT_GT(o.droppedOverhang, 0u);
   EXPECT_EQ(in<QTableWidget>(w, "PlanFigures")->rowCount(), 2);
   const Plan &plan = w->outcome()->plans[1];
   ASSERT_FALSE(plan.steps.empty());
@@ -80,7 +83,8 @@ TEST_F(PlanWindowTest, PlansASmallLibraryAndCarriesThePlanOutAsPredicted) {
   EXPECT_TRUE(ws().main.checked(Main::Check7));
   EXPECT_EQ(ws().main.maximum(Main::kenma), 600);
   EXPECT_EQ(ws().main.value(Main::kenma), plan.steps[0].kenmaValue);
-  EXPECT_EQ(ws().main.text(Main::Text9), "6");
+  // At the sampling of the prediction: E = a = 1.
+  EXPECT_EQ(ws().main.text(Main::Text9), "1");
 
   // 計画を実行: the figure of the surface left equals the prediction.
   QTest::mouseClick(in<QPushButton>(w, "PlanRun"), Qt::LeftButton);
@@ -114,12 +118,16 @@ TEST_F(PlanWindowTest, TheDrawnStrokeCanBeChosenOnlyWhileOneIsDrawn) {
   drawn->setChecked(true);
   smallLibrary(w);
   in<QSpinBox>(w, "PlanK")->setValue(1);
+  // The loop is a small one (±0.07 D): kept as a stroke below the default minimum.
+  ws().settingTexts["PLAN_MIN_STROKE"] = "0.05";
   QSignalSpy finished(w, &PlanWindow::planFinished);
   ASSERT_TRUE(w->startPlan());
   ASSERT_TRUE(waitForPlan(w, finished));
   ASSERT_TRUE(w->outcome());
-  // The 32 strokes of the ranges, then the loop under both tools, MOT and TOT.
-  ASSERT_EQ(w->outcome()->candidates.size(), 36u);
+  // The 32 strokes of the ranges, then the loop under both tools, MOT and TOT (all of them but
+  // those a hand cannot hold).
+  const PlanOutcome &o = *w->outcome();
+  ASSERT_EQ(o.candidates.size() + o.droppedOverhang + o.droppedShort + o.droppedOffTable, 36u);
   EXPECT_TRUE(w->outcome()->candidates.back().drawn);
   EXPECT_EQ(planText(ws(), kPlanDrawn), "1");
 
