@@ -316,8 +316,8 @@
         <translation>Offered</translation>
     </message>
     <message>
-        <source>期待 RMS が小さい計画に及ばない</source>
-        <translation>Not offered: a smaller plan is expected to do better</translation>
+        <source>小さい計画の方が良い</source>
+        <translation>A smaller plan is better</translation>
     </message>
     <message>
         <source>手の動き</source>

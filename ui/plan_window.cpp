@@ -524,7 +524,13 @@ void PlanWindow::finish(std::optional<PlanOutcome> outcome, bool cancelled) {
     return;
   }
   m_outcome = std::move(outcome);
-  m_shown = static_cast<int>(m_outcome->plans.size()) - 1;
+  // The largest plan offered is shown first.
+  m_shown = 0;
+  for (std::size_t k = 0; k < m_outcome->plans.size(); ++k) {
+    if (m_outcome->plans[k].offered) {
+      m_shown = static_cast<int>(k);
+    }
+  }
   const PlanOutcome &o = *m_outcome;
   QString text = tr("候補 %1 個（磨ける候補 %2 個）、%3 秒で計画しました。")
                      .arg(o.candidates.size())
@@ -570,8 +576,7 @@ void PlanWindow::fillResults() {
       m_figures->setItem(
           row, 7,
           cell(f.correctionPercent ? number(*f.correctionPercent, 1) : QStringLiteral("—")));
-      m_figures->setItem(row, 8,
-                         cell(p.offered ? tr("提案") : tr("期待 RMS が小さい計画に及ばない")));
+      m_figures->setItem(row, 8, cell(p.offered ? tr("提案") : tr("小さい計画の方が良い")));
     }
     m_figures->selectRow(m_shown);
   }

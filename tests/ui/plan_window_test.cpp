@@ -67,7 +67,12 @@ TEST_F(PlanWindowTest, PlansASmallLibraryAndCarriesThePlanOutAsPredicted) {
   EXPECT_EQ(o.candidates.size() + o.droppedOverhang + o.droppedShort + o.droppedOffTable, 32u);
   EXPECT_GT(o.droppedOverhang, 0u);
   EXPECT_EQ(in<QTableWidget>(w, "PlanFigures")->rowCount(), 2);
-  const Plan &plan = w->outcome()->plans[1];
+  // The largest plan offered is the one shown.
+  const Plan &plan = w->outcome()->plans[static_cast<std::size_t>(w->shownPlan())];
+  EXPECT_TRUE(plan.offered);
+  if (w->shownPlan() == 0) {
+    EXPECT_FALSE(w->outcome()->plans[1].offered);
+  }
   ASSERT_FALSE(plan.steps.empty());
   EXPECT_EQ(in<QTableWidget>(w, "PlanSteps")->rowCount(), static_cast<int>(plan.steps.size()));
   // The inputs of a plan made are the settings the window saves.
