@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <tbb/global_control.h>
@@ -11,7 +12,9 @@
 
 #include "figure/figure_analysis.h"
 #include "plan/average_peak.h"
+#include "plan/hand_errors.h"
 #include "plan/plan_library.h"
+#include "plan/plan_report.h"
 #include "plan/plan_solver.h"
 #include "plan/unit_profiles.h"
 #include "tests/plan/plan_cases.h"
@@ -34,6 +37,38 @@ int coresOf(const benchmark::State &state) {
   const auto n = static_cast<int>(state.range(0));
   return n > 0 ? n : tbb::this_task_arena::max_concurrency();
 }
+
+// The plan as the window and the batch make it for a 200 mm f/6 sphere: the default library
+// within the stroke limits, its profiles from nothing at E = a = 6, the search, and the offered
+// plans refined, predicted and judged under the errors of hand work at E = a = 1. The goal: under
+// 4 s on two cores.
+void BM_PlanWithHandErrors(benchmark::State &state) {
+  const tbb::global_control cores(tbb::global_control::max_allowed_parallelism,
+                                  static_cast<std::size_t>(coresOf(state)));
+  PlanRequest request;
+  request.candidates =
+      limitCandidates(buildLibrary(LibraryRanges{}).candidates, request.limits, request.errors)
+          .kept;
+  request.sampling = defaultSampling();
+  request.maxStrokes = 3;
+  request.goal = plan_cases::sphereToParaboloid(6);
+  request.inputs.fNumber = 6;
+  std::optional<PlanOutcome> outcome;
+  for (auto _ : state) {
+    UnitProfileCache cache;
+    outcome = makePlans(request, cache);
+    benchmark::DoNotOptimize(outcome->plans.data());
+  }
+  state.counters["candidates"] = static_cast<double>(request.candidates.size());
+  state.counters["cores"] = coresOf(state);
+  for (const Plan &p : outcome->plans) {
+    const std::string k = "K" + std::to_string(p.maxStrokes);
+    state.counters[k + "_nm"] = p.rmsNm;
+    state.counters[k + "_expected_nm"] = p.expectedRmsNm;
+    state.counters[k + "_offered"] = p.offered ? 1 : 0;
+  }
+}
+BENCHMARK(BM_PlanWithHandErrors)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The library's profiles from nothing and the plans for K = 1, 2, 3.
 void BM_DefaultLibraryAndPlans(benchmark::State &state) {

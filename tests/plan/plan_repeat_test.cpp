@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include <tbb/global_control.h>
 #include <tbb/task_arena.h>
 
 #include "plan/plan_solver.h"
@@ -39,6 +41,11 @@ TEST(PlanRepeat, FineSamplingGivesTheSameProfilesAndPlansOnEveryRun) {
   const PlanGoal goal = plan_cases::sphereToParaboloid(6);
   const std::vector<Plan> reference = PlanSolver(alone).plans(goal, 3);
   for (int run = 0; run < 3; ++run) {
+    // One run on two cores, where the pass shares its lines in another way.
+    std::optional<tbb::global_control> cores;
+    if (run == 1) {
+      cores.emplace(tbb::global_control::max_allowed_parallelism, 2);
+    }
     UnitProfileCache cache;
     const auto profiles = cache.profiles(library, fine);
     ASSERT_TRUE(profiles);

@@ -191,7 +191,8 @@ TEST_F(BatchRun, DefaultsWriteEveryFileWithItsExactShape) {
   EXPECT_EQ(params["PLAN_XL"].toString(), "0.00,0.20,0.05");
   EXPECT_EQ(params["PLAN_BOUND"].toString(), "");
   EXPECT_EQ(params["PLAN_DRAWN"].toString(), "0");
-  EXPECT_EQ(params.size(), 46);
+  EXPECT_EQ(params["PLAN_MAX_OVERHANG"].toString(), "0.30");
+  EXPECT_EQ(params.size(), 51);
 
   EXPECT_GT(s["peakAverageRemoval"].toDouble(), 0.0);
 

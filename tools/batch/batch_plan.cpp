@@ -18,6 +18,9 @@ namespace {
 bool makeBatchPlans(Session &session, const BatchStep &step, BatchPlanState &state,
                     int maxStrokes) {
   Workspace &ws = session.ws();
+  // Refused until made: a refusal anywhere below leaves no plan to carry out.
+  state.lastRefused = true;
+  state.source = step;
   std::optional<CandidateLibrary> fromFile;
   if (step.kind == StepKind::PlanFile) {
     // A candidate file is a small table: anything beyond this is not one.
@@ -30,17 +33,14 @@ bool makeBatchPlans(Session &session, const BatchStep &step, BatchPlanState &sta
     }
     fromFile = readCandidateCsv(content.bytes, currentStroke(ws));
   }
-  state.source = step;
   PlanRequest request = readPlanRequest(ws, fromFile);
   if (!request.problem.empty()) {
     ws.ui.message(request.problem);
-    state.lastRefused = true;
     return false;
   }
   request.maxStrokes = std::max(request.maxStrokes, maxStrokes);
   std::optional<PlanOutcome> outcome = makePlans(request, state.cache);
   if (!outcome) {
-    state.lastRefused = true;
     return false;
   }
   if (!outcome->problem.empty()) {
