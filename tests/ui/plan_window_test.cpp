@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -161,6 +162,23 @@ TEST_F(PlanWindowTest, CancelLeavesEveryStateAsBefore) {
   EXPECT_TRUE(in<QPushButton>(w, "PlanStart")->isEnabled());
   EXPECT_FALSE(in<QPushButton>(w, "PlanRun")->isEnabled());
   EXPECT_EQ(in<QTableWidget>(w, "PlanFigures")->rowCount(), 0);
+}
+
+// Closing the window while a long plan runs answers at once: the worker is told to stop, every
+// phase of the plan looks at that, and the window is gone long before the plan could have been
+// made; nothing of the cancelled plan is kept.
+TEST_F(PlanWindowTest, ClosingWhileAPlanRunsEndsItAndKeepsTheStateAsBefore) {
+  waitForStartup();
+  PlanWindow *w = open();
+  ASSERT_NE(w, nullptr);
+  const auto textsBefore = ws().settingTexts;
+  in<QLineEdit>(w, "PlanOx")->setText(QStringLiteral("0,0.3,0.01"));
+  ASSERT_TRUE(w->startPlan());
+  const QPointer<PlanWindow> window(w);
+  w->close();
+  EXPECT_FALSE(w->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 5000);
+  EXPECT_EQ(ws().settingTexts, textsBefore);
 }
 
 TEST_F(PlanWindowTest, BadInputsShowAMessageAndChangeNothing) {
