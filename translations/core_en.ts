@@ -707,6 +707,8 @@ The file that could not be read is not overwritten.
     <message>
         <source>  最後の計画は立てられなかったので、実行する計画がありません。</source>
         <translation>  The last plan could not be made, so there is no plan to carry out.</translation>
+    </message>
+    <message>
         <source>  格子の線数（本/インチ）は 0 より大きい数値にしてください。</source>
         <translation>  The grating&apos;s lines per inch must be a number greater than 0.</translation>
     </message>
