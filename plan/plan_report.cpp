@@ -116,11 +116,12 @@ struct FineStage {
   std::map<std::size_t, StrokeResponse> responses; // their responses to the errors
 };
 
-std::optional<std::string>
-fineStage(const PlanRequest &request, const std::vector<UnitProfile> &coarse,
-          const std::vector<std::vector<Plan>> &lists, const PlanSampling &fine, FineStage &stage,
-          const UnitProfileCache::Progress &progress, std::size_t progressStart,
-          std::size_t progressTotal, const std::atomic<bool> *cancel) {
+// Leaves the stage incomplete when cancel is set (the caller looks at it).
+void fineStage(const PlanRequest &request, const std::vector<UnitProfile> &coarse,
+               const std::vector<std::vector<Plan>> &lists, const PlanSampling &fine,
+               FineStage &stage, const UnitProfileCache::Progress &progress,
+               std::size_t progressStart, std::size_t progressTotal,
+               const std::atomic<bool> *cancel) {
   std::set<std::size_t> wanted;
   for (const auto &list : lists) {
     for (const Plan &p : list) {
@@ -142,14 +143,14 @@ fineStage(const PlanRequest &request, const std::vector<UnitProfile> &coarse,
     UnitProfileCache fineCache;
     const auto profiles = fineCache.profiles(strokes, fine, {}, cancel);
     if (!profiles) {
-      return std::nullopt;
+      return;
     }
     for (std::size_t i = 0; i < strokes.size(); ++i) {
       stage.fine.emplace(stage.strokes[i], (*profiles)[i]);
     }
   }
   if (request.errors.none()) {
-    return std::nullopt;
+    return;
   }
   // The rows of every stroke at every node of the error grid, in parallel.
   const std::vector<std::array<double, 3>> points = StrokeResponse::points(request.errors);
@@ -177,7 +178,7 @@ fineStage(const PlanRequest &request, const std::vector<UnitProfile> &coarse,
         }
       });
   if (stopped(cancel)) {
-    return std::nullopt;
+    return;
   }
   for (std::size_t s = 0; s < strokes.size(); ++s) {
     std::vector<std::array<double, 101>> own;
@@ -202,7 +203,6 @@ fineStage(const PlanRequest &request, const std::vector<UnitProfile> &coarse,
       stage.responses.emplace(stage.strokes[s], std::move(*r));
     }
   }
-  return std::nullopt;
 }
 
 // A plan of the search refined with the fine profiles of its strokes and judged under the

@@ -305,7 +305,7 @@
     </message>
     <message>
         <source>期待 RMS (nm)</source>
-        <translation>Expected RMS (nm)</translation>
+        <translation>Expected (nm)</translation>
     </message>
     <message>
         <source>90 % (nm)</source>
@@ -316,8 +316,8 @@
         <translation>Offered</translation>
     </message>
     <message>
-        <source>小さい計画の方が良い</source>
-        <translation>A smaller plan is better</translation>
+        <source>小さい計画が良い</source>
+        <translation>no (smaller better)</translation>
     </message>
     <message>
         <source>手の動き</source>

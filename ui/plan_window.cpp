@@ -576,7 +576,7 @@ void PlanWindow::fillResults() {
       m_figures->setItem(
           row, 7,
           cell(f.correctionPercent ? number(*f.correctionPercent, 1) : QStringLiteral("—")));
-      m_figures->setItem(row, 8, cell(p.offered ? tr("提案") : tr("小さい計画の方が良い")));
+      m_figures->setItem(row, 8, cell(p.offered ? tr("提案") : tr("小さい計画が良い")));
     }
     m_figures->selectRow(m_shown);
   }
