@@ -7,6 +7,8 @@
 #include <numeric>
 #include <random>
 
+#include <tbb/parallel_for.h>
+
 #include "common/constants.h"
 #include "common/numbers.h"
 #include "common/pressure_table.h"
@@ -150,18 +152,36 @@ bool boxStaysOnPressureTable(const CandidateStroke &c, const HandErrors &e) {
 
 LimitedCandidates limitCandidates(const std::vector<CandidateStroke> &candidates,
                                   const StrokeLimits &limits, const HandErrors &errors) {
-  LimitedCandidates out;
   // A millionth of the diameter of slack: a limit of 0.30 keeps a stroke that reaches 0.30.
   constexpr double kSlack = 1e-9;
-  for (const CandidateStroke &c : candidates) {
+  enum class Verdict : unsigned char { Kept, Overhang, Short, OffTable };
+  std::vector<Verdict> verdict(candidates.size(), Verdict::Kept);
+  // Each candidate alone, in parallel; the counts and the kept ones in the library's order.
+  tbb::parallel_for(std::size_t{0}, candidates.size(), [&](std::size_t k) {
+    const CandidateStroke &c = candidates[k];
     if (strokeOverhang(c) > limits.maxOverhang + kSlack) {
-      ++out.overhang;
+      verdict[k] = Verdict::Overhang;
     } else if (strokeAmplitude(c) < limits.minStroke - kSlack) {
-      ++out.shortStroke;
+      verdict[k] = Verdict::Short;
     } else if (!boxStaysOnPressureTable(c, errors)) {
+      verdict[k] = Verdict::OffTable;
+    }
+  });
+  LimitedCandidates out;
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    switch (verdict[k]) {
+    case Verdict::Kept:
+      out.kept.push_back(candidates[k]);
+      break;
+    case Verdict::Overhang:
+      ++out.overhang;
+      break;
+    case Verdict::Short:
+      ++out.shortStroke;
+      break;
+    case Verdict::OffTable:
       ++out.offTable;
-    } else {
-      out.kept.push_back(c);
+      break;
     }
   }
   return out;

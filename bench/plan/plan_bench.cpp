@@ -42,22 +42,22 @@ int coresOf(const benchmark::State &state) {
 }
 
 // The plan as the window and the batch make it for a 200 mm f/6 sphere: the default library
-// within the stroke limits, its profiles from nothing at E = a = 6, the search, and the offered
+// held to the stroke limits, its profiles from nothing at E = a = 6, the search, and the offered
 // plans refined, predicted and judged under the errors of hand work at E = a = 1. The goal: under
 // 4 s on two cores.
 void BM_PlanWithHandErrors(benchmark::State &state) {
   const tbb::global_control cores(tbb::global_control::max_allowed_parallelism,
                                   static_cast<std::size_t>(coresOf(state)));
   PlanRequest request;
-  request.candidates =
-      limitCandidates(buildLibrary(LibraryRanges{}).candidates, request.limits, request.errors)
-          .kept;
   request.sampling = defaultSampling();
   request.maxStrokes = 3;
   request.goal = plan_cases::sphereToParaboloid(6);
   request.inputs.fNumber = 6;
+  const std::vector<CandidateStroke> library = buildLibrary(LibraryRanges{}).candidates;
   std::optional<PlanOutcome> outcome;
   for (auto _ : state) {
+    // The limits on the library are part of the plan's time.
+    request.candidates = limitCandidates(library, request.limits, request.errors).kept;
     UnitProfileCache cache;
     outcome = makePlans(request, cache);
     benchmark::DoNotOptimize(outcome->plans.data());
