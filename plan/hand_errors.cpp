@@ -104,7 +104,8 @@ bool staysOnPressureTable(const CandidateStroke &c) {
   if (!c.pressure) {
     return true;
   }
-  const BuiltinPressureTable *table = choosePressureTable(c.TL, c.pressure, c.mot);
+  const BuiltinPressureTable *table = choosePressureTable(
+      c.TL, c.pressure, c.mot, c.balanced ? PressureModel::Balanced : PressureModel::BuiltinTables);
   if (table == nullptr) {
     return false;
   }

@@ -80,6 +80,14 @@ TEST(HandLimits, TheTableCheckAgreesWithThePass) {
       }
     }
   }
+  // Under the balanced pressure, with its own tables (a radius without a built-in one too).
+  for (double ox : {0.0, 0.3, 0.4}) {
+    for (double tl : {0.5, 0.35}) {
+      CandidateStroke c = stroke(0.1, 0.3, ox, tl, false);
+      c.balanced = true;
+      strokes.push_back(c);
+    }
+  }
   GridArray removal;
   int off = 0;
   for (const CandidateStroke &c : strokes) {
