@@ -65,6 +65,12 @@ std::optional<std::string> sweepCandidate(const CandidateStroke &c, const PlanSa
 // The profile of one candidate; the work is spread over the machine's cores.
 UnitProfile computeUnitProfile(const CandidateStroke &c, const PlanSampling &s);
 
+// The smoothed removal along the radius of one lap of the candidate (what the unit profile is
+// before it is scaled to its averaged peak: u = 0.0025 × row / peak), n = 0..100; nullopt when
+// the candidate cannot be polished with. Only the average's row y = 0 is summed, not its peak.
+std::optional<std::array<double, 101>> smoothedRemovalRow(const CandidateStroke &c,
+                                                          const PlanSampling &s);
+
 // Profiles already computed, kept while the sampling is unchanged.
 class UnitProfileCache {
 public:

@@ -713,6 +713,26 @@ The file that could not be read is not overwritten.
   Check the points of the freehand stroke or the amplitudes and centres.</translation>
     </message>
     <message>
+        <source>  %1 は 0 から 1 までの数にしてください（今は「%2」）。</source>
+        <translation>  %1 must be a number from 0 to 1 (now “%2”).</translation>
+    </message>
+    <message>
+        <source>  手で保てるストロークの候補が残りません（縁からのはみ出しが大きすぎる %1 個、ストロークが短すぎる %2 個、誤差の範囲で面圧テーブルを超える %3 個を除きました）。PLAN_MAX_OVERHANG を上げるか PLAN_MIN_STROKE を下げるか、候補を変えてください。</source>
+        <translation>  No candidate stroke a hand can hold is left (left out: %1 reaching too far past the edge, %2 strokes too short, %3 leaving the contact-pressure table within the errors). Raise PLAN_MAX_OVERHANG, lower PLAN_MIN_STROKE or change the candidates.</translation>
+    </message>
+    <message>
+        <source>  候補 %1 個の計画にはおよそ %2 MB のメモリが要り、今のメモリでは足りません。候補を %3 個以下にしてください。</source>
+        <translation>  A plan of %1 candidates needs about %2 MB of memory, more than is available now. Use %3 candidates or fewer.</translation>
+    </message>
+    <message>
+        <source>  メモリが足りず、計画を立てられませんでした。候補を減らしてください。</source>
+        <translation>  The memory ran out and no plan was made. Use fewer candidates.</translation>
+    </message>
+    <message>
+        <source>  最後の計画は立てられなかったので、実行する計画がありません。</source>
+        <translation>  The last plan could not be made, so there is no plan to carry out.</translation>
+    </message>
+    <message>
         <source>  プロジェクトに %1 がありません。</source>
         <translation>  The project has no %1.</translation>
     </message>

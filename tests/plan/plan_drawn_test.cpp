@@ -224,6 +224,9 @@ TEST_F(PlanDrawnTest, TheSettingsAddTheDrawnStrokeUnderEveryToolOfTheRangesOrSay
   ws.settingTexts["PLAN_XL"] = "0,0.1,0.1";
   ws.settingTexts["PLAN_YL"] = "0.3";
   ws.settingTexts["PLAN_OX"] = "0";
+  // Every candidate kept: the stroke limits are taken up elsewhere.
+  ws.settingTexts["PLAN_MAX_OVERHANG"] = "1";
+  ws.settingTexts["PLAN_MIN_STROKE"] = "0";
   const PlanRequest without = readPlanRequest(ws);
   ASSERT_TRUE(without.problem.empty()) << without.problem;
   ws.settingTexts["PLAN_DRAWN"] = "1";
