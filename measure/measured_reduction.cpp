@@ -293,6 +293,10 @@ SurfaceReduction reduceMeasuredMirror(const MeasuredMirror &mirror) {
   s.fNumberText = nineDigits(s.fNumber);
   s.diameterText = nineDigits(s.diameter);
   s.mask = touchingMask(mirror);
+  s.format = mirror.format;
+  s.values = mirror.format == MeasuredFormat::Foucault  ? mirror.zones.size()
+             : mirror.format == MeasuredFormat::Profile ? mirror.points.size()
+                                                        : mirror.terms.size();
   result.surface = std::move(s);
   return result;
 }

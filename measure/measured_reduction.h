@@ -41,6 +41,9 @@ struct ImportedSurface {
   // readings stand beside the ones taken at the bench. Only readings of touching zones give one:
   // the table's mask is a list of zone edges, and a mask with gaps cannot be written as one.
   std::optional<FoucaultMask> mask;
+  // What the file held: its format and how many zones, points or terms.
+  MeasuredFormat format = MeasuredFormat::Foucault;
+  std::size_t values = 0;
 };
 
 struct SurfaceReduction {

@@ -129,6 +129,7 @@ std::optional<std::string> carryOutPlan(Workspace &ws, SurfaceState &state,
   if (auto changed = drawnStrokeChanged(ws, strokes)) {
     return changed;
   }
+  const PlanStart start = planStart(ws);
   for (std::size_t k = 0; k < strokes.size(); ++k) {
     const PlanStroke &stroke = strokes[k];
     for (int run = 0; run <= stroke.fullRuns; ++run) {
@@ -164,6 +165,15 @@ std::optional<std::string> carryOutPlan(Workspace &ws, SurfaceState &state,
       }
     }
   }
+  // The figure compares the plan's start with its result, not the last run's own start; the
+  // result is kept until it is saved as a surface file.
+  if (start.problem.empty()) {
+    state.heightsBefore = start.heights;
+    for (const auto &listener : state.curvatureListeners) {
+      listener();
+    }
+  }
+  ws.planResultUnsaved = true;
   return std::nullopt;
 }
 

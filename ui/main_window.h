@@ -70,6 +70,10 @@ public:
   // the user's preferences for the next start.
   void chooseLanguage(Language language);
 
+signals:
+  // The window was closed (every other window has been closed with it).
+  void closed();
+
 protected:
   void closeEvent(QCloseEvent *event) override;
   void showEvent(QShowEvent *event) override;
@@ -82,6 +86,9 @@ private:
   void saveCanvasImageAs();
   void saveProfileAs();
   void importMeasuredMirrorAs();
+  // What the last import read, in a line at the top of the figure window (hidden before the
+  // first import).
+  void showImportStatus();
   // The title and the menu's texts in the current language.
   void showTexts();
   // The tool tips of the figure and import buttons (the binder resets caption tips on every

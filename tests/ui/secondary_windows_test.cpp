@@ -228,14 +228,15 @@ TEST_F(MainWindowTest, HelpTwoEndsWithAnEmptyLine) {
   EXPECT_TRUE(help->textBox()->toPlainText().endsWith(QStringLiteral("\n\n")));
 }
 
-TEST_F(MainWindowTest, ClosingTheMainWindowClosesHelpOneAndLeavesHelpTwo) {
+// Both help windows go with the main window (every other window does: windows_test.cpp).
+TEST_F(MainWindowTest, ClosingTheMainWindowClosesBothHelpWindows) {
   QTest::mouseClick(control<QPushButton>(Main::Command15), Qt::LeftButton);
   QTest::mouseClick(control<QPushButton>(Main::Command32), Qt::LeftButton);
   ASSERT_NE(topLevel(QStringLiteral("help2")), nullptr);
   ASSERT_NE(topLevel(QStringLiteral("help21")), nullptr);
   window->close();
   EXPECT_EQ(topLevel(QStringLiteral("help2")), nullptr);
-  EXPECT_NE(topLevel(QStringLiteral("help21")), nullptr);
+  EXPECT_EQ(topLevel(QStringLiteral("help21")), nullptr);
   // The settings were saved on the way out.
   EXPECT_TRUE(QFileInfo::exists(data.filePath(QStringLiteral("olku.ini"))));
 }
