@@ -116,7 +116,7 @@ Examples: foucault-150-f4.txt, profile-200-f5.txt, zernike-250-f4.5.txt in the e
     <name>polishsim::FigureWindow</name>
     <message>
         <source>測定読込…</source>
-        <translation>Import measured…</translation>
+        <translation>Import…</translation>
     </message>
     <message>
         <source>フーコーテストの読み、測定プロファイル、ゼルニケ項を研磨前の面として読みこみます（再研磨が入ります）</source>

@@ -60,4 +60,13 @@
         <translation> The result of the plan carried out has not been saved. Save it as MENDT%1.ini (Save surf) before closing?</translation>
     </message>
 </context>
+<!-- A control's own English caption, by its name: the check box 曲率変化 (Check5) runs the
+     curvature graph after 一度に; the button 曲率変化 (Command25) is "Curvature". -->
+<context>
+    <name>ControlCaption</name>
+    <message>
+        <source>Check5</source>
+        <translation>+ Graph</translation>
+    </message>
+</context>
 </TS>

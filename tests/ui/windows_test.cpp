@@ -11,7 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QtCharts/QAbstractAxis>
@@ -350,6 +353,91 @@ TEST_F(WindowsTest, SwitchingToEnglishLeavesNoJapaneseInAnyOpenWindow) {
   for (const CanvasText &t : drawn) {
     EXPECT_FALSE(hasJapanese(shownText(kCanvasTextContext, t.text))) << t.text;
   }
+  window->chooseLanguage(Language::Japanese);
+}
+
+} // namespace
+} // namespace polishsim::uitest
+
+namespace polishsim::uitest {
+namespace {
+
+// Where a caption is drawn in its control: the style's contents rectangle of a button, a check
+// box or an option button, the whole label; and the part of it the text takes.
+struct CaptionPlace {
+  QRect room;
+  QRect text;
+};
+
+CaptionPlace captionPlace(QWidget *w, const QString &caption) {
+  const QFontMetrics fm(w->font());
+  const int width = fm.horizontalAdvance(caption);
+  QRect room = w->rect();
+  if (auto *b = qobject_cast<QPushButton *>(w)) {
+    QStyleOptionButton o;
+    o.initFrom(b);
+    o.text = caption;
+    room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b);
+    // The button centres its text.
+    const QRect text(room.center().x() - width / 2, room.top(), width, room.height());
+    return {room, text};
+  }
+  if (auto *c = qobject_cast<QAbstractButton *>(w)) {
+    QStyleOptionButton o;
+    o.initFrom(c);
+    o.text = caption;
+    const auto element = qobject_cast<QRadioButton *>(w) != nullptr ? QStyle::SE_RadioButtonContents
+                                                                     : QStyle::SE_CheckBoxContents;
+    room = c->style()->subElementRect(element, &o, c);
+  }
+  return {room, QRect(room.left(), room.top(), width, room.height())};
+}
+
+TEST_F(WindowsTest, EveryEnglishCaptionOfTheMainWindowIsWholeAndOverlapsNothing) {
+  waitForStartup();
+  window->chooseLanguage(Language::English);
+  QApplication::processEvents();
+  const Form &form = ws().main;
+  std::vector<QWidget *> placed;
+  for (std::size_t id = 0; id < form.count(); ++id) {
+    const ControlSpec &spec = form.spec(static_cast<int>(id));
+    QWidget *w = window->findChild<QWidget *>(
+        QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
+    // The controls of the window at its normal size (the developer controls beyond its edge
+    // show only in an enlarged window).
+    if (w != nullptr && w->isVisible() &&
+        QRect(0, 0, kMainClientWidth, kMainClientHeight)
+            .contains(QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size()).center())) {
+      placed.push_back(w);
+    }
+  }
+  int checked = 0;
+  for (QWidget *w : placed) {
+    QString caption;
+    if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+      caption = b->text();
+    } else if (auto *l = qobject_cast<QLabel *>(w)) {
+      caption = l->text();
+    }
+    if (caption.isEmpty()) {
+      continue;
+    }
+    ++checked;
+    const std::string name = w->objectName().toStdString() + " \"" + caption.toStdString() + "\"";
+    const CaptionPlace place = captionPlace(w, caption);
+    EXPECT_LE(place.text.width(), place.room.width()) << name << " is cut";
+    // The text as placed on the window must not run under another control.
+    const QRect text(w->mapTo(window.get(), place.text.topLeft()), place.text.size());
+    for (QWidget *other : placed) {
+      if (other == w || other->isAncestorOf(w) || w->isAncestorOf(other)) {
+        continue;
+      }
+      const QRect rect(other->mapTo(window.get(), QPoint(0, 0)), other->size());
+      EXPECT_FALSE(rect.intersects(text))
+          << name << " runs under " << other->objectName().toStdString();
+    }
+  }
+  EXPECT_GT(checked, 30);
   window->chooseLanguage(Language::Japanese);
 }
 
