@@ -328,7 +328,7 @@ The file that could not be read is not overwritten.
     </message>
     <message>
         <source>  候補ファイルの %1 行目の値の数が見出しと合いません。</source>
-        <translation>  Line %1 of the candidate file has not as many values as there are headings.</translation>
+        <translation>  Line %1 of the candidate file has a different number of values from the header line.</translation>
     </message>
     <message>
         <source>  候補ファイルの %1 行目の %2 が数値ではありません。</source>

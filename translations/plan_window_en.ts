@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>Y 振幅 YL</source>
-        <translation>Y amplitude YL</translation>
+        <translation>Y stroke YL</translation>
     </message>
     <message>
         <source>X オフセット OX</source>
@@ -241,7 +241,7 @@
     </message>
     <message>
         <source>0 を %1 回、次に %2</source>
-        <translation>0 %1 times, then %2</translation>
+        <translation>bar at 0 for %1 runs, then at %2</translation>
     </message>
     <message>
         <source>考慮</source>

@@ -38,8 +38,13 @@ namespace {
 
 const QString kDash = QStringLiteral("—");
 
+// A rounded number, never "-0.0": a value that rounds to zero shows as zero.
 QString number(double value, int decimals) {
-  return std::isfinite(value) ? QString::number(value, 'f', decimals) : kDash;
+  if (!std::isfinite(value)) {
+    return kDash;
+  }
+  const QString text = QString::number(value, 'f', decimals);
+  return text.toDouble() == 0 ? QString::number(0.0, 'f', decimals) : text;
 }
 
 // Waves with the fraction a mirror maker quotes: "0.204 (λ/4.9)".
@@ -49,9 +54,11 @@ QString waves(double value) {
   }
   QString text = QString::number(value, 'f', 3);
   if (value > 0) {
+    // A wave or more reads as so many waves ("1.4 λ"), never as a fraction below one.
     const double fraction = 1 / value;
-    text += fraction < 1000 ? QStringLiteral(" (λ/%1)").arg(QString::number(fraction, 'f', 1))
-                            : QStringLiteral(" (λ/1000+)");
+    text += fraction < 1      ? QStringLiteral(" (%1 λ)").arg(QString::number(value, 'f', 1))
+            : fraction < 1000 ? QStringLiteral(" (λ/%1)").arg(QString::number(fraction, 'f', 1))
+                              : QStringLiteral(" (λ/1000+)");
   }
   return text;
 }

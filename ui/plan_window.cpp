@@ -42,7 +42,11 @@ namespace {
 QString q(const std::string &s) { return QString::fromStdString(s); }
 std::string s(const QString &text) { return text.trimmed().toStdString(); }
 
-QString number(double v, int decimals) { return QString::number(v, 'f', decimals); }
+// A rounded number, never "-0.0".
+QString number(double v, int decimals) {
+  const QString text = QString::number(v, 'f', decimals);
+  return text.toDouble() == 0 ? QString::number(0.0, 'f', decimals) : text;
+}
 
 QTableWidgetItem *cell(const QString &text) {
   auto *item = new QTableWidgetItem(text);
