@@ -58,10 +58,10 @@ std::string_view countUnit(MeasuredFormat format) {
 
 std::string importSummary(const ImportedSurface &s, const std::string &epsilonText) {
   // One sentence a line, so that each is translated on its own.
-  std::string text = "  測定読込: " + std::string(formatName(s.format)) + " " +
-                     std::to_string(s.values) + " " + std::string(countUnit(s.format)) +
-                     "、D = " + shortNumber(s.diameter, 2) + " mm、R = " +
-                     shortNumber(s.radius, 1) + " mm、F = " + shortNumber(s.fNumber, 2) + "。";
+  std::string text =
+      "  測定読込: " + std::string(formatName(s.format)) + " " + std::to_string(s.values) + " " +
+      std::string(countUnit(s.format)) + "、D = " + shortNumber(s.diameter, 2) +
+      " mm、R = " + shortNumber(s.radius, 1) + " mm、F = " + shortNumber(s.fNumber, 2) + "。";
   text += '\n';
   text += epsilonText.empty() ? "  ε は求められないため空にしました。"
                               : "  ε = " + epsilonText + "（測定面の実効値）。";

@@ -69,4 +69,46 @@
         <translation>+ Graph</translation>
     </message>
 </context>
+<context>
+    <name>Help</name>
+    <message>
+        <source>　＊＊＊＊　面精度・測定読込・研磨計画 ＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊
+　面精度　　　　研磨前と研磨後の面（最後の曲率変化のもの）を目標の円錐面と比べます。
+　　　　　　　　Ｐ－Ｖ、ＲＭＳ（nm と波長）、ストレール比、補正率、フーコーテストの読みと、
+　　　　　　　　半径に沿った波面誤差のグラフ。入力は直径Ｄ、波長、目標のε、ゾーン（空欄は
+　　　　　　　　等面積の５つ）、ゾーン半径の取り方、光源。Ｆは主画面のものです。
+　　　　　　　　計画を実行した後は、計画の始めの面と結果を比べます。
+　　　　　　　　グラフは PNG・PDF、波面誤差は CSV に保存できます。
+　測定読込　　　フーコーテストの読み、測定プロファイル、ゼルニケ項のファイルを、再研磨の
+　　　　　　　　元の面として読みこみます（右クリックで書き方）。Ｆ、面精度のＤ、ε、ゾーンは
+　　　　　　　　読みこんだ鏡のものになり、前の鏡の研磨結果は消えます。
+　　　　　　　　読んだ内容は面精度の窓の上の行に出ます。
+　研磨計画　　　目標の面に近づけるストロークと研磨量を、候補の中から１～３本で探します。
+　　　　　　　　[この行を設定]でその行を主画面に、[計画を実行]で計画全体を磨きます。
+　　　　　　　　結果は[面セーブ]で保存します。保存せずに主画面を閉じると確かめます。
+　　　　　　　　主画面を閉じると、ほかの窓もすべて閉じます。
+
+</source>
+        <translation>　****  Figure, Import, Polishing plan  ********************************
+　Figure         Compares the surfaces before and after polishing (of the last curvature
+                change) with the target conic: P-V, RMS (nm and waves), Strehl ratio,
+                correction, the Foucault readings, and a plot of the wavefront error along
+                the radius. Inputs: diameter D, wavelength, target ε, zones (blank: 5 of
+                equal area), zone radius rule, light source. F is the main window&apos;s.
+                After a plan has been carried out it compares the plan&apos;s start with its result.
+                The plot can be saved as PNG or PDF, the wavefront errors as CSV.
+　Import         Reads Foucault readings, a measured profile or Zernike terms from a file as
+                the base surface for re-polishing (right-click: the file format). F, the
+                Figure window&apos;s D, ε and the zones become the measured mirror&apos;s, and the
+                removal polished on the mirror before is cleared.
+                A line at the top of the Figure window says what was read.
+　Polishing plan Finds the strokes and polish amounts, 1 to 3 strokes from the candidates,
+                that bring the surface closest to the target. [Set this row] puts a row into
+                the main window, [Carry out plan] polishes the whole plan.
+                Save the result with [Save surf]; closing the main window without saving asks.
+                Closing the main window closes every other window.
+
+</translation>
+    </message>
+</context>
 </TS>

@@ -11,10 +11,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <algorithm>
 
 #include "qtsupport/translation.h"
@@ -236,9 +236,9 @@ QString FormBinder::captionOf(int id) const {
   // Two controls with one Japanese caption may need two English ones: the control's own
   // English caption, by its name, while it shows its initial caption.
   if (currentLanguage() == Language::English && text == spec.caption) {
-    const QString own = englishText(
-        kControlCaptionContext,
-        QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
+    const QString own =
+        englishText(kControlCaptionContext,
+                    QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
     if (!own.isEmpty()) {
       return own;
     }

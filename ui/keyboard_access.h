@@ -14,8 +14,8 @@ class QWidget;
 namespace polishsim {
 
 // Keeps the controls on `host` that lie outside `viewport` (less than half of them in it) out of
-// the Tab chain while they are out of view (the developer controls beyond the main window's right edge), and puts them back
-// when the window is enlarged far enough to show them.
+// the Tab chain while they are out of view (the developer controls beyond the main window's right
+// edge), and puts them back when the window is enlarged far enough to show them.
 class TabChainInView : public QObject {
 public:
   TabChainInView(QWidget *viewport, QWidget *host);

@@ -4,10 +4,10 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,9 +20,9 @@
 
 #include "app/help_texts.h"
 #include "app/result_files.h"
-#include "surface/curvature.h"
 #include "qtsupport/canvas_image.h"
 #include "qtsupport/translation.h"
+#include "surface/curvature.h"
 #include "ui/about_box.h"
 #include "ui/figure_window.h"
 #include "ui/help_window.h"
@@ -49,21 +49,21 @@ QString withSuffix(QString path, const QString &suffix) {
 // buttons and their boxes, the clear and figure buttons, the switches, the settings and help
 // buttons, the curvature area with the import beneath it, and ends on the canvas.
 constexpr std::array kMainTabOrder{
-    Form::idx(Main::Text11),    Form::idx(Main::Text6),          Form::idx(Main::Text8),
-    Form::idx(Main::Text16),    Form::idx(Main::Text12),         Form::idx(Main::Text13),
-    Form::idx(Main::Text17),    Form::idx(Main::Command13),      Form::idx(Main::Command8),
-    Form::idx(Main::Command10), Form::idx(Main::Command24),      Form::idx(Main::Command12),
-    Form::idx(Main::Check1),    Form::idx(Main::Check3),         Form::idx(Main::Check5),
-    Form::idx(Main::Text9),     Form::idx(Main::Text10),         Form::idx(Main::Command9),
-    Form::idx(Main::FigureButton), Form::idx(Main::Check2),      Form::idx(Main::Check4),
-    Form::idx(Main::Option1),   Form::idx(Main::Option2),        Form::idx(Main::Check8),
-    Form::idx(Main::Command22), Form::idx(Main::Command23),      Form::idx(Main::Command15),
-    Form::idx(Main::Command32), Form::idx(Main::Text19),         Form::idx(Main::Text21),
-    Form::idx(Main::Text23),    Form::idx(Main::Text22),         Form::idx(Main::Command25),
+    Form::idx(Main::Text11),         Form::idx(Main::Text6),     Form::idx(Main::Text8),
+    Form::idx(Main::Text16),         Form::idx(Main::Text12),    Form::idx(Main::Text13),
+    Form::idx(Main::Text17),         Form::idx(Main::Command13), Form::idx(Main::Command8),
+    Form::idx(Main::Command10),      Form::idx(Main::Command24), Form::idx(Main::Command12),
+    Form::idx(Main::Check1),         Form::idx(Main::Check3),    Form::idx(Main::Check5),
+    Form::idx(Main::Text9),          Form::idx(Main::Text10),    Form::idx(Main::Command9),
+    Form::idx(Main::FigureButton),   Form::idx(Main::Check2),    Form::idx(Main::Check4),
+    Form::idx(Main::Option1),        Form::idx(Main::Option2),   Form::idx(Main::Check8),
+    Form::idx(Main::Command22),      Form::idx(Main::Command23), Form::idx(Main::Command15),
+    Form::idx(Main::Command32),      Form::idx(Main::Text19),    Form::idx(Main::Text21),
+    Form::idx(Main::Text23),         Form::idx(Main::Text22),    Form::idx(Main::Command25),
     Form::idx(Main::ImportMeasured), Form::idx(Main::Check9),    Form::idx(Main::kenma),
-    Form::idx(Main::Check7),    Form::idx(Main::Check6),         Form::idx(Main::Command33),
-    Form::idx(Main::Text20),    Form::idx(Main::Command34),      Form::idx(Main::Text24),
-    Form::idx(Main::Command31), Form::idx(Main::Picture1)};
+    Form::idx(Main::Check7),         Form::idx(Main::Check6),    Form::idx(Main::Command33),
+    Form::idx(Main::Text20),         Form::idx(Main::Command34), Form::idx(Main::Text24),
+    Form::idx(Main::Command31),      Form::idx(Main::Picture1)};
 
 template <typename W> void bringForward(W *window) {
   window->show();
@@ -357,8 +357,8 @@ void MainWindow::showImportStatus() {
     box->insertWidget(0, status);
   }
   const std::string &summary = m_session->ws().importSummary;
-  status->setText(shownMessage(summary).trimmed().replace(QStringLiteral("\n  "),
-                                                           QStringLiteral("\n")));
+  status->setText(
+      shownMessage(summary).trimmed().replace(QStringLiteral("\n  "), QStringLiteral("\n")));
   status->setVisible(!summary.empty());
 }
 
@@ -400,7 +400,7 @@ void MainWindow::showSecondary(WindowId id) {
     break;
   case WindowId::Help2:
     if (m_help2 == nullptr) {
-      m_help2 = new HelpWindow(helpWindow2Layout(), helpText2());
+      m_help2 = new HelpWindow(helpWindow2Layout(), helpText2(), nullptr, helpTextWindows());
     }
     bringForward(m_help2.data());
     break;
@@ -566,8 +566,8 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     m_ui.operationDone();
     // Every other window shows or drives this window's session: they all go with it, and
     // with the last of them the program ends.
-    for (const WindowId id : {WindowId::Scratch, WindowId::Figure, WindowId::Help1,
-                              WindowId::Help2, WindowId::Stroke}) {
+    for (const WindowId id : {WindowId::Scratch, WindowId::Figure, WindowId::Help1, WindowId::Help2,
+                              WindowId::Stroke}) {
       closeSecondary(id);
     }
     for (QWidget *w : QApplication::topLevelWidgets()) {

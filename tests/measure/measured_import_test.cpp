@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <optional>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -371,8 +371,8 @@ std::string sagProfile(bool sphere) {
 struct ResetCase {
   const char *what;
   std::string bytes;
-  std::string zones;                    // FIG_ZONES after the import
-  std::optional<double> knownEpsilon;   // the conic the file describes, when known
+  std::string zones;                  // FIG_ZONES after the import
+  std::optional<double> knownEpsilon; // the conic the file describes, when known
   std::vector<std::string> summaryParts;
 };
 
@@ -423,10 +423,13 @@ TEST_P(ImportResets, NothingOfTheMirrorBeforeStays) {
 INSTANTIATE_TEST_SUITE_P(
     EachFormatAfterAnother, ImportResets,
     ::testing::Values(
-        ResetCase{"profile", kProfile, "", std::nullopt,
+        ResetCase{"profile",
+                  kProfile,
+                  "",
+                  std::nullopt,
                   {"測定プロファイル 3 点", "D = 200 mm", "R = 2000 mm", "F = 5。", "等面積"}},
-        ResetCase{"zernike", kZernike, "", std::nullopt,
-                  {"ゼルニケ項 1 項", "R = 2000 mm", "等面積"}},
+        ResetCase{
+            "zernike", kZernike, "", std::nullopt, {"ゼルニケ項 1 項", "R = 2000 mm", "等面積"}},
         ResetCase{"foucault",
                   kReadings,
                   "0,50,70.7,86.6,100",

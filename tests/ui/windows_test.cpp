@@ -10,12 +10,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QSignalSpy>
 #include <QTableWidget>
 #include <QtCharts/QAbstractAxis>
 #include <QtCharts/QAbstractSeries>
@@ -107,8 +108,7 @@ TEST_P(UnsavedPlanTest, ClosingOffersToSaveTheResult) {
                                                           QString::fromLatin1(c.suffix)));
   }
   EXPECT_EQ(window->isVisible(), !c.closes);
-  EXPECT_EQ(QFileInfo::exists(data.filePath(QStringLiteral("MENDT%1.ini").arg(c.suffix))),
-            c.saved);
+  EXPECT_EQ(QFileInfo::exists(data.filePath(QStringLiteral("MENDT%1.ini").arg(c.suffix))), c.saved);
   // The window that stayed open keeps the result unsaved (TearDown closes it without asking).
   EXPECT_EQ(ws().planResultUnsaved, !c.closes);
   ws().planResultUnsaved = false;
@@ -121,9 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The save is refused (a suffix with a slash): nothing is lost.
                       UnsavedCase{"failed", true, true, "a/b", true, false, false},
                       UnsavedCase{"saved", false, true, "P1", false, true, false}),
-    [](const ::testing::TestParamInfo<UnsavedCase> &info) {
-      return std::string(info.param.what);
-    });
+    [](const ::testing::TestParamInfo<UnsavedCase> &info) { return std::string(info.param.what); });
 
 // The focus is on a control shown in its own window, at least half of it inside the window
 // (a box may overlap the frame by a pixel); false, with the failure told, when it is not.
@@ -244,8 +242,8 @@ TEST_F(WindowsTest, TheCanvasFocusFrameStandsOutAgainstTheCanvas) {
     // Along the middle of each edge: the best ring of the frame against the canvas there.
     const int h = framed.height();
     const int w = framed.width();
-    for (const QPoint edge : {QPoint(w / 2, 0), QPoint(0, h / 2), QPoint(w / 2, h - 1),
-                              QPoint(w - 1, h / 2)}) {
+    for (const QPoint edge :
+         {QPoint(w / 2, 0), QPoint(0, h / 2), QPoint(w / 2, h - 1), QPoint(w - 1, h / 2)}) {
       const QPoint inward((edge.x() == 0) - (edge.x() == w - 1),
                           (edge.y() == 0) - (edge.y() == h - 1));
       double best = 1;
@@ -253,8 +251,8 @@ TEST_F(WindowsTest, TheCanvasFocusFrameStandsOutAgainstTheCanvas) {
         const QPoint p = edge + inward * depth;
         best = std::max(best, contrastRatio(framed.pixelColor(p), plain.pixelColor(p)));
       }
-      EXPECT_GE(best, 3.0) << canvas->window()->objectName().toStdString() << " edge "
-                           << edge.x() << "," << edge.y();
+      EXPECT_GE(best, 3.0) << canvas->window()->objectName().toStdString() << " edge " << edge.x()
+                           << "," << edge.y();
     }
     canvas->clearFocus();
   }
@@ -348,6 +346,12 @@ TEST_F(WindowsTest, SwitchingToEnglishLeavesNoJapaneseInAnyOpenWindow) {
       }
     }
   }
+  // Help window 2 tells of the newer windows by their English names.
+  auto *help = topLevel(QStringLiteral("help21"))->findChild<QPlainTextEdit *>();
+  ASSERT_NE(help, nullptr);
+  for (const char *name : {"Figure", "Import", "Polishing plan", "Carry out plan"}) {
+    EXPECT_TRUE(help->toPlainText().contains(QLatin1String(name))) << name;
+  }
   // The canvas's title was drawn again, in English.
   ASSERT_FALSE(drawn.empty());
   for (const CanvasText &t : drawn) {
@@ -387,7 +391,7 @@ CaptionPlace captionPlace(QWidget *w, const QString &caption) {
     o.initFrom(c);
     o.text = caption;
     const auto element = qobject_cast<QRadioButton *>(w) != nullptr ? QStyle::SE_RadioButtonContents
-                                                                     : QStyle::SE_CheckBoxContents;
+                                                                    : QStyle::SE_CheckBoxContents;
     room = c->style()->subElementRect(element, &o, c);
   }
   return {room, QRect(room.left(), room.top(), width, room.height())};
