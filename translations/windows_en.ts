@@ -49,6 +49,10 @@
         <translation>  Zones: 5 of equal area.</translation>
     </message>
     <message>
+        <source>  ε や F が最後の曲率変化の後に変わりました。[曲率変化]を押すと数字を更新します。</source>
+        <translation>  ε or F changed after the last curvature change: press [Curvature] to update the numbers.</translation>
+    </message>
+    <message>
         <source>  表の研磨前の読みは当てはめた面のもの。</source>
         <translation>  Readings before polishing in the table: fitted to the file&apos;s readings.</translation>
     </message>

@@ -138,6 +138,7 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
         m_figure->isVisible()) {
       m_figure->refreshIfInputsChanged();
     }
+    showFigureStale();
   };
 
   // The left button shows the pressure under the tool; every button press goes to the session
@@ -202,9 +203,11 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
   // window); the binder made it, the tooltip is the window's own (set with the other texts).
   // The figure window follows every curvature analysis while it is open.
   m_session->surfaceState().curvatureListeners.emplace_back([this] {
+    m_curvatureInputs = curvatureInputs();
     if (m_figure != nullptr && m_figure->isVisible()) {
       m_figure->refresh();
     }
+    showFigureStale();
   });
   showTexts();
   m_binder->setTabOrder(kMainTabOrder);
@@ -266,6 +269,7 @@ void MainWindow::changeEvent(QEvent *event) {
     m_binder->retranslate();
     showTexts();
     showImportStatus();
+    showFigureStale();
     if (m_figure != nullptr) {
       if (auto *plan = m_figure->findChild<QPushButton *>(QStringLiteral("FigurePlan"))) {
         plan->setText(PlanWindow::tr("研磨計画…"));
@@ -338,7 +342,46 @@ void MainWindow::showFigureWindow() {
     m_figure->refresh();
   }
   showImportStatus();
+  showFigureStale();
   bringForward(m_figure.data());
+}
+
+std::string MainWindow::curvatureInputs() const {
+  const Form &main = m_session->ws().main;
+  std::string key;
+  for (const Main id : {Main::Text19, Main::Text21, Main::Text22, Main::Text23}) {
+    key += main.text(id) + '\n';
+  }
+  return key + (main.checked(Main::Check6) ? "1" : "0");
+}
+
+void MainWindow::showFigureStale() {
+  if (m_figure == nullptr) {
+    return;
+  }
+  // The surfaces of the last curvature change were built from other boxes than the ones shown
+  // now: their numbers are greyed until the curvature change is run again.
+  const bool stale =
+      m_session->surfaceState().heightsBefore.has_value() && curvatureInputs() != m_curvatureInputs;
+  auto *mark = m_figure->findChild<QLabel *>(QStringLiteral("FigureStale"));
+  if (mark == nullptr) {
+    auto *box = qobject_cast<QBoxLayout *>(m_figure->layout());
+    if (box == nullptr) {
+      return;
+    }
+    mark = new QLabel(m_figure);
+    mark->setObjectName(QStringLiteral("FigureStale"));
+    mark->setWordWrap(true);
+    mark->setStyleSheet(QStringLiteral("color: #a05000; font-weight: bold;"));
+    box->insertWidget(0, mark);
+  }
+  mark->setText(shownMessage(kFigureStaleMessage).trimmed());
+  mark->setVisible(stale);
+  for (const char *name : {"FigureNumbers", "FigureZoneTable", "FigureChart"}) {
+    if (auto *w = m_figure->findChild<QWidget *>(QLatin1String(name))) {
+      w->setEnabled(!stale);
+    }
+  }
 }
 
 void MainWindow::showImportStatus() {

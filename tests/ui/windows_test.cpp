@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "figure/figure_report.h"
 #include "qtsupport/translation.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/canvas_widget.h"
@@ -444,6 +445,70 @@ TEST_F(WindowsTest, EveryEnglishCaptionOfTheMainWindowIsWholeAndOverlapsNothing)
   EXPECT_GT(checked, 30);
   window->chooseLanguage(Language::Japanese);
 }
+
+} // namespace
+} // namespace polishsim::uitest
+
+namespace polishsim::uitest {
+namespace {
+
+// The figure window through each change of its inputs: a typed box greys the numbers and says
+// so, until 曲率変化 runs; then every number is that of a fresh analysis of the boxes shown.
+struct TypedCase {
+  const char *what;
+  Main box;
+  const char *text;
+};
+
+class FigureTruthTest : public MainWindowTest, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(FigureTruthTest, ATypedBoxMarksTheNumbersStaleUntilTheCurvatureChange) {
+  const TypedCase &c = GetParam();
+  waitForStartup();
+  QTest::mouseClick(control<QPushButton>(Main::Command24), Qt::LeftButton);
+  window->showFigureWindow();
+  FigureWindow *figure = window->figureWindow();
+  ASSERT_NE(figure, nullptr);
+  auto *stale = figure->findChild<QLabel *>(QStringLiteral("FigureStale"));
+  auto *numbers = figure->findChild<QTableWidget *>(QStringLiteral("FigureNumbers"));
+  ASSERT_NE(stale, nullptr);
+  ASSERT_NE(numbers, nullptr);
+  EXPECT_FALSE(stale->isVisible());
+  EXPECT_TRUE(numbers->isEnabled());
+
+  auto *edit = control<QLineEdit>(c.box);
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  QTest::keyClicks(edit, QString::fromLatin1(c.text));
+  ASSERT_EQ(ws().main.text(c.box), c.text);
+  EXPECT_TRUE(stale->isVisible());
+  EXPECT_FALSE(numbers->isEnabled());
+  EXPECT_TRUE(stale->text().contains(QStringLiteral("曲率変化")));
+
+  QTest::mouseClick(control<QPushButton>(Main::Command25), Qt::LeftButton);
+  EXPECT_FALSE(stale->isVisible());
+  EXPECT_TRUE(numbers->isEnabled());
+  // Every shown figure is that of the surfaces the boxes build now.
+  const FigureInputsResult inputs = figureInputs(ws());
+  ASSERT_FALSE(inputs.problem);
+  const std::optional<FigureHeights> before = currentSurfaceBefore(ws());
+  ASSERT_TRUE(before.has_value());
+  ASSERT_TRUE(figure->report().before.has_value());
+  EXPECT_NEAR(figure->report().before->rmsNm, analyseFigure(*before, inputs.inputs).rmsNm, 1e-9);
+  ASSERT_TRUE(figure->report().target.has_value());
+  EXPECT_NEAR(
+      figure->report().target->rmsNm,
+      analyseFigure(conicHeights(inputs.inputs.targetEpsilon, inputs.inputs.fNumber), inputs.inputs)
+          .rmsNm,
+      1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, FigureTruthTest,
+                         ::testing::Values(TypedCase{"F", Main::Text22, "4"},
+                                           TypedCase{"epsilon", Main::Text19, "1"}),
+                         [](const ::testing::TestParamInfo<TypedCase> &info) {
+                           return std::string(info.param.what);
+                         });
 
 } // namespace
 } // namespace polishsim::uitest
