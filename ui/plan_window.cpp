@@ -326,6 +326,8 @@ void PlanWindow::closeEvent(QCloseEvent *event) {
   if (m_worker.joinable()) {
     m_worker.join();
   }
+  // What was typed is kept for the next opening (and the settings file) without a plan run.
+  storeInputs();
   event->accept();
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -509,6 +510,33 @@ INSTANTIATE_TEST_SUITE_P(Boxes, FigureTruthTest,
                          [](const ::testing::TestParamInfo<TypedCase> &info) {
                            return std::string(info.param.what);
                          });
+
+} // namespace
+} // namespace polishsim::uitest
+
+namespace polishsim::uitest {
+namespace {
+
+// The plan window keeps a typed range when it is closed without a plan, and the settings file
+// keeps it when the program ends.
+TEST_F(WindowsTest, ThePlanWindowKeepsItsTypedRanges) {
+  waitForStartup();
+  PlanWindow *plan = openPlanWindow(*window);
+  auto *xl = plan->findChild<QLineEdit *>(QStringLiteral("PlanXl"));
+  ASSERT_NE(xl, nullptr);
+  xl->selectAll();
+  QTest::keyClicks(xl, QStringLiteral("0.1,0.3,0.1"));
+  plan->close();
+  QApplication::processEvents();
+  plan = openPlanWindow(*window);
+  xl = plan->findChild<QLineEdit *>(QStringLiteral("PlanXl"));
+  ASSERT_NE(xl, nullptr);
+  EXPECT_EQ(xl->text(), QStringLiteral("0.1,0.3,0.1"));
+  window->close();
+  QFile settings(data.filePath(QStringLiteral("olku.ini")));
+  ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(settings.readAll().contains("PLAN_XL=0.1,0.3,0.1"));
+}
 
 } // namespace
 } // namespace polishsim::uitest
