@@ -400,8 +400,12 @@ void MainWindow::showImportStatus() {
     box->insertWidget(0, status);
   }
   const std::string &summary = m_session->ws().importSummary;
-  status->setText(
-      shownMessage(summary).trimmed().replace(QStringLiteral("\n  "), QStringLiteral("\n")));
+  // One sentence a line, each translated on its own.
+  QStringList lines;
+  for (const QString &line : QString::fromStdString(summary).split(QLatin1Char('\n'))) {
+    lines << shownMessage(line.toStdString()).trimmed();
+  }
+  status->setText(lines.join(QLatin1Char('\n')));
   status->setVisible(!summary.empty());
 }
 

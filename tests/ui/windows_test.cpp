@@ -540,3 +540,38 @@ TEST_F(WindowsTest, ThePlanWindowKeepsItsTypedRanges) {
 
 } // namespace
 } // namespace polishsim::uitest
+
+namespace polishsim::uitest {
+namespace {
+
+// After an import the figure window's top line says what was read, in the language shown,
+// and follows a switch of language.
+TEST_F(WindowsTest, TheImportStatusLineSaysWhatWasReadInEitherLanguage) {
+  waitForStartup();
+  const QString path = data.filePath(QStringLiteral("mirror.txt"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("format = foucault\ndiameter = 200\nradius = 2400\nsource = fixed\n"
+               "0 50 0.486\n50 70.7 1.510\n70.7 86.6 2.589\n86.6 100 3.662\n");
+  }
+  ASSERT_TRUE(window->importMeasuredMirror(path));
+  auto *status = window->figureWindow()->findChild<QLabel *>(QStringLiteral("FigureImportStatus"));
+  ASSERT_NE(status, nullptr);
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_TRUE(status->text().startsWith(
+      QStringLiteral("  測定読込: フーコーテストの読み 4 ゾーン").trimmed()))
+      << status->text().toStdString();
+  window->chooseLanguage(Language::English);
+  QApplication::processEvents();
+  const QString english = status->text();
+  EXPECT_FALSE(hasJapanese(english)) << english.toStdString();
+  for (const char *part : {"Imported: Foucault readings, 4 zones, D = 200 mm, R = 2400 mm, F = 6.",
+                           "Zones: those of the file.", "fitted"}) {
+    EXPECT_TRUE(english.contains(QLatin1String(part))) << part << " in " << english.toStdString();
+  }
+  window->chooseLanguage(Language::Japanese);
+}
+
+} // namespace
+} // namespace polishsim::uitest
