@@ -93,20 +93,20 @@
 　　　　　　　　主画面を閉じると、ほかの窓もすべて閉じます。
 
 </source>
-        <translation>　****  Figure, Import, Polishing plan  ********************************
-　Figure         Compares the surfaces before and after polishing (of the last curvature
+        <translation> ****  Figure, Import, Polishing plan  ********************************
+ Figure         Compares the surfaces before and after polishing (of the last curvature
                 change) with the target conic: P-V, RMS (nm and waves), Strehl ratio,
                 correction, the Foucault readings, and a plot of the wavefront error along
                 the radius. Inputs: diameter D, wavelength, target ε, zones (blank: 5 of
                 equal area), zone radius rule, light source. F is the main window&apos;s.
                 After a plan has been carried out it compares the plan&apos;s start with its result.
                 The plot can be saved as PNG or PDF, the wavefront errors as CSV.
-　Import         Reads Foucault readings, a measured profile or Zernike terms from a file as
+ Import         Reads Foucault readings, a measured profile or Zernike terms from a file as
                 the base surface for re-polishing (right-click: the file format). F, the
                 Figure window&apos;s D, ε and the zones become the measured mirror&apos;s, and the
                 removal polished on the mirror before is cleared.
                 A line at the top of the Figure window says what was read.
-　Polishing plan Finds the strokes and polish amounts, 1 to 3 strokes from the candidates,
+ Polishing plan Finds the strokes and polish amounts, 1 to 3 strokes from the candidates,
                 that bring the surface closest to the target. [Set this row] puts a row into
                 the main window, [Carry out plan] polishes the whole plan.
                 Save the result with [Save surf]; closing the main window without saving asks.

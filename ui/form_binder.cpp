@@ -236,7 +236,7 @@ QString FormBinder::captionOf(int id) const {
   // Two controls with one Japanese caption may need two English ones: the control's own
   // English caption, by its name, while it shows its initial caption.
   if (currentLanguage() == Language::English && text == spec.caption) {
-    const QString own =
+    QString own =
         englishText(kControlCaptionContext,
                     QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
     if (!own.isEmpty()) {
