@@ -34,6 +34,7 @@
 #include "ui/canvas_widget.h"
 #include "ui/figure_window.h"
 #include "ui/keyboard_access.h"
+#include "ui/measured_import_dialog.h"
 #include "ui/plan_window.h"
 #include "ui/stroke_window.h"
 
@@ -54,6 +55,7 @@ const std::vector<Secondary> &secondaries() {
       {"Form1", [](MainWindow &w) { w.showSecondary(WindowId::Scratch); }},
       {"FigureWindow", [](MainWindow &w) { w.showFigureWindow(); }},
       {"PlanWindow", [](MainWindow &w) { openPlanWindow(w); }},
+      {"MeasuredImportHelp", [](MainWindow &w) { showMeasuredImportHelp(&w); }},
   };
   return all;
 }
@@ -162,8 +164,8 @@ std::vector<QString> walk(QWidget *win, int steps) {
 
 TEST_F(WindowsTest, TheKeyboardWalkOfEveryWindowStaysInsideIt) {
   openAll();
-  for (const char *name :
-       {"MainWindow", "STROKE", "help2", "help21", "Form1", "FigureWindow", "PlanWindow"}) {
+  for (const char *name : {"MainWindow", "STROKE", "help2", "help21", "Form1", "FigureWindow",
+                           "PlanWindow", "MeasuredImportHelp"}) {
     SCOPED_TRACE(name);
     QWidget *win = topLevel(QString::fromLatin1(name));
     ASSERT_NE(win, nullptr);
