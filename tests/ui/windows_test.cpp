@@ -23,6 +23,8 @@
 #include <QtCharts/QAbstractSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QValueAxis>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -573,6 +575,60 @@ TEST_F(WindowsTest, TheImportStatusLineSaysWhatWasReadInEitherLanguage) {
     EXPECT_TRUE(english.contains(QLatin1String(part))) << part << " in " << english.toStdString();
   }
   window->chooseLanguage(Language::Japanese);
+}
+
+} // namespace
+} // namespace polishsim::uitest
+
+namespace polishsim::uitest {
+namespace {
+
+// The values an axis labels, as it labels them.
+QStringList tickLabels(const QValueAxis *axis) {
+  QStringList labels;
+  const QByteArray format = axis->labelFormat().toLatin1();
+  if (axis->tickType() == QValueAxis::TicksDynamic) {
+    for (double v = axis->tickAnchor(); v <= axis->max() + 1e-9; v += axis->tickInterval()) {
+      labels << QString::asprintf(format.constData(), v);
+    }
+  } else {
+    const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+    for (int k = 0; k < axis->tickCount(); ++k) {
+      labels << QString::asprintf(format.constData(), axis->min() + k * step);
+    }
+  }
+  return labels;
+}
+
+// Chart ticks of the figure window fall on round values and no two read alike, for a flat
+// error (a target surface) and a mirror whose rim is not a round number.
+TEST_F(WindowsTest, TheFigurePlotTicksAreRoundAndDistinct) {
+  waitForStartup();
+  for (const char *diameter : {"200", "150.876"}) {
+    SCOPED_TRACE(diameter);
+    ws().settingTexts["FIG_D"] = diameter;
+    window->showFigureWindow();
+    auto *view = window->figureWindow()->findChild<QChartView *>(QStringLiteral("FigureChart"));
+    ASSERT_NE(view, nullptr);
+    for (QAbstractAxis *a : view->chart()->axes()) {
+      auto *axis = qobject_cast<QValueAxis *>(a);
+      ASSERT_NE(axis, nullptr);
+      const QStringList labels = tickLabels(axis);
+      ASSERT_GE(labels.size(), 3) << axis->titleText().toStdString();
+      EXPECT_EQ(QSet<QString>(labels.begin(), labels.end()).size(), labels.size())
+          << labels.join(' ').toStdString();
+      // Each label is a whole multiple of a step of 1, 2 or 5 times a power of ten.
+      const double step = labels[1].toDouble() - labels[0].toDouble();
+      const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+      EXPECT_TRUE(std::abs(mantissa - 1) < 1e-6 || std::abs(mantissa - 2) < 1e-6 ||
+                  std::abs(mantissa - 5) < 1e-6)
+          << labels.join(' ').toStdString();
+      for (const QString &label : labels) {
+        const double q = label.toDouble() / step;
+        EXPECT_NEAR(q, std::round(q), 1e-6) << labels.join(' ').toStdString();
+      }
+    }
+  }
 }
 
 } // namespace
