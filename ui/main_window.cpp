@@ -26,6 +26,7 @@
 #include "ui/about_box.h"
 #include "ui/figure_window.h"
 #include "ui/help_window.h"
+#include "ui/journal_window.h"
 #include "ui/keyboard_access.h"
 #include "ui/measured_import_dialog.h"
 #include "ui/plan_window.h"
@@ -49,21 +50,21 @@ QString withSuffix(QString path, const QString &suffix) {
 // buttons and their boxes, the clear and figure buttons, the switches, the settings and help
 // buttons, the curvature area with the import beneath it, and ends on the canvas.
 constexpr std::array kMainTabOrder{
-    Form::idx(Main::Text11),         Form::idx(Main::Text6),     Form::idx(Main::Text8),
-    Form::idx(Main::Text16),         Form::idx(Main::Text12),    Form::idx(Main::Text13),
-    Form::idx(Main::Text17),         Form::idx(Main::Command13), Form::idx(Main::Command8),
-    Form::idx(Main::Command10),      Form::idx(Main::Command24), Form::idx(Main::Command12),
-    Form::idx(Main::Check1),         Form::idx(Main::Check3),    Form::idx(Main::Check5),
-    Form::idx(Main::Text9),          Form::idx(Main::Text10),    Form::idx(Main::Command9),
-    Form::idx(Main::FigureButton),   Form::idx(Main::Check2),    Form::idx(Main::Check4),
-    Form::idx(Main::Option1),        Form::idx(Main::Option2),   Form::idx(Main::Check8),
-    Form::idx(Main::Command22),      Form::idx(Main::Command23), Form::idx(Main::Command15),
-    Form::idx(Main::Command32),      Form::idx(Main::Text19),    Form::idx(Main::Text21),
-    Form::idx(Main::Text23),         Form::idx(Main::Text22),    Form::idx(Main::Command25),
-    Form::idx(Main::ImportMeasured), Form::idx(Main::Check9),    Form::idx(Main::kenma),
-    Form::idx(Main::Check7),         Form::idx(Main::Check6),    Form::idx(Main::Command33),
-    Form::idx(Main::Text20),         Form::idx(Main::Command34), Form::idx(Main::Text24),
-    Form::idx(Main::Command31),      Form::idx(Main::Picture1)};
+    Form::idx(Main::Text11),        Form::idx(Main::Text6),          Form::idx(Main::Text8),
+    Form::idx(Main::Text16),        Form::idx(Main::Text12),         Form::idx(Main::Text13),
+    Form::idx(Main::Text17),        Form::idx(Main::Command13),      Form::idx(Main::Command8),
+    Form::idx(Main::Command10),     Form::idx(Main::Command24),      Form::idx(Main::Command12),
+    Form::idx(Main::Check1),        Form::idx(Main::Check3),         Form::idx(Main::Check5),
+    Form::idx(Main::PressureModel), Form::idx(Main::Text9),          Form::idx(Main::Text10),
+    Form::idx(Main::Command9),      Form::idx(Main::FigureButton),   Form::idx(Main::Check2),
+    Form::idx(Main::Check4),        Form::idx(Main::Option1),        Form::idx(Main::Option2),
+    Form::idx(Main::Check8),        Form::idx(Main::Command22),      Form::idx(Main::Command23),
+    Form::idx(Main::Command15),     Form::idx(Main::Command32),      Form::idx(Main::Text19),
+    Form::idx(Main::Text21),        Form::idx(Main::Text23),         Form::idx(Main::Text22),
+    Form::idx(Main::Command25),     Form::idx(Main::ImportMeasured), Form::idx(Main::Check9),
+    Form::idx(Main::kenma),         Form::idx(Main::Check7),         Form::idx(Main::Check6),
+    Form::idx(Main::Command33),     Form::idx(Main::Text20),         Form::idx(Main::Command34),
+    Form::idx(Main::Text24),        Form::idx(Main::Command31),      Form::idx(Main::Picture1)};
 
 template <typename W> void bringForward(W *window) {
   window->show();
@@ -176,6 +177,7 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
             importMenu->popup(importButton->mapToGlobal(pos));
           });
   installPlanWindow(*this);
+  installJournalWindow(*this);
   // The language choice, named in both languages so that either reader finds it; each
   // language is named in itself.
   m_languageMenu = m_canvasMenu->addMenu(QStringLiteral("表示言語 / Language"));

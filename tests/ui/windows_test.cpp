@@ -35,6 +35,7 @@
 #include "tests/ui/ui_fixture.h"
 #include "ui/canvas_widget.h"
 #include "ui/figure_window.h"
+#include "ui/journal_window.h"
 #include "ui/keyboard_access.h"
 #include "ui/measured_import_dialog.h"
 #include "ui/plan_window.h"
@@ -58,6 +59,7 @@ const std::vector<Secondary> &secondaries() {
       {"FigureWindow", [](MainWindow &w) { w.showFigureWindow(); }},
       {"PlanWindow", [](MainWindow &w) { openPlanWindow(w); }},
       {"MeasuredImportHelp", [](MainWindow &w) { showMeasuredImportHelp(&w); }},
+      {"JournalWindow", [](MainWindow &w) { openJournalWindow(w); }},
   };
   return all;
 }
