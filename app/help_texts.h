@@ -9,5 +9,7 @@ namespace polishsim {
 // The two built-in help texts, every line followed by CR LF.
 std::string_view helpText1();
 std::string_view helpText2();
+// The help of the figure, import and plan windows, shown after help text 2.
+std::string_view helpTextWindows();
 
 } // namespace polishsim

@@ -62,6 +62,12 @@ struct Workspace {
   // Files that could not be written (settings, surface files, exports), counted for the batch
   // runner's exit status.
   int failedWrites = 0;
+  // A plan was carried out and its result has not been saved as a surface file since (closing
+  // the window offers to save it); a surface save, load or import clears it.
+  bool planResultUnsaved = false;
+  // What the last import of a measured mirror read (Japanese, a message template's text);
+  // empty before the first.
+  std::string importSummary;
 
   // Progress bar helpers for long operations: they also let the window repaint.
   void progressStart(int maximum);

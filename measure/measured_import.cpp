@@ -2,10 +2,77 @@
 
 #include "measure/measured_import.h"
 
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "figure/figure_report.h"
 #include "figure/figure_settings.h"
 #include "surface/curvature.h"
 
 namespace polishsim {
+namespace {
+
+// A number as the status line shows it: at most `decimals` decimals, no trailing zeros, and
+// never "-0".
+std::string shortNumber(double value, int decimals) {
+  std::array<char, 48> buffer{};
+  std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
+  std::string text = buffer.data();
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') {
+      text.pop_back();
+    }
+    if (text.back() == '.') {
+      text.pop_back();
+    }
+  }
+  return text == "-0" ? std::string("0") : text;
+}
+
+std::string_view formatName(MeasuredFormat format) {
+  switch (format) {
+  case MeasuredFormat::Foucault:
+    return "フーコーテストの読み";
+  case MeasuredFormat::Profile:
+    return "測定プロファイル";
+  case MeasuredFormat::Zernike:
+    return "ゼルニケ項";
+  }
+  return "";
+}
+
+std::string_view countUnit(MeasuredFormat format) {
+  switch (format) {
+  case MeasuredFormat::Foucault:
+    return "ゾーン";
+  case MeasuredFormat::Profile:
+    return "点";
+  case MeasuredFormat::Zernike:
+    return "項";
+  }
+  return "";
+}
+
+} // namespace
+
+std::string importSummary(const ImportedSurface &s, const std::string &epsilonText) {
+  // One sentence a line, so that each is translated on its own.
+  std::string text =
+      "  測定読込: " + std::string(formatName(s.format)) + " " + std::to_string(s.values) + " " +
+      std::string(countUnit(s.format)) + "、D = " + shortNumber(s.diameter, 2) +
+      " mm、R = " + shortNumber(s.radius, 1) + " mm、F = " + shortNumber(s.fNumber, 2) + "。";
+  text += '\n';
+  text += epsilonText.empty() ? "  ε は求められないため空にしました。"
+                              : "  ε = " + epsilonText + "（測定面の実効値）。";
+  text += '\n';
+  text += s.mask ? "  ゾーンはファイルのもの。" : "  ゾーンは等面積の 5 つ。";
+  if (s.format == MeasuredFormat::Foucault) {
+    text += '\n';
+    text += "  表の研磨前の読みは当てはめた面のもの。";
+  }
+  return text;
+}
 
 std::optional<ImportedSurface> importMeasuredMirror(Workspace &ws, SurfaceState &state,
                                                     const std::filesystem::path &file) {
@@ -32,13 +99,38 @@ std::optional<ImportedSurface> importMeasuredMirror(Workspace &ws, SurfaceState 
   ws.main.setText(Main::Text22, s.fNumberText);
   // The figure analysis scales the model back to the mirror's own size.
   ws.settingTexts[std::string(kFigDiameter.key)] = s.diameterText;
-  // Readings bring their mask along, so the Foucault table reads the zones the bench read.
+  // Readings bring their mask along, so the Foucault table reads the zones the bench read;
+  // a file without one gets zones of equal area, never the mask of the mirror before.
   if (s.mask) {
     ws.settingTexts[std::string(kFigZones.key)] = formatZoneEdges(s.mask->edges);
     ws.settingTexts[std::string(kFigZoneRadius.key)] =
         std::string(zoneRadiusName(s.mask->zoneRadius));
     ws.settingTexts[std::string(kFigSource.key)] = std::string(sourceName(s.mask->fixedSource));
+  } else {
+    ws.settingTexts[std::string(kFigZones.key)] = std::string(kFigZones.defaultText);
   }
+  // The ε box holds the measured mirror's own conic (its effective ε), or nothing when the
+  // analysis cannot give one.
+  std::string epsilonText;
+  if (const FigureInputsResult inputs = figureInputs(ws); !inputs.problem) {
+    FigureHeights h{};
+    for (std::size_t n = 0; n < h.size(); ++n) {
+      h[n] = s.heights[n];
+    }
+    const double eps = analyseFigure(h, inputs.inputs).epsilonEffective;
+    if (std::isfinite(eps)) {
+      epsilonText = shortNumber(eps, 3);
+    }
+  }
+  ws.main.setText(Main::Text19, epsilonText);
+  // The removal polished on the mirror before does not belong to this one: the grids are
+  // cleared as 磨きクリア clears them.
+  ws.grid.removal.fill(0.0);
+  ws.grid.averagedRemoval.fill(0.0);
+  ws.grid.passCount = 0;
+  ws.main.setText(Main::Label20, "空");
+  ws.planResultUnsaved = false;
+  ws.importSummary = importSummary(s, epsilonText);
   if (ws.main.checked(Main::Check6)) {
     showCurvatureChange(ws, state);
   } else {

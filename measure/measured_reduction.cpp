@@ -482,6 +482,10 @@ SurfaceReduction reduceMeasuredMirror(const MeasuredMirror &mirror) {
     s.readingError = mirror.readingError;
     s.readingDraws = readingDraws(mirror, readings, g);
   }
+  s.format = mirror.format;
+  s.values = mirror.format == MeasuredFormat::Foucault  ? mirror.zones.size()
+             : mirror.format == MeasuredFormat::Profile ? mirror.points.size()
+                                                        : mirror.terms.size();
   result.surface = std::move(s);
   return result;
 }

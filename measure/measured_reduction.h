@@ -48,6 +48,9 @@ struct ImportedSurface {
   // readings drawn with that error around the file's (seeded, so every import gives the same).
   double readingError = 0;
   std::vector<std::array<double, kFigureSamples>> readingDraws;
+  // What the file held: its format and how many zones, points or terms.
+  MeasuredFormat format = MeasuredFormat::Foucault;
+  std::size_t values = 0;
 };
 
 // The Monte-Carlo draws of the readings for the uncertainty of a measured figure, and the seed.

@@ -118,6 +118,9 @@ std::optional<std::string> carryOutPlan(Workspace &ws, SurfaceState &state,
   if (auto changed = drawnStrokeChanged(ws, strokes)) {
     return changed;
   }
+  const PlanStart start = planStart(ws);
+  // The conic the first run starts from (none when the plan starts from a base).
+  std::optional<BuiltConic> startConic;
   for (std::size_t k = 0; k < strokes.size(); ++k) {
     const PlanStroke &stroke = strokes[k];
     for (int run = 0; run <= stroke.fullRuns; ++run) {
@@ -144,6 +147,9 @@ std::optional<std::string> carryOutPlan(Workspace &ws, SurfaceState &state,
       // The result as the base, as a surface save and load would leave it: the surface after
       // polishing as the figure analysis and the plan take it (from the exact conic on the first
       // run, the rim polished), so that the next run starts where the plan's prediction does.
+      if (k == 0 && run == 0) {
+        startConic = state.conicBefore;
+      }
       SurfaceProfile &p = ws.profile;
       const FigureHeights after = surfaceAfter(ws, state);
       for (int n = 0; n <= 101; ++n) {
@@ -157,6 +163,24 @@ std::optional<std::string> carryOutPlan(Workspace &ws, SurfaceState &state,
       }
     }
   }
+  // The figure compares the plan's start with its result, not the last run's own start; the
+  // result is kept until it is saved as a surface file.
+  if (start.problem.empty()) {
+    // The result as the figure reads the last run, and what the whole plan took off it.
+    const FigureHeights result = surfaceAfter(ws, state);
+    std::array<double, 101> removal{};
+    for (std::size_t n = 0; n < removal.size(); ++n) {
+      removal[n] = start.heights[n] - result[n];
+    }
+    state.heightsBefore = start.heights;
+    state.conicBefore = startConic;
+    state.removalAfter = removal;
+    state.rimRemovalAfter = removal.back();
+    for (const auto &listener : state.curvatureListeners) {
+      listener();
+    }
+  }
+  ws.planResultUnsaved = true;
   return std::nullopt;
 }
 

@@ -25,6 +25,9 @@ inline constexpr const char *kWindowTitleContext = "WindowTitle";
 inline constexpr const char *kCanvasTextContext = "CanvasText";
 inline constexpr const char *kHelpContext = "Help";
 inline constexpr const char *kMenuContext = "Menu";
+// A control's own English caption, by the control's name, where two controls share a Japanese
+// caption but not a meaning.
+inline constexpr const char *kControlCaptionContext = "ControlCaption";
 
 // "ja" or "en" (any case); nothing for anything else.
 std::optional<Language> parseLanguage(const QString &code);

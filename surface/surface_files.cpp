@@ -81,6 +81,7 @@ bool saveSurface(Workspace &ws) {
     ++ws.failedWrites;
     return false;
   }
+  ws.planResultUnsaved = false;
   return true;
 }
 
@@ -122,6 +123,9 @@ bool loadSurface(Workspace &ws, SurfaceState &state) {
   }
   if (!problem.empty()) {
     ws.ui.message(problem);
+  }
+  if (problem.empty()) {
+    ws.planResultUnsaved = false;
   }
   showCurvatureChange(ws, state);
   return problem.empty();

@@ -41,7 +41,7 @@
     </message>
     <message>
         <source>任意ｽﾄﾛｰｸ</source>
-        <translation>Freehand</translation>
+        <translation>Drawn</translation>
     </message>
     <message>
         <source>位相角度</source>
@@ -61,11 +61,11 @@
     </message>
     <message>
         <source>全周平均</source>
-        <translation>Avg 360°</translation>
+        <translation>Full circle</translation>
     </message>
     <message>
         <source>再研磨</source>
-        <translation>Repolish</translation>
+        <translation>Re-polish</translation>
     </message>
     <message>
         <source>初期化</source>
@@ -141,7 +141,7 @@
     </message>
     <message>
         <source>間隔</source>
-        <translation>Gap</translation>
+        <translation>Spacing</translation>
     </message>
     <message>
         <source>面セーブ</source>
@@ -221,7 +221,7 @@
     </message>
     <message>
         <source>ｸﾘｱ指定</source>
-        <translation>Clr each</translation>
+        <translation>Clear each</translation>
     </message>
     <message>
         <source>ｻﾝﾌﾟﾙ数</source>

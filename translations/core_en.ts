@@ -328,7 +328,7 @@ The file that could not be read is not overwritten.
     </message>
     <message>
         <source>  候補ファイルの %1 行目の値の数が見出しと合いません。</source>
-        <translation>  Line %1 of the candidate file has not as many values as there are headings.</translation>
+        <translation>  Line %1 of the candidate file has a different number of values from the header line.</translation>
     </message>
     <message>
         <source>  候補ファイルの %1 行目の %2 が数値ではありません。</source>
@@ -364,7 +364,7 @@ The file that could not be read is not overwritten.
     </message>
     <message>
         <source>  描いたストローク（任意ｽﾄﾛｰｸ）がありません。ストロークの画面で 2 点以上描いてください。</source>
-        <translation>  There is no drawn stroke (free stroke). Draw at least 2 points in the stroke window.</translation>
+        <translation>  There is no drawn stroke. Draw at least 2 points in the stroke window.</translation>
     </message>
     <message>
         <source>  描いたストロークに数値でない点があります。</source>
@@ -376,7 +376,7 @@ The file that could not be read is not overwritten.
     </message>
     <message>
         <source>  描いたストローク（任意ｽﾄﾛｰｸ）がありません。ストロークの画面で描くか、描いたストロークを候補にしないでください。</source>
-        <translation>  There is no drawn stroke (free stroke). Draw one in the stroke window, or do not take the drawn stroke as a candidate.</translation>
+        <translation>  There is no drawn stroke. Draw one in the stroke window, or do not take the drawn stroke as a candidate.</translation>
     </message>
     <message>
         <source>  描いたストロークが計画を立てたときと変わっています。計画を立て直してください。</source>
@@ -710,7 +710,7 @@ The file that could not be read is not overwritten.
         <source>  ストロークの値が極端すぎて、研磨の除去量が有限の数になりません。
   ストロークの点（任意ストローク）や振幅・中心の値を確かめてください。</source>
         <translation>  The stroke values are too extreme: the removal by polishing is not a finite number.
-  Check the points of the freehand stroke or the amplitudes and centres.</translation>
+  Check the points of the drawn stroke or the amplitudes and centres.</translation>
     </message>
     <message>
         <source>  %1 は 0 から 1 までの数にしてください（今は「%2」）。</source>

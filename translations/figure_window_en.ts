@@ -5,7 +5,7 @@
     <name>polishsim::FigureWindow</name>
     <message>
         <source>面精度</source>
-        <translation>Surface figure</translation>
+        <translation>Figure</translation>
     </message>
     <message>
         <source>条件</source>
@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>面精度を PDF で保存</source>
-        <translation>Save the surface figure as PDF</translation>
+        <translation>Save the figure as PDF</translation>
     </message>
     <message>
         <source>PDF 文書 (*.pdf)</source>

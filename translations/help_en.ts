@@ -135,7 +135,7 @@
  
  ___________________________________________________________________________________________________
  
- S-KEY         Switches the keyboard shortcuts on (not with &quot;Freehand&quot;):
+ S-KEY         Switches the keyboard shortcuts on (not with &quot;Drawn&quot;):
  
      Arrow keys          move the centre of the stroke
      W (Shift+W)         widen (narrow) the stroke in X by 0.01
@@ -151,18 +151,18 @@
  Buttons
  Erase              Clears the pictures.
  Polish             Adds the wear of one stroke cycle with the mirror not turning (top-left picture).
-                    Whether it adds to the earlier passes depends on &quot;Clr each&quot; (clear each
+                    Whether it adds to the earlier passes depends on &quot;Clear each&quot; (clear each
                     time); the number of passes is shown right of &quot;Clear&quot;.
                     Step: the tool advances by step/360 of the cycle; choose a step that divides 360.
                     For a drawn stroke the step is the movement step of the stroke window.
                     The white parts of the picture are the most polished zones.
- Avg 360°           Turns the polish result through 360 degrees and adds it up, as the mirror turns
+ Full circle        Turns the polish result through 360 degrees and adds it up, as the mirror turns
                     on the stand; it advances by the step/360 at its right. Usually a step that
                     divides 360; for a circular or elliptical stroke the same step as the pass does
                     not average well: a finer step, or one that does not divide 360, is better.
                     White in the top-centre picture is the most polished zone.
  All at once        Polish and full-circle average in one go, and the curvature graph when
-                    &quot;Curvature&quot; is ticked.
+                    &quot;+ Graph&quot; is ticked.
  Stroke track       Draws the path of the centre of the upper disc (bottom-left picture).
  (Pressure map)     A left click on the top-centre picture shows the contact pressure with the tool
                     centred on the cursor; white is high pressure. It does not change the simulation.
@@ -177,10 +177,10 @@
                     load (setting PP_MODEL). It differs when a tool smaller than the mirror rides on top past
                     the mirror's edge: there the built-in tables overstate the pressure at the edge and the
                     removal from the centre to the edge.
- Freehand           Uses the stroke drawn in the stroke-definition window.
+ Drawn              Uses the stroke drawn in the stroke-definition window.
  Mesh               Draws mesh lines over the top-left and top-centre pictures.
  MOT, TOT           MOT: mirror on top (mirror over tool).  TOT: tool on top.
- Clr each           Clears the polish data before every pass, so passes do not add up.
+ Clear each         Clears the polish data before every pass, so passes do not add up.
                     Unticked, passes add up until &quot;Clear&quot; is pressed.
  Absolute           Draws the curvature graph in absolute values; unticked, relative to the edge.
  Save               Writes the values to olku.ini now (as on closing), to hand them to another copy.
@@ -324,13 +324,13 @@
                 It can be repeated and may improve the data (or make them worse).
                 [Load surf] brings the original back.
                 To keep the smoothed data, set the polish amount to zero and press [Save surf].
- Repolish       Ticked: the simulation starts from the surface read by [Load surf].
+ Re-polish      Ticked: the simulation starts from the surface read by [Load surf].
                 Unticked: the surface is made from ε (the usual way).
  
  
                 A way of working (example)
-                  1.  Repolish unticked, ε = 1 (a sphere): run.
-                  2.  Adjust the polish amount, [Save surf], [Load surf], tick Repolish.
+                  1.  Re-polish unticked, ε = 1 (a sphere): run.
+                  2.  Adjust the polish amount, [Save surf], [Load surf], tick Re-polish.
                   3.  Change the stroke and run; red is the loaded base surface.
                   4.  Adjust the polish amount, [Save surf] ... and so on.
  

@@ -5,7 +5,7 @@
     <name>polishsim::MainWindow</name>
     <message>
         <source>測定データの書き方…</source>
-        <translation>How to write a measured mirror's file…</translation>
+        <translation>Import file format…</translation>
     </message>
     <message>
         <source>測定読込</source>
@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>フーコーテストの読み、測定プロファイル、ゼルニケ項を再研磨の元の面として読みこみます（右クリックで書き方）</source>
-        <translation>Brings Foucault readings, a measured profile or Zernike terms in as the base surface for re-polishing (right-click for how to write the file)</translation>
+        <translation>Reads Foucault readings, a measured profile or Zernike terms as the base surface for re-polishing (right-click: the file format)</translation>
     </message>
 </context>
 <context>
@@ -32,7 +32,7 @@
     </message>
     <message>
         <source>測定データの書き方</source>
-        <translation>How to write a measured mirror's file</translation>
+        <translation>Import file format</translation>
     </message>
     <message>
         <source>測定した鏡を読みこむ
@@ -79,8 +79,8 @@
 </source>
         <translation>Importing a measured mirror
 
-Brings the mirror on the tester in as the base surface for re-polishing (as a surface load
-does). After the import re-polishing is on and the curvature change is computed. The F-number
+Reads a mirror measured on the tester and makes it the base surface for re-polishing (as a
+surface load does). After the import re-polishing is on and the curvature change is computed. The F-number
 becomes R / (2 D) and the figure analysis's diameter becomes D. The file is only read, never
 written. The surface can also be saved as MENDT…ini with the surface save.
 
@@ -131,11 +131,11 @@ Examples: foucault-150-f4.txt, profile-200-f5.txt, zernike-250-f4.5.txt in the e
     <name>polishsim::FigureWindow</name>
     <message>
         <source>測定読込…</source>
-        <translation>Import measured…</translation>
+        <translation>Import…</translation>
     </message>
     <message>
         <source>フーコーテストの読み、測定プロファイル、ゼルニケ項を研磨前の面として読みこみます（再研磨が入ります）</source>
-        <translation>Brings Foucault readings, a measured profile or Zernike terms in as the surface before polishing (re-polishing is switched on)</translation>
+        <translation>Reads Foucault readings, a measured profile or Zernike terms as the surface before polishing (and switches re-polishing on)</translation>
     </message>
 </context>
 </TS>

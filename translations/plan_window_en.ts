@@ -37,11 +37,11 @@
     </message>
     <message>
         <source>X 振幅 XL</source>
-        <translation>X amplitude XL</translation>
+        <translation>X stroke XL</translation>
     </message>
     <message>
         <source>Y 振幅 YL</source>
-        <translation>Y amplitude YL</translation>
+        <translation>Y stroke YL</translation>
     </message>
     <message>
         <source>X オフセット OX</source>
@@ -69,11 +69,11 @@
     </message>
     <message>
         <source>描いたストローク（任意ｽﾄﾛｰｸ）も候補にする</source>
-        <translation>Add the drawn stroke (free stroke) as candidates</translation>
+        <translation>Add the drawn stroke as candidates</translation>
     </message>
     <message>
         <source>描いたストローク（任意ｽﾄﾛｰｸ）も候補にする（まだ描かれていません）</source>
-        <translation>Add the drawn stroke (free stroke) as candidates (none drawn yet)</translation>
+        <translation>Add the drawn stroke as candidates (none drawn yet)</translation>
     </message>
     <message>
         <source>描いたストロークを、上のツール半径・配置・面圧のそれぞれで候補に加えます。</source>
@@ -81,7 +81,7 @@
     </message>
     <message>
         <source>描いたストロークがありません。ストロークの画面（任意ｽﾄﾛｰｸ）で描くと選べます。</source>
-        <translation>No stroke is drawn. Draw one in the stroke window (free stroke) to choose this.</translation>
+        <translation>No stroke is drawn. Draw one in the stroke window to choose this.</translation>
     </message>
     <message>
         <source>描いた</source>
@@ -113,7 +113,7 @@
     </message>
     <message>
         <source>全周平均のステップ a（度）</source>
-        <translation>Rotation average step a (degrees)</translation>
+        <translation>Full-circle average step a (degrees)</translation>
     </message>
     <message>
         <source>ストロークの数 K（最大）</source>
@@ -257,7 +257,7 @@
     </message>
     <message>
         <source>0 を %1 回、次に %2</source>
-        <translation>0 %1 times, then %2</translation>
+        <translation>bar at 0 for %1 runs, then at %2</translation>
     </message>
     <message>
         <source>考慮</source>
@@ -317,7 +317,7 @@
     </message>
     <message>
         <source>メイン画面は描いたストローク（任意ｽﾄﾛｰｸ）になっています。描いたストロークは「描いたストローク（任意ｽﾄﾛｰｸ）も候補にする」で候補にしてください。</source>
-        <translation>The main window is set to the drawn stroke (free stroke). To take the drawn stroke as candidates, tick "Add the drawn stroke (free stroke) as candidates".</translation>
+        <translation>The main window is set to the drawn stroke. To take it as candidates, tick "Add the drawn stroke as candidates".</translation>
     </message>
     <message>
         <source>期待 RMS (nm)</source>

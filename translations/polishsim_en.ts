@@ -51,11 +51,11 @@
     <name>polishsim::MainWindow</name>
     <message>
         <source>面精度…</source>
-        <translation>Surface figure…</translation>
+        <translation>Figure…</translation>
     </message>
     <message>
         <source>研磨前・研磨後の面精度（P-V、RMS、ストレール比、フーコーテストの読み）を別の窓で表示します。</source>
-        <translation>Shows the surface figure before and after polishing (P-V, RMS, Strehl ratio, Foucault readings) in a window of its own.</translation>
+        <translation>Shows the figure before and after polishing (P-V, RMS, Strehl ratio, Foucault readings) in a window of its own.</translation>
     </message>
 </context>
 </TS>

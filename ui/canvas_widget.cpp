@@ -7,10 +7,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
 #include <utility>
 
 #include "qtsupport/canvas_image.h"
+#include "ui/keyboard_access.h"
 #include "ui/sharp_canvas.h"
 
 namespace polishsim {
@@ -84,11 +84,9 @@ void CanvasWidget::paintEvent(QPaintEvent *) {
     painter.drawImage(0, 0, canvasImage(std::as_const(m_canvas)));
   }
   m_paintedRevision = m_canvas.revision();
+  // The style's own focus frame is a dark line, lost on the black canvas.
   if (hasFocus()) {
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.backgroundColor = Qt::black;
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    drawFocusFrame(painter, rect());
   }
 }
 

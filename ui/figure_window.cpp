@@ -39,8 +39,13 @@ namespace {
 
 const QString kDash = QStringLiteral("—");
 
+// A rounded number, never "-0.0": a value that rounds to zero shows as zero.
 QString number(double value, int decimals) {
-  return std::isfinite(value) ? QString::number(value, 'f', decimals) : kDash;
+  if (!std::isfinite(value)) {
+    return kDash;
+  }
+  const QString text = QString::number(value, 'f', decimals);
+  return text.toDouble() == 0 ? QString::number(0.0, 'f', decimals) : text;
 }
 
 // Waves with the fraction a mirror maker quotes: "0.204 (λ/4.9)".
@@ -50,9 +55,11 @@ QString waves(double value) {
   }
   QString text = QString::number(value, 'f', 3);
   if (value > 0) {
+    // A wave or more reads as so many waves ("1.4 λ"), never as a fraction below one.
     const double fraction = 1 / value;
-    text += fraction < 1000 ? QStringLiteral(" (λ/%1)").arg(QString::number(fraction, 'f', 1))
-                            : QStringLiteral(" (λ/1000+)");
+    text += fraction < 1      ? QStringLiteral(" (%1 λ)").arg(QString::number(value, 'f', 1))
+            : fraction < 1000 ? QStringLiteral(" (λ/%1)").arg(QString::number(fraction, 'f', 1))
+                              : QStringLiteral(" (λ/1000+)");
   }
   return text;
 }
@@ -72,19 +79,40 @@ QTableWidgetItem *cell(const QString &text, bool right = true) {
 }
 
 // A range of whole steps of 1, 2 or 5 times a power of ten covering lo..hi, at most 8 steps.
-void setNiceRange(QValueAxis *axis, double lo, double hi) {
-  const double span = hi - lo;
-  double step = std::pow(10.0, std::floor(std::log10(span / 8)));
+// The step of 1, 2 or 5 times a power of ten that divides a span into at most `most` steps.
+double niceStep(double span, int most) {
+  double step = std::pow(10.0, std::floor(std::log10(span / most)));
   for (const double f : {1.0, 2.0, 5.0, 10.0}) {
-    if (span / (step * f) <= 8) {
-      step *= f;
-      break;
+    if (span / (step * f) <= most) {
+      return step * f;
     }
   }
+  return step * 10;
+}
+
+// Labels with as many decimals as the step needs, so no two ticks read alike ("0.5", not "1").
+void setLabelDecimals(QValueAxis *axis, double step) {
+  const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
+  axis->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + QStringLiteral("f"));
+}
+
+void setNiceRange(QValueAxis *axis, double lo, double hi) {
+  const double step = niceStep(hi - lo, 8);
   const double from = std::floor(lo / step) * step;
   const double to = std::ceil(hi / step) * step;
   axis->setRange(from, to);
   axis->setTickCount(static_cast<int>(std::lround((to - from) / step)) + 1);
+  setLabelDecimals(axis, step);
+}
+
+// The axis from 0 to `end` (the rim), ticks at round values from 0 (the rim need not be one).
+void setRoundTicksTo(QValueAxis *axis, double end) {
+  const double step = niceStep(end, 6);
+  axis->setRange(0, end);
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(0);
+  axis->setTickInterval(step);
+  setLabelDecimals(axis, step);
 }
 
 // A copy of a chart for export, laid out at `size` pixels: the same series, axes and titles.
@@ -100,6 +128,9 @@ void renderChart(const QChart &chart, QPainter &painter, const QRectF &target, Q
     if (from != nullptr) {
       to->setRange(from->min(), from->max());
       to->setTickCount(from->tickCount());
+      to->setTickType(from->tickType());
+      to->setTickAnchor(from->tickAnchor());
+      to->setTickInterval(from->tickInterval());
       to->setLabelFormat(from->labelFormat());
       to->setTitleText(from->titleText());
     }
@@ -589,8 +620,7 @@ void FigureWindow::showPlot() {
   fill(m_after, m_report.after);
   fill(m_target, m_report.target);
   if (!m_report.problem) {
-    m_axisX->setRange(0, 100 * s);
-    m_axisX->setTickCount(5);
+    setRoundTicksTo(m_axisX, 100 * s);
     setNiceRange(m_axisY, std::min(lo, -1.0), std::max(hi, 1.0));
   }
 }

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <algorithm>
 
 #include "qtsupport/translation.h"
@@ -65,7 +67,8 @@ QSize formExtent(const Form &form) {
 }
 
 FormBinder::FormBinder(Form &form, QWidget *parent, double fontPointSize)
-    : QObject(parent), m_form(form), m_widgets(form.count(), nullptr) {
+    : QObject(parent), m_form(form), m_widgets(form.count(), nullptr),
+      m_fontPointSize(fontPointSize) {
   // Frames first, so that their children can be placed inside them.
   for (std::size_t id = 0; id < form.count(); ++id) {
     if (form.spec(static_cast<int>(id)).kind == ControlKind::Frame) {
@@ -214,19 +217,71 @@ void FormBinder::showCaption(int id) {
   if (!hasCaption(spec.kind)) {
     return;
   }
-  const QString caption = shownText(kCaptionContext, m_form.text(id));
+  const QString caption = captionOf(id);
   if (auto *check = qobject_cast<QCheckBox *>(w)) {
     check->setText(caption);
   } else if (auto *radio = qobject_cast<QRadioButton *>(w)) {
     radio->setText(caption);
+  } else if (auto *label = qobject_cast<QLabel *>(w)) {
+    label->setText(caption);
+  } else if (auto *button = qobject_cast<QPushButton *>(w)) {
+    button->setText(caption);
   }
-  // A caption that does not fit its control (some developer buttons beyond the normal width
-  // are narrower than their captions, and so are some English captions) can still be read as
-  // a tool tip; the control keeps its place and size.
-  const int decoration = spec.kind == ControlKind::Button  ? 6
-                         : spec.kind == ControlKind::Label ? 0
-                                                           : 19;
-  const bool fits = QFontMetrics(w->font()).horizontalAdvance(caption) + decoration <= spec.width;
+  fitCaption(id, caption);
+}
+
+QString FormBinder::captionOf(int id) const {
+  const ControlSpec &spec = m_form.spec(id);
+  const std::string &text = m_form.text(id);
+  // Two controls with one Japanese caption may need two English ones: the control's own
+  // English caption, by its name, while it shows its initial caption.
+  if (currentLanguage() == Language::English && text == spec.caption) {
+    QString own =
+        englishText(kControlCaptionContext,
+                    QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
+    if (!own.isEmpty()) {
+      return own;
+    }
+  }
+  return shownText(kCaptionContext, text);
+}
+
+void FormBinder::fitCaption(int id, const QString &caption) {
+  QWidget *w = m_widgets[static_cast<std::size_t>(id)];
+  const ControlSpec &spec = m_form.spec(id);
+  const double base = spec.pointSize > 0 ? spec.pointSize : m_fontPointSize;
+  // The room the style leaves for the text beside a check mark or inside a button's frame.
+  const auto room = [w, &caption]() {
+    QStyleOptionButton option;
+    option.initFrom(w);
+    option.text = caption;
+    if (qobject_cast<QPushButton *>(w) != nullptr) {
+      return w->style()->subElementRect(QStyle::SE_PushButtonContents, &option, w).width();
+    }
+    if (qobject_cast<QRadioButton *>(w) != nullptr) {
+      return w->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, w).width();
+    }
+    if (qobject_cast<QCheckBox *>(w) != nullptr) {
+      return w->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, w).width();
+    }
+    return w->width();
+  };
+  // A caption that does not fit takes a slightly smaller font (down to 7 points); the control
+  // keeps its place and size. One that still does not fit (some developer buttons beyond the
+  // normal width) can be read as a tool tip.
+  QFont font = w->font();
+  for (double size = base; size >= 7.0; size -= 0.5) {
+    font.setPointSizeF(size);
+    w->setFont(font);
+    if (QFontMetrics(font).horizontalAdvance(caption) <= room()) {
+      break;
+    }
+  }
+  const bool fits = QFontMetrics(w->font()).horizontalAdvance(caption) <= room();
+  if (!fits) {
+    font.setPointSizeF(base);
+    w->setFont(font);
+  }
   w->setToolTip(fits ? QString() : caption);
 }
 
@@ -314,12 +369,14 @@ void FormBinder::apply(int id) {
     }
   } else if (auto *label = qobject_cast<QLabel *>(w)) {
     label->setText(shownText(kCaptionContext, text));
+    fitCaption(id, label->text());
   } else if (auto *radio = qobject_cast<QRadioButton *>(w)) {
     radio->setChecked(st.checked);
   } else if (auto *check = qobject_cast<QCheckBox *>(w)) {
     check->setChecked(st.checked);
   } else if (auto *button = qobject_cast<QPushButton *>(w)) {
-    button->setText(shownText(kCaptionContext, text));
+    button->setText(captionOf(id));
+    fitCaption(id, button->text());
   } else if (auto *bar = qobject_cast<QScrollBar *>(w)) {
     bar->setRange(0, st.maximum);
     bar->setValue(st.value);

@@ -50,12 +50,18 @@ private:
   void done();
   // The caption in the current language, its tool tip when it does not fit, the English name.
   void showCaption(int id);
+  // The caption of a control in the current language (its own English caption where it has
+  // one).
+  QString captionOf(int id) const;
+  // The font of a caption made smaller, a half point at a time, until the caption fits.
+  void fitCaption(int id, const QString &caption);
   // The English caption that names a control for assistive technology: its own caption, or
   // that of the label or button just left of a box.
   QString accessibleNameOf(int id) const;
 
   Form &m_form;
   std::vector<QWidget *> m_widgets;
+  double m_fontPointSize;
 };
 
 } // namespace polishsim

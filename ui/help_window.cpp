@@ -31,8 +31,10 @@ const HelpWindowLayout &helpWindow2Layout() {
   return layout;
 }
 
-HelpWindow::HelpWindow(const HelpWindowLayout &layout, std::string_view text, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_caption(layout.caption), m_source(text.data(), text.size()) {
+HelpWindow::HelpWindow(const HelpWindowLayout &layout, std::string_view text, QWidget *parent,
+                       std::string_view more)
+    : QWidget(parent, Qt::Window), m_caption(layout.caption), m_source(text.data(), text.size()),
+      m_more(more.data(), more.size()) {
   setObjectName(QString::fromLatin1(layout.name));
   setAttribute(Qt::WA_DeleteOnClose);
   resize(layout.clientSize);
@@ -57,7 +59,11 @@ HelpWindow::HelpWindow(const HelpWindowLayout &layout, std::string_view text, QW
 void HelpWindow::showText() {
   setWindowTitle(QCoreApplication::translate(kWindowTitleContext, m_caption));
   // The English help is a text of its own in the same layout, not a line-by-line gloss.
-  m_text->setPlainText(shownText(kHelpContext, helpTextForDisplay(m_source)));
+  QString text = shownText(kHelpContext, helpTextForDisplay(m_source));
+  if (!m_more.empty()) {
+    text += shownText(kHelpContext, helpTextForDisplay(m_more));
+  }
+  m_text->setPlainText(text);
   m_text->setAccessibleName(windowTitle());
   // Caret and scroll position at the beginning.
   m_text->moveCursor(QTextCursor::Start);

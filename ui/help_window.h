@@ -23,7 +23,9 @@ struct HelpWindowLayout {
 class HelpWindow : public QWidget {
   Q_OBJECT
 public:
-  HelpWindow(const HelpWindowLayout &layout, std::string_view text, QWidget *parent = nullptr);
+  // `more` follows the text, translated on its own (the help of the newer windows).
+  HelpWindow(const HelpWindowLayout &layout, std::string_view text, QWidget *parent = nullptr,
+             std::string_view more = {});
 
   QPlainTextEdit *textBox() const { return m_text; }
 
@@ -36,6 +38,7 @@ private:
 
   const char *m_caption;
   std::string m_source;
+  std::string m_more;
   QPlainTextEdit *m_text = nullptr;
 };
 

@@ -95,6 +95,9 @@ int main(int argc, char *argv[]) {
     return 1;
   }
   polishsim::MainWindow window(dataFolder);
+  // Closing the main window ends the program, whatever other window is still open.
+  QObject::connect(&window, &polishsim::MainWindow::closed, &app, &QCoreApplication::quit,
+                   Qt::QueuedConnection);
   window.show();
   if (line.projectFile) {
     polishsim::openJournalWindow(window)->openProject(*line.projectFile);

@@ -4,10 +4,12 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -20,10 +22,12 @@
 #include "app/result_files.h"
 #include "qtsupport/canvas_image.h"
 #include "qtsupport/translation.h"
+#include "surface/curvature.h"
 #include "ui/about_box.h"
 #include "ui/figure_window.h"
 #include "ui/help_window.h"
 #include "ui/journal_window.h"
+#include "ui/keyboard_access.h"
 #include "ui/measured_import_dialog.h"
 #include "ui/plan_window.h"
 #include "ui/scratch_window.h"
@@ -42,23 +46,25 @@ QString withSuffix(QString path, const QString &suffix) {
   return path;
 }
 
-// Tab goes down the stroke parameters, through the pass and average buttons and their boxes,
-// the switches, the settings and help buttons, the curvature area, and ends on the canvas.
+// Tab follows the reading order: down the stroke parameters, through the pass and average
+// buttons and their boxes, the clear and figure buttons, the switches, the settings and help
+// buttons, the curvature area with the import beneath it, and ends on the canvas.
 constexpr std::array kMainTabOrder{
-    Form::idx(Main::Text11),    Form::idx(Main::Text6),     Form::idx(Main::Text8),
-    Form::idx(Main::Text16),    Form::idx(Main::Text12),    Form::idx(Main::Text13),
-    Form::idx(Main::Text17),    Form::idx(Main::Command13), Form::idx(Main::Command8),
-    Form::idx(Main::Command10), Form::idx(Main::Command24), Form::idx(Main::Command12),
-    Form::idx(Main::Check1),    Form::idx(Main::Check3),    Form::idx(Main::Check5),
-    Form::idx(Main::Text9),     Form::idx(Main::Text10),    Form::idx(Main::Command9),
-    Form::idx(Main::Check2),    Form::idx(Main::Check4),    Form::idx(Main::Option1),
-    Form::idx(Main::Option2),   Form::idx(Main::Check8),    Form::idx(Main::Command22),
-    Form::idx(Main::Command23), Form::idx(Main::Command15), Form::idx(Main::Command32),
-    Form::idx(Main::Text19),    Form::idx(Main::Text21),    Form::idx(Main::Text23),
-    Form::idx(Main::Text22),    Form::idx(Main::Command25), Form::idx(Main::Check9),
-    Form::idx(Main::kenma),     Form::idx(Main::Check7),    Form::idx(Main::Check6),
-    Form::idx(Main::Command33), Form::idx(Main::Text20),    Form::idx(Main::Command34),
-    Form::idx(Main::Text24),    Form::idx(Main::Command31), Form::idx(Main::Picture1)};
+    Form::idx(Main::Text11),        Form::idx(Main::Text6),          Form::idx(Main::Text8),
+    Form::idx(Main::Text16),        Form::idx(Main::Text12),         Form::idx(Main::Text13),
+    Form::idx(Main::Text17),        Form::idx(Main::Command13),      Form::idx(Main::Command8),
+    Form::idx(Main::Command10),     Form::idx(Main::Command24),      Form::idx(Main::Command12),
+    Form::idx(Main::Check1),        Form::idx(Main::Check3),         Form::idx(Main::Check5),
+    Form::idx(Main::PressureModel), Form::idx(Main::Text9),          Form::idx(Main::Text10),
+    Form::idx(Main::Command9),      Form::idx(Main::FigureButton),   Form::idx(Main::Check2),
+    Form::idx(Main::Check4),        Form::idx(Main::Option1),        Form::idx(Main::Option2),
+    Form::idx(Main::Check8),        Form::idx(Main::Command22),      Form::idx(Main::Command23),
+    Form::idx(Main::Command15),     Form::idx(Main::Command32),      Form::idx(Main::Text19),
+    Form::idx(Main::Text21),        Form::idx(Main::Text23),         Form::idx(Main::Text22),
+    Form::idx(Main::Command25),     Form::idx(Main::ImportMeasured), Form::idx(Main::Check9),
+    Form::idx(Main::kenma),         Form::idx(Main::Check7),         Form::idx(Main::Check6),
+    Form::idx(Main::Command33),     Form::idx(Main::Text20),         Form::idx(Main::Command34),
+    Form::idx(Main::Text24),        Form::idx(Main::Command31),      Form::idx(Main::Picture1)};
 
 template <typename W> void bringForward(W *window) {
   window->show();
@@ -133,6 +139,7 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
         m_figure->isVisible()) {
       m_figure->refreshIfInputsChanged();
     }
+    showFigureStale();
   };
 
   // The left button shows the pressure under the tool; every button press goes to the session
@@ -198,12 +205,18 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
   // window); the binder made it, the tooltip is the window's own (set with the other texts).
   // The figure window follows every curvature analysis while it is open.
   m_session->surfaceState().curvatureListeners.emplace_back([this] {
+    m_curvatureInputs = curvatureInputs();
     if (m_figure != nullptr && m_figure->isVisible()) {
       m_figure->refresh();
     }
+    showFigureStale();
   });
   showTexts();
   m_binder->setTabOrder(kMainTabOrder);
+  // The developer controls beyond the right edge are out of the Tab chain until the window is
+  // enlarged to show them; every table takes one Tab stop.
+  new TabChainInView(m_client, m_host);
+  oneTabStopTables();
   m_canvas->setAccessibleName(QStringLiteral("Canvas (Picture1)"));
   addAboutAction(m_canvasMenu, this);
 
@@ -257,6 +270,21 @@ void MainWindow::changeEvent(QEvent *event) {
     // The captions first: the figure button's own tool tip is set after its caption's.
     m_binder->retranslate();
     showTexts();
+    showImportStatus();
+    showFigureStale();
+    if (m_figure != nullptr) {
+      if (auto *plan = m_figure->findChild<QPushButton *>(QStringLiteral("FigurePlan"))) {
+        plan->setText(PlanWindow::tr("研磨計画…"));
+        plan->setToolTip(
+            PlanWindow::tr("この鏡を目標の面に近づけるストロークと研磨量を計画します。"));
+      }
+    }
+    // The canvas's texts are drawn in the language of their time: the curvature graph, the
+    // one with titles that stays up, is drawn again.
+    if (!m_session->surfaceState().curvatureLabels.empty()) {
+      showCurvatureGraph(m_session->ws(), m_session->surfaceState());
+      refreshCanvases();
+    }
   }
 }
 
@@ -315,7 +343,72 @@ void MainWindow::showFigureWindow() {
   } else {
     m_figure->refresh();
   }
+  showImportStatus();
+  showFigureStale();
   bringForward(m_figure.data());
+}
+
+std::string MainWindow::curvatureInputs() const {
+  const Form &main = m_session->ws().main;
+  std::string key;
+  for (const Main id : {Main::Text19, Main::Text21, Main::Text22, Main::Text23}) {
+    key += main.text(id) + '\n';
+  }
+  return key + (main.checked(Main::Check6) ? "1" : "0");
+}
+
+void MainWindow::showFigureStale() {
+  if (m_figure == nullptr) {
+    return;
+  }
+  // The surfaces of the last curvature change were built from other boxes than the ones shown
+  // now: their numbers are greyed until the curvature change is run again.
+  const bool stale =
+      m_session->surfaceState().heightsBefore.has_value() && curvatureInputs() != m_curvatureInputs;
+  auto *mark = m_figure->findChild<QLabel *>(QStringLiteral("FigureStale"));
+  if (mark == nullptr) {
+    auto *box = qobject_cast<QBoxLayout *>(m_figure->layout());
+    if (box == nullptr) {
+      return;
+    }
+    mark = new QLabel(m_figure);
+    mark->setObjectName(QStringLiteral("FigureStale"));
+    mark->setWordWrap(true);
+    mark->setStyleSheet(QStringLiteral("color: #a05000; font-weight: bold;"));
+    box->insertWidget(0, mark);
+  }
+  mark->setText(shownMessage(kFigureStaleMessage).trimmed());
+  mark->setVisible(stale);
+  for (const char *name : {"FigureNumbers", "FigureZoneTable", "FigureChart"}) {
+    if (auto *w = m_figure->findChild<QWidget *>(QLatin1String(name))) {
+      w->setEnabled(!stale);
+    }
+  }
+}
+
+void MainWindow::showImportStatus() {
+  if (m_figure == nullptr) {
+    return;
+  }
+  auto *status = m_figure->findChild<QLabel *>(QStringLiteral("FigureImportStatus"));
+  if (status == nullptr) {
+    auto *box = qobject_cast<QBoxLayout *>(m_figure->layout());
+    if (box == nullptr) {
+      return;
+    }
+    status = new QLabel(m_figure);
+    status->setObjectName(QStringLiteral("FigureImportStatus"));
+    status->setWordWrap(true);
+    box->insertWidget(0, status);
+  }
+  const std::string &summary = m_session->ws().importSummary;
+  // One sentence a line, each translated on its own.
+  QStringList lines;
+  for (const QString &line : QString::fromStdString(summary).split(QLatin1Char('\n'))) {
+    lines << shownMessage(line.toStdString()).trimmed();
+  }
+  status->setText(lines.join(QLatin1Char('\n')));
+  status->setVisible(!summary.empty());
 }
 
 StrokeWindow *MainWindow::strokeWindow() const { return m_stroke; }
@@ -356,7 +449,7 @@ void MainWindow::showSecondary(WindowId id) {
     break;
   case WindowId::Help2:
     if (m_help2 == nullptr) {
-      m_help2 = new HelpWindow(helpWindow2Layout(), helpText2());
+      m_help2 = new HelpWindow(helpWindow2Layout(), helpText2(), nullptr, helpTextWindows());
     }
     bringForward(m_help2.data());
     break;
@@ -500,15 +593,40 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     }
     return;
   }
+  // A plan's result that was never saved would be gone: offer the surface file first.
+  if (!m_unloaded && m_session->ws().planResultUnsaved) {
+    const std::string suffix = m_session->ws().main.text(Main::Text20);
+    if (m_ui.askYesNo(" 計画を実行した面が保存されていません。面セーブで MENDT" + suffix +
+                      ".ini に保存してから閉じますか？")) {
+      m_session->ws().main.click(Main::Command33);
+      afterOperation();
+      if (m_session->ws().planResultUnsaved) {
+        // The save failed (its message was shown): the window stays open with the result.
+        event->ignore();
+        return;
+      }
+    }
+    m_session->ws().planResultUnsaved = false;
+  }
   if (!m_unloaded) {
     m_unloaded = true;
     m_timer1->stop();
     m_session->onWindowUnload();
     m_ui.operationDone();
-    // The scratch window shows this window's tables; it goes with it.
-    closeSecondary(WindowId::Scratch);
+    // Every other window shows or drives this window's session: they all go with it, and
+    // with the last of them the program ends.
+    for (const WindowId id : {WindowId::Scratch, WindowId::Figure, WindowId::Help1, WindowId::Help2,
+                              WindowId::Stroke}) {
+      closeSecondary(id);
+    }
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+      if (w != this && w->isVisible() && w->parentWidget() == this) {
+        w->close();
+      }
+    }
   }
   event->accept();
+  emit closed();
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {

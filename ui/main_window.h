@@ -70,6 +70,10 @@ public:
   // the user's preferences for the next start.
   void chooseLanguage(Language language);
 
+signals:
+  // The window was closed (every other window has been closed with it).
+  void closed();
+
 protected:
   void closeEvent(QCloseEvent *event) override;
   void showEvent(QShowEvent *event) override;
@@ -82,6 +86,14 @@ private:
   void saveCanvasImageAs();
   void saveProfileAs();
   void importMeasuredMirrorAs();
+  // What the last import read, in a line at the top of the figure window (hidden before the
+  // first import).
+  void showImportStatus();
+  // The boxes the curvature change builds its surfaces from (ε, degree, F, samples, re-polish).
+  std::string curvatureInputs() const;
+  // Greys the figure window's numbers, with a line saying so, while the boxes differ from the
+  // ones of the last curvature change.
+  void showFigureStale();
   // The title and the menu's texts in the current language.
   void showTexts();
   // The tool tips of the figure and import buttons (the binder resets caption tips on every
@@ -116,9 +128,15 @@ private:
   bool m_askingToStop = false;
   bool m_closeWhenDone = false;
   std::string m_lastSaveError;
+  // curvatureInputs() at the last curvature change.
+  std::string m_curvatureInputs;
 };
 
 // Asked when the window is closed while an operation runs.
+// Shown in the figure window while its numbers are those of other boxes.
+inline constexpr const char *kFigureStaleMessage =
+    "  ε や F が最後の曲率変化の後に変わりました。[曲率変化]を押すと数字を更新します。";
+
 inline constexpr const char *kStopAndCloseQuestion = " 計算中です。計算を中止して閉じますか？";
 
 } // namespace polishsim

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFont>
 #include <QPlainTextEdit>
@@ -36,24 +37,47 @@ QString askMeasuredMirrorFile(QWidget *parent, const QString &folder) {
           QCoreApplication::translate("MeasuredImport", "すべてのファイル (*)"));
 }
 
-void showMeasuredImportHelp(QWidget *parent) {
-  auto *dialog = new QDialog(parent);
-  dialog->setObjectName(QStringLiteral("MeasuredImportHelp"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowTitle(QCoreApplication::translate("MeasuredImport", "測定データの書き方"));
-  auto *layout = new QVBoxLayout(dialog);
-  auto *text = new QPlainTextEdit(dialog);
-  text->setReadOnly(true);
-  const std::string_view help = measuredImportHelp();
-  // The help is Japanese in the core; its English form comes from the translation file.
-  const QByteArray source(help.data(), static_cast<qsizetype>(help.size()));
-  text->setPlainText(QCoreApplication::translate("MeasuredImport", source.constData()));
-  text->setMinimumSize(640, 520);
-  layout->addWidget(text);
-  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
-  layout->addWidget(buttons);
-  dialog->show();
-}
+namespace {
+
+// How to write the file: its title and text follow a change of language while it is open.
+class MeasuredHelpDialog : public QDialog {
+public:
+  explicit MeasuredHelpDialog(QWidget *parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("MeasuredImportHelp"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(this);
+    m_text = new QPlainTextEdit(this);
+    m_text->setReadOnly(true);
+    m_text->setMinimumSize(640, 520);
+    layout->addWidget(m_text);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    layout->addWidget(buttons);
+    showTexts();
+  }
+
+protected:
+  void changeEvent(QEvent *event) override {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_text != nullptr) {
+      showTexts();
+    }
+  }
+
+private:
+  void showTexts() {
+    setWindowTitle(QCoreApplication::translate("MeasuredImport", "測定データの書き方"));
+    const std::string_view help = measuredImportHelp();
+    // The help is Japanese in the core; its English form comes from the translation file.
+    const QByteArray source(help.data(), static_cast<qsizetype>(help.size()));
+    m_text->setPlainText(QCoreApplication::translate("MeasuredImport", source.constData()));
+  }
+
+  QPlainTextEdit *m_text = nullptr;
+};
+
+} // namespace
+
+void showMeasuredImportHelp(QWidget *parent) { (new MeasuredHelpDialog(parent))->show(); }
 
 } // namespace polishsim

@@ -44,7 +44,11 @@ namespace {
 QString q(const std::string &s) { return QString::fromStdString(s); }
 std::string s(const QString &text) { return text.trimmed().toStdString(); }
 
-QString number(double v, int decimals) { return QString::number(v, 'f', decimals); }
+// A rounded number, never "-0.0".
+QString number(double v, int decimals) {
+  const QString text = QString::number(v, 'f', decimals);
+  return text.toDouble() == 0 ? QString::number(0.0, 'f', decimals) : text;
+}
 
 QTableWidgetItem *cell(const QString &text) {
   auto *item = new QTableWidgetItem(text);
@@ -334,6 +338,8 @@ void PlanWindow::closeEvent(QCloseEvent *event) {
   // request, and its result (a cancelled plan, which changes nothing) arrives on this thread's
   // queue, where the worker is joined.
   cancelPlan();
+  // What was typed is kept for the next opening (and the settings file) without a plan run.
+  storeInputs();
   event->accept();
 }
 

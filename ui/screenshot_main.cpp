@@ -241,15 +241,15 @@ int main(int argc, char *argv[]) {
       box->close();
     }
   }
-  window.close();
-
-  // A measured mirror imported from its Foucault readings, then polished with the default
-  // stroke: the red curve is the measured mirror, the green one the prediction.
-  // Boxes answered again (the About box above was shown for real).
+  // Closing asks to save the plan's result (answered No, as a question is).
   polishsim::setDialogHook([](polishsim::DialogKind, const QString &text) {
     std::fprintf(stderr, "box: %s\n", qPrintable(text));
     return false;
   });
+  window.close();
+
+  // A measured mirror imported from its Foucault readings, then polished with the default
+  // stroke: the red curve is the measured mirror, the green one the prediction.
   QTemporaryDir measuredData;
   polishsim::MainWindow measured(measuredData.path().toStdString());
   measured.show();

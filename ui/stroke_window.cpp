@@ -7,6 +7,7 @@
 #include <array>
 
 #include "ui/form_binder.h"
+#include "ui/keyboard_access.h"
 
 namespace polishsim {
 
@@ -52,6 +53,8 @@ StrokeWindow::StrokeWindow(Session &session, std::function<void()> afterAction, 
       Form::idx(StrokeCtl::Text1),    Form::idx(StrokeCtl::Command2),
       Form::idx(StrokeCtl::Command3), Form::idx(StrokeCtl::Picture1)};
   m_binder->setTabOrder(kTabOrder);
+  // The controls beyond the window's edge are out of the Tab chain while they cannot be seen.
+  new TabChainInView(this, host);
   resize(kStrokeWindowWidth, kStrokeWindowHeight);
 }
 

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -410,17 +413,103 @@ TEST_F(MeasuredImport, CommentsBlankLinesCrLfAndAByteOrderMarkAreAccepted) {
   }
 }
 
-// A profile or Zernike terms carry no mask: the figure window keeps the zones the user set.
-TEST_F(MeasuredImport, AProfileOrTermsLeaveTheFigureMaskAsItWas) {
+// The absolute heights (mm) of a sphere or a paraboloid of R = 2000 mm as a profile file.
+std::string sagProfile(bool sphere) {
+  std::string text = "format = profile\ndiameter = 200\nradius = 2000\nunits = mm\n"
+                     "kind = surface\nreference = sag\n";
+  constexpr double kR = 2000;
+  for (int r = 0; r <= 100; r += 5) {
+    const double h = sphere ? kR - std::sqrt(kR * kR - double(r) * r) : double(r) * r / (2 * kR);
+    char line[64];
+    std::snprintf(line, sizeof line, "%d %.12f\n", r, h);
+    text += line;
+  }
+  return text;
+}
+
+// An import after another mirror: nothing of the mirror before stays. Its zone mask gives way
+// to the file's own or to equal areas, its ε to the new mirror's effective ε, its removal is
+// cleared, and the status line says what was read.
+struct ResetCase {
+  const char *what;
+  std::string bytes;
+  std::string zones;                  // FIG_ZONES after the import
+  std::optional<double> knownEpsilon; // the conic the file describes, when known
+  std::vector<std::string> summaryParts;
+};
+
+class ImportResets : public MeasuredImport, public ::testing::WithParamInterface<ResetCase> {};
+
+TEST_P(ImportResets, NothingOfTheMirrorBeforeStays) {
+  const ResetCase &c = GetParam();
+  // The mirror before: a Foucault mask of its own, a removal polished on it, its ε, a plan's
+  // result not saved.
+  ws.settingTexts["FIG_ZONES"] = "0,60,75.4";
+  ws.settingTexts["FIG_ZRAD"] = "rms";
+  ws.settingTexts["FIG_SRC"] = "moving";
+  ws.grid.passCount = 3;
+  ws.grid.removal.at(5, 5) = 1.5;
+  ws.grid.averagedRemoval.at(7, 7) = 0.5;
+  ws.main.setText(Main::Text19, "0.5");
+  ws.planResultUnsaved = true;
+  ASSERT_TRUE(importMeasuredMirror(ws, state, file("mirror.txt", c.bytes))) << ui.messages.back();
+
+  EXPECT_EQ(ws.settingTexts["FIG_ZONES"], c.zones);
+  EXPECT_EQ(ws.settingTexts["FIG_D"], "200");
+  EXPECT_EQ(ws.grid.passCount, 0);
+  EXPECT_EQ(ws.grid.removal.at(5, 5), 0.0);
+  EXPECT_EQ(ws.grid.averagedRemoval.at(7, 7), 0.0);
+  EXPECT_EQ(ws.main.text(Main::Label20), "空");
+  EXPECT_FALSE(ws.planResultUnsaved);
+  // The ε box: the effective ε of a fresh analysis of the base now held, to 3 decimals, and
+  // never "-0".
+  const std::string epsText = ws.main.text(Main::Text19);
+  ASSERT_FALSE(epsText.empty());
+  EXPECT_NE(epsText, "-0");
+  const FigureInputsResult inputs = figureInputs(ws);
+  ASSERT_FALSE(inputs.problem);
+  FigureHeights h{};
+  for (int n = 0; n < static_cast<int>(h.size()); ++n) {
+    h[static_cast<std::size_t>(n)] = ws.profile.baseSurface[n];
+  }
+  EXPECT_NEAR(std::stod(epsText), analyseFigure(h, inputs.inputs).epsilonEffective, 0.0005);
+  if (c.knownEpsilon) {
+    EXPECT_NEAR(std::stod(epsText), *c.knownEpsilon, 0.01);
+  }
+  for (const std::string &part : c.summaryParts) {
+    EXPECT_NE(ws.importSummary.find(part), std::string::npos)
+        << "\"" << part << "\" not in " << ws.importSummary;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachFormatAfterAnother, ImportResets,
+    ::testing::Values(
+        ResetCase{"profile",
+                  kProfile,
+                  "",
+                  std::nullopt,
+                  {"測定プロファイル 3 点", "D = 200 mm", "R = 2000 mm", "F = 5。", "等面積"}},
+        ResetCase{
+            "zernike", kZernike, "", std::nullopt, {"ゼルニケ項 1 項", "R = 2000 mm", "等面積"}},
+        ResetCase{"foucault",
+                  kReadings,
+                  "0,50,70.7,86.6,100",
+                  std::nullopt,
+                  {"フーコーテストの読み 4 ゾーン", "R = 2400 mm", "F = 6。", "ファイルのもの",
+                   "当てはめた面"}},
+        ResetCase{"sphere", sagProfile(true), "", 1.0, {"測定プロファイル 21 点"}},
+        ResetCase{"paraboloid", sagProfile(false), "", 0.0, {"ε = "}}),
+    [](const ::testing::TestParamInfo<ResetCase> &info) { return std::string(info.param.what); });
+
+// A profile or Zernike terms keep the tester's zone rule and source the user chose.
+TEST_F(MeasuredImport, AProfileOrTermsKeepTheZoneRuleAndSource) {
   for (const std::string &text : {kProfile, kZernike}) {
-    ws.settingTexts["FIG_ZONES"] = "0,60,100";
     ws.settingTexts["FIG_ZRAD"] = "rms";
     ws.settingTexts["FIG_SRC"] = "moving";
     ASSERT_TRUE(importMeasuredMirror(ws, state, file("mirror.txt", text))) << ui.messages.back();
-    EXPECT_EQ(ws.settingTexts["FIG_ZONES"], "0,60,100");
     EXPECT_EQ(ws.settingTexts["FIG_ZRAD"], "rms");
     EXPECT_EQ(ws.settingTexts["FIG_SRC"], "moving");
-    EXPECT_EQ(ws.settingTexts["FIG_D"], "200");
   }
 }
 

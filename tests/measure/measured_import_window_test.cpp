@@ -182,10 +182,10 @@ TEST_F(ImportWindow, TheEntriesFollowTheLanguage) {
   installLanguage(Language::English);
   QApplication::processEvents();
   EXPECT_EQ(button()->text(), QStringLiteral("Import"));
-  EXPECT_EQ(helpEntry()->text(), QStringLiteral("How to write a measured mirror's file…"));
+  EXPECT_EQ(helpEntry()->text(), QStringLiteral("Import file format…"));
   auto *import = window->figureWindow()->findChild<QPushButton *>(QStringLiteral("FigureImport"));
   ASSERT_NE(import, nullptr);
-  EXPECT_EQ(import->text(), QStringLiteral("Import measured…"));
+  EXPECT_EQ(import->text(), QStringLiteral("Import…"));
   helpEntry()->trigger();
   auto *help = window->findChild<QDialog *>(QStringLiteral("MeasuredImportHelp"));
   ASSERT_NE(help, nullptr);

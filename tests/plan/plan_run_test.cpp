@@ -138,8 +138,23 @@ TEST_F(PlanRunTest, APlanCarriedOutGivesThePredictedFigure) {
   const Plan &plan = plans[2];
   ASSERT_GE(plan.steps.size(), 2u);
 
+  int told = 0;
+  session.surfaceState().curvatureListeners.emplace_back([&told] { ++told; });
+  ASSERT_FALSE(ws().planResultUnsaved);
   ASSERT_FALSE(carryOutPlan(session.ws(), session.surfaceState(), planStrokes(plan, lib), s));
   EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+  // The figure compares the plan's start (not the last run's own start) with its result, and
+  // the windows that follow the curvature change were told last with that pair.
+  ASSERT_TRUE(session.surfaceState().heightsBefore);
+  for (std::size_t n = 0; n <= 100; ++n) {
+    EXPECT_EQ((*session.surfaceState().heightsBefore)[n], start.heights[n]) << n;
+  }
+  EXPECT_GT(told, 0);
+  // Not saved yet; a surface save clears the mark.
+  EXPECT_TRUE(ws().planResultUnsaved);
+  ws().main.setText(Main::Text20, "P");
+  ws().main.click(Main::Command33);
+  EXPECT_FALSE(ws().planResultUnsaved);
   FigureInputs in;
   const SurfaceFigure result = analyseFigure(surfaceAfter(ws(), session.surfaceState()), in);
   EXPECT_NEAR(result.rmsNm, plan.rmsNm, 0.5);

@@ -243,7 +243,7 @@ TEST_F(FigureWindowTest, FollowsTheLanguage) {
   emit zones->textEdited(zones->text());
   installLanguage(Language::English);
   QApplication::processEvents();
-  EXPECT_EQ(figure->windowTitle(), QStringLiteral("Surface figure"));
+  EXPECT_EQ(figure->windowTitle(), QStringLiteral("Figure"));
   EXPECT_EQ(window->findChild<QPushButton *>(QStringLiteral("FigureButton"))->text(),
             QStringLiteral("Figure"));
   auto *numbers = figure->findChild<QTableWidget *>(QStringLiteral("FigureNumbers"));

@@ -217,19 +217,22 @@ TEST_F(PlanWindowTest, CancelLeavesEveryStateAsBefore) {
 
 // Closing the window while a long plan runs answers at once: the worker is told to stop, every
 // phase of the plan looks at that, and the window is gone long before the plan could have been
-// made; nothing of the cancelled plan is kept.
+// made; nothing of the cancelled plan is kept, only what was typed (kept on every closing).
 TEST_F(PlanWindowTest, ClosingWhileAPlanRunsEndsItAndKeepsTheStateAsBefore) {
   waitForStartup();
   PlanWindow *w = open();
   ASSERT_NE(w, nullptr);
-  const auto textsBefore = ws().settingTexts;
+  auto textsBefore = ws().settingTexts;
+  const auto passesBefore = ws().grid.passCount;
   in<QLineEdit>(w, "PlanOx")->setText(QStringLiteral("0,0.3,0.01"));
   ASSERT_TRUE(w->startPlan());
   const QPointer<PlanWindow> window(w);
   w->close();
   EXPECT_FALSE(w->isVisible());
   QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 5000);
+  textsBefore[std::string(kPlanOx.key)] = "0,0.3,0.01";
   EXPECT_EQ(ws().settingTexts, textsBefore);
+  EXPECT_EQ(ws().grid.passCount, passesBefore);
 }
 
 TEST_F(PlanWindowTest, BadInputsShowAMessageAndChangeNothing) {

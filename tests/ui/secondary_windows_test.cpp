@@ -139,6 +139,8 @@ struct HelpCase {
   QSize size;
   QRect textBox;
   std::string_view (*text)();
+  // The help of the newer windows that follows the text (help window 2); nullptr for none.
+  std::string_view (*more)();
 };
 
 void PrintTo(const HelpCase &c, std::ostream *os) { *os << c.name; }
@@ -160,7 +162,8 @@ TEST_P(HelpWindowTest, ShowsItsTextReadOnlyFromTheTop) {
   QPlainTextEdit *box = help->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->geometry(), c.textBox);
-  const QString expected = helpTextForDisplay(c.text());
+  const QString expected =
+      helpTextForDisplay(c.text()) + (c.more != nullptr ? helpTextForDisplay(c.more()) : QString());
   ASSERT_FALSE(expected.isEmpty());
   EXPECT_FALSE(expected.contains(QLatin1Char('\r')));
   EXPECT_EQ(box->toPlainText(), expected);
@@ -209,9 +212,10 @@ TEST_P(HelpWindowTest, SecondClickBringsTheSameWindowAndReopeningStartsAtTheTop)
 INSTANTIATE_TEST_SUITE_P(
     BothWindows, HelpWindowTest,
     ::testing::Values(HelpCase{Main::Command15, WindowId::Help1, "help2", "help", QSize(847, 616),
-                               QRect(4, 4, 831, 600), &helpText1},
+                               QRect(4, 4, 831, 600), &helpText1, nullptr},
                       HelpCase{Main::Command32, WindowId::Help2, "help21", "使い方２",
-                               QSize(798, 554), QRect(1, -1, 793, 553), &helpText2}),
+                               QSize(798, 554), QRect(1, -1, 793, 553), &helpText2,
+                               &helpTextWindows}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, HelpWindowOneOpensAtItsPlace) {
@@ -228,14 +232,15 @@ TEST_F(MainWindowTest, HelpTwoEndsWithAnEmptyLine) {
   EXPECT_TRUE(help->textBox()->toPlainText().endsWith(QStringLiteral("\n\n")));
 }
 
-TEST_F(MainWindowTest, ClosingTheMainWindowClosesHelpOneAndLeavesHelpTwo) {
+// Both help windows go with the main window (every other window does: windows_test.cpp).
+TEST_F(MainWindowTest, ClosingTheMainWindowClosesBothHelpWindows) {
   QTest::mouseClick(control<QPushButton>(Main::Command15), Qt::LeftButton);
   QTest::mouseClick(control<QPushButton>(Main::Command32), Qt::LeftButton);
   ASSERT_NE(topLevel(QStringLiteral("help2")), nullptr);
   ASSERT_NE(topLevel(QStringLiteral("help21")), nullptr);
   window->close();
   EXPECT_EQ(topLevel(QStringLiteral("help2")), nullptr);
-  EXPECT_NE(topLevel(QStringLiteral("help21")), nullptr);
+  EXPECT_EQ(topLevel(QStringLiteral("help21")), nullptr);
   // The settings were saved on the way out.
   EXPECT_TRUE(QFileInfo::exists(data.filePath(QStringLiteral("olku.ini"))));
 }

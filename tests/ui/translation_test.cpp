@@ -388,7 +388,11 @@ TEST_F(EnglishWindowTest, CaptionsTitleAndMenuAreEnglishAtTheirPlaces) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->geometry(), QRect(spec.x, spec.y, spec.width, spec.height)) << spec.name;
   }
-  EXPECT_EQ(control<QPushButton>(Main::Command20)->toolTip(), QStringLiteral("Compute A, B"));
+  // A caption that fits (at the normal size or a slightly smaller one) needs no tool tip; one
+  // far too wide for any readable size keeps the normal font and has its tool tip.
+  EXPECT_EQ(control<QPushButton>(Main::Command20)->toolTip(), QString());
+  EXPECT_EQ(control<QPushButton>(Main::Command2)->toolTip(), QStringLiteral("Command2"));
+  EXPECT_EQ(control<QPushButton>(Main::Command2)->font().pointSizeF(), 9.0);
   EXPECT_EQ(control<QPushButton>(Main::Command8)->toolTip(), QString());
 }
 
