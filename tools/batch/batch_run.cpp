@@ -213,20 +213,19 @@ void runStep(Session &session, BatchUi &ui, const BatchStep &step,
       ui.message(*figure->problem);
     }
     break;
+  // Run by runPlanStep, runJournalStep and runTesterStep.
   case StepKind::Plan:
   case StepKind::PlanFile:
   case StepKind::RunPlan:
-    break; // runPlanStep
   case StepKind::Test:
   case StepKind::SetKey:
   case StepKind::Work:
   case StepKind::Calibrate:
   case StepKind::Predict:
   case StepKind::ProjectSave:
-    break; // runJournalStep
   case StepKind::Ronchi:
   case StepKind::Foucault:
-    break; // runTesterStep
+    break;
   case StepKind::Import:
     session.importMeasured(std::filesystem::path(step.file));
     break;
