@@ -778,6 +778,26 @@ struct Batch {
   std::vector<Span> lines;
 };
 
+// Lines begin..end-1, kLinesPerTask at a time, each taking the steps in their order. Built for
+// the widest vectors too, so that the spans' rounding and the runs' setup use them; the arithmetic
+// is the same either way (no fused multiply-adds).
+#if POLISHSIM_FAST_PASS_AVX2
+__attribute__((target_clones("avx2", "default")))
+#endif
+void sweepLineRange(const Step *steps, const Span *lines, std::size_t count, int begin, int end,
+                    GridArray &removal) {
+  for (int first = begin; first < end; first += kLinesPerTask) {
+    const int last = std::min(end, first + kLinesPerTask) - 1;
+    for (std::size_t k = 0; k < count; ++k) {
+      const int lo = std::max(first, lines[k].lo);
+      const int hi = std::min(last, lines[k].hi);
+      for (int j = lo; j <= hi; ++j) {
+        sweepLine(steps[k], j, removal);
+      }
+    }
+  }
+}
+
 void sweepBatch(Batch &batch, GridArray &removal) {
   const std::vector<Step> &steps = batch.steps;
   if (steps.empty()) {
@@ -802,16 +822,7 @@ void sweepBatch(Batch &batch, GridArray &removal) {
     // A few lines at a time, step by step: each step's figures are read once for the few lines,
     // which stay in the core's nearest cache, and every line still takes the steps in order.
     const auto sweepLines = [&](const tbb::blocked_range<int> &range) {
-      for (int first = range.begin(); first < range.end(); first += kLinesPerTask) {
-        const int last = std::min(range.end(), first + kLinesPerTask) - 1;
-        for (std::size_t k = 0; k < count; ++k) {
-          const int lo = std::max(first, lineData[k].lo);
-          const int hi = std::min(last, lineData[k].hi);
-          for (int j = lo; j <= hi; ++j) {
-            sweepLine(stepData[k], j, removal);
-          }
-        }
-      }
+      sweepLineRange(stepData, lineData, count, range.begin(), range.end(), removal);
     };
     const int lineCount = lines.hi - lines.lo + 1;
     const int tasks = taskCount(points);
