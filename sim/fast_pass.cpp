@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -850,6 +852,42 @@ void sweepBatch(Batch &batch, GridArray &removal) {
 } // namespace
 
 void limitFastPassVectors(int bits) { g_widestVectors.store(bits, std::memory_order_relaxed); }
+
+void warmFastPass() {
+  // Every worker of the pool takes a task and holds it for a moment, so that all of them are
+  // started (the pool starts its threads only when work is waiting).
+  const int workers = tbb::this_task_arena::max_concurrency();
+  tbb::parallel_for(
+      tbb::blocked_range<int>(0, workers, 1),
+      [](const tbb::blocked_range<int> &) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+      },
+      tbb::static_partitioner());
+  // One step with pressure and one without over a grid of its own: the tables are built and the
+  // code is in memory before the first pass.
+  static const PressureTable flat = [] {
+    PressureTable t;
+    t.b.fill(1.0);
+    t.lastIndex = kPressureRows - 1;
+    return t;
+  }();
+  auto grid = std::make_unique<GridArray>();
+  SweepSetup setup;
+  setup.toolr = 0.5;
+  setup.table = &flat;
+  std::int16_t outOfRange = 0;
+  // Enough steps for the batch to be shared among a few cores, as a short pass's is: that uses
+  // (and so builds) the calling thread's own small arena.
+  std::array<SweepStep, 12> steps{};
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    steps[k] = {0.1 + 0.01 * static_cast<double>(k), 0.05, 0.01};
+  }
+  sweepFastSteps(*grid, setup, steps, outOfRange);
+  setup.pressure = true;
+  sweepFastSteps(*grid, setup, steps, outOfRange);
+}
 
 bool sweepFast(GridArray &removal, const SweepSetup &setup, double X, double Y, double d,
                std::int16_t &outOfRange) {
