@@ -406,9 +406,17 @@ __attribute__((target("avx2"))) void addRunAvx2(const Step &st, const LineSide &
                       _mm256_set1_pd(st.d)};
   const double *offsets = gridOffsets().data() + kGridHalf;
   int i = lo;
-  for (; i + 3 <= hi; i += 4) {
+  for (; i + 7 <= hi; i += 8) {
+    double *at = line + i;
+    const __m256d first = runAddition<Mot>(v, offsets, i);
+    const __m256d second = runAddition<Mot>(v, offsets, i + 4);
+    _mm256_storeu_pd(at, _mm256_add_pd(_mm256_loadu_pd(at), first));
+    _mm256_storeu_pd(at + 4, _mm256_add_pd(_mm256_loadu_pd(at + 4), second));
+  }
+  if (i + 3 <= hi) {
     double *at = line + i;
     _mm256_storeu_pd(at, _mm256_add_pd(_mm256_loadu_pd(at), runAddition<Mot>(v, offsets, i)));
+    i += 4;
   }
   if (i <= hi) {
     const __m256i mask =
