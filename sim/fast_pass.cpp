@@ -74,6 +74,25 @@ struct Span {
 
 Span intersect(Span a, Span b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)}; }
 
+// std::ceil and std::floor for the chord ends, which lie within a few grid lengths of the grid
+// (a zero's sign aside); without the processor's rounding instruction (the build's baseline)
+// the library's forms are several times longer.
+double ceilNear(double t) {
+  if (!(std::abs(t) < 1e9)) {
+    return std::ceil(t);
+  }
+  const double whole = static_cast<double>(static_cast<long long>(t));
+  return whole < t ? whole + 1.0 : whole;
+}
+
+double floorNear(double t) {
+  if (!(std::abs(t) < 1e9)) {
+    return std::floor(t);
+  }
+  const double whole = static_cast<double>(static_cast<long long>(t));
+  return whole > t ? whole - 1.0 : whole;
+}
+
 // The indices k (-100..100) of the grid points of one grid line inside a disc: estimated from
 // the disc's centre and half chord on that line (mirror units), then settled by the exact test
 // `inside`, which holds on one unbroken run of k.
@@ -83,8 +102,8 @@ template <class Inside> Span fitSpan(double centre, double halfChord, Inside ins
   constexpr double kStepsPerUnit = 1.0 / kGridPitch;
   const double tLo = (centre - halfChord) * kStepsPerUnit;
   const double tHi = (centre + halfChord) * kStepsPerUnit;
-  double loD = std::ceil(tLo);
-  double hiD = std::floor(tHi);
+  double loD = ceilNear(tLo);
+  double hiD = floorNear(tHi);
   // A chord end that falls clearly between two grid points (the estimate is good to far below
   // 1e-6 steps unless the line nearly touches the disc) is where the exact test changes too.
   const bool clear = halfChord > kClearChord && loD - tLo > kClearFraction &&
