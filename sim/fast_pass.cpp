@@ -785,6 +785,9 @@ constexpr int kLinesPerTask = 2;
 // costs to wake a core and to wait for it on a busy machine. Large batches keep tasks of
 // kLinesPerTask lines.
 constexpr double kPointsPerTask = 100000.0;
+// Steps whose own figures one task works out (some microseconds).
+constexpr std::size_t kStepsPreparedTogether = 16;
+
 // A batch of at most this many tasks is swept by this many threads at most.
 constexpr int kFewCores = 4;
 
@@ -924,11 +927,35 @@ bool sweepFast(GridArray &removal, const SweepSetup &setup, double X, double Y, 
 
 std::size_t sweepFastSteps(GridArray &removal, const SweepSetup &setup,
                            std::span<const SweepStep> steps, std::int16_t &outOfRange) {
+  // Each step's own figures (with pressure its direction, its table row and margins) depend on
+  // nothing but the step, so many steps have them worked out on all cores first.
+  std::vector<Step> prepared(steps.size());
+  const auto prepare = [&](std::size_t k) {
+    prepared[k] = makeStep(setup, steps[k].X, steps[k].Y, steps[k].d);
+    if (setup.pressure) {
+      preparePressure(prepared[k]);
+    }
+  };
+  if (setup.pressure && steps.size() >= kStepsPreparedTogether * 2 &&
+      tbb::this_task_arena::max_concurrency() > 1) {
+    tbb::this_task_arena::isolate([&] {
+      tbb::parallel_for(tbb::blocked_range<std::size_t>(0, steps.size(), kStepsPreparedTogether),
+                        [&](const tbb::blocked_range<std::size_t> &range) {
+                          for (std::size_t k = range.begin(); k < range.end(); ++k) {
+                            prepare(k);
+                          }
+                        });
+    });
+  } else {
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      prepare(k);
+    }
+  }
+
   Batch batch;
   batch.steps.reserve(steps.size());
   std::size_t done = 0;
-  for (const SweepStep &input : steps) {
-    Step st = makeStep(setup, input.X, input.Y, input.d);
+  for (Step &st : prepared) {
     bool alone = false;
     if (outOfRange == 1) {
       sweepBatch(batch, removal);
@@ -937,17 +964,14 @@ std::size_t sweepFastSteps(GridArray &removal, const SweepSetup &setup,
       }
       alone = true;
     }
-    if (setup.pressure) {
-      preparePressure(st);
-      if (st.kind == StepKind::Exact) {
-        // Everything before it first: this step may end the pass.
-        sweepBatch(batch, removal);
-        if (!sweepExact(st, removal, outOfRange)) {
-          return done;
-        }
-        ++done;
-        continue;
+    if (setup.pressure && st.kind == StepKind::Exact) {
+      // Everything before it first: this step may end the pass.
+      sweepBatch(batch, removal);
+      if (!sweepExact(st, removal, outOfRange)) {
+        return done;
       }
+      ++done;
+      continue;
     }
     batch.steps.push_back(st);
     if (alone) {
