@@ -19,6 +19,7 @@
 #include "figure/figure_report.h"
 #include "tools/batch/batch_plan.h"
 #include "tools/batch/batch_settings.h"
+#include "tools/batch/batch_tester.h"
 
 namespace polishsim::batch {
 namespace {
@@ -216,7 +217,9 @@ void runStep(Session &session, BatchUi &ui, const BatchStep &step,
   case StepKind::Plan:
   case StepKind::PlanFile:
   case StepKind::RunPlan:
-    break; // runPlanStep
+  case StepKind::Ronchi:
+  case StepKind::Foucault:
+    break; // runPlanStep, runTesterStep
   case StepKind::Import:
     session.importMeasured(std::filesystem::path(step.file));
     break;
@@ -327,6 +330,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   session.surfaceState().curvatureLabels.clear();
   std::optional<FigureReport> figure;
   BatchPlanState plan;
+  BatchTesterState tester;
   for (const BatchStep &step : options.steps) {
     ui.beginStep(step.name);
     ui.announceStart();
@@ -334,6 +338,8 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     const int failedBefore = ws.failedWrites;
     if (isPlanStep(step.kind)) {
       runPlanStep(session, step, plan);
+    } else if (isTesterStep(step.kind)) {
+      runTesterStep(session, step, tester);
     } else {
       runStep(session, ui, step, figure);
     }
@@ -411,6 +417,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     });
   }
   written &= writePlanFiles(plan, out, err, wanted("plan.json"), wanted("plan.csv"));
+  written &= writeTesterFiles(tester, out, err, env.encodePng, wanted);
   written &= !wanted("summary.json") || writeFile(out / "summary.json", err, [&](std::ostream &o) {
     writeSummaryJson(summary, o);
   });
