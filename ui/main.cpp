@@ -13,6 +13,7 @@
 #include "ui/application_icon.h"
 #include "ui/command_line.h"
 #include "ui/form_binder.h"
+#include "ui/journal_window.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -98,5 +99,8 @@ int main(int argc, char *argv[]) {
   }
   polishsim::MainWindow window(dataFolder);
   window.show();
+  if (line.projectFile) {
+    polishsim::openJournalWindow(window)->openProject(*line.projectFile);
+  }
   return app.exec();
 }
