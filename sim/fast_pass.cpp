@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <limits>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include <tbb/blocked_range.h>
@@ -60,6 +64,8 @@ constexpr double kPressureRelError = 8e-13;
 constexpr double kClearChord = 1e-4;
 constexpr double kClearFraction = 1e-6;
 
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
 // A run of grid indices lo..hi along one grid line (empty when lo > hi).
 struct Span {
   int lo = 0;
@@ -67,6 +73,25 @@ struct Span {
 };
 
 Span intersect(Span a, Span b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)}; }
+
+// std::ceil and std::floor for the chord ends, which lie within a few grid lengths of the grid
+// (a zero's sign aside); without the processor's rounding instruction (the build's baseline)
+// the library's forms are several times longer.
+double ceilNear(double t) {
+  if (!(std::abs(t) < 1e9)) {
+    return std::ceil(t);
+  }
+  const double whole = static_cast<double>(static_cast<long long>(t));
+  return whole < t ? whole + 1.0 : whole;
+}
+
+double floorNear(double t) {
+  if (!(std::abs(t) < 1e9)) {
+    return std::floor(t);
+  }
+  const double whole = static_cast<double>(static_cast<long long>(t));
+  return whole > t ? whole - 1.0 : whole;
+}
 
 // The indices k (-100..100) of the grid points of one grid line inside a disc: estimated from
 // the disc's centre and half chord on that line (mirror units), then settled by the exact test
@@ -77,8 +102,8 @@ template <class Inside> Span fitSpan(double centre, double halfChord, Inside ins
   constexpr double kStepsPerUnit = 1.0 / kGridPitch;
   const double tLo = (centre - halfChord) * kStepsPerUnit;
   const double tHi = (centre + halfChord) * kStepsPerUnit;
-  double loD = std::ceil(tLo);
-  double hiD = std::floor(tHi);
+  double loD = ceilNear(tLo);
+  double hiD = floorNear(tHi);
   // A chord end that falls clearly between two grid points (the estimate is good to far below
   // 1e-6 steps unless the line nearly touches the disc) is where the exact test changes too.
   const bool clear = halfChord > kClearChord && loD - tLo > kClearFraction &&
@@ -161,6 +186,13 @@ struct Step {
   double xMargin = 0.0;
   double pAccept = 0.0;
   double pReject = 0.0;
+  // The x (from xMargin upwards) where the dot product's pressure is trusted, and where it is
+  // clamped to zero, as open intervals (addLo, addHi) and (zeroLo, zeroHi) from the straight
+  // line a x + b; the sweep tests the runs' ends exactly.
+  double addLo = 0.0;
+  double addHi = 0.0;
+  double zeroLo = 0.0;
+  double zeroHi = 0.0;
   // Unit vector of the stroke position as the routines' sines and cosines give it, for points
   // with positive x and (turned by the kPi shortfall) negative x.
   double cosS = 0.0;
@@ -174,7 +206,8 @@ struct Step {
   // not negative, 101 when none is; x grows with i, so a line's run splits there.
   int firstNotLeft = 0;
   // The routine's gate holds every point in contact (MOT with a gate at least as wide as the
-  // contact disc: the same distance from the same centre), so it needs no span of its own.
+  // contact disc: the same distance from the same centre); otherwise the contact disc holds the
+  // gate's points.
   bool gateHoldsContact = false;
   // The point (-100, -100) was already handled (an outOfRange flag left set on entry).
   bool skipFirst = false;
@@ -201,6 +234,13 @@ Span contactSpanOfLine(const Step &st, int j) {
   const double y = j * kGridPitch;
   return fitSpan(st.contactX, halfChord(st.contactR, y - st.contactY),
                  [&st, y](int i) { return st.inContact(i * kGridPitch, y); });
+}
+
+// The grid points of line j through the routine's second gate.
+Span gateSpanOfLine(const Step &st, int j) {
+  const double y = j * kGridPitch;
+  return fitSpan(st.contactX, halfChord(st.gateR, y - st.contactY),
+                 [&st, y](int i) { return st.inGate(i * kGridPitch, y); });
 }
 
 // The grid points of column i (x = i * pitch) under the tool.
@@ -247,109 +287,270 @@ template <bool Mot> double linearAddition(const Step &st, int i, double cy) {
 // The widest vectors the sweep may use, in bits (limitFastPassVectors).
 std::atomic<int> g_widestVectors{256};
 
-// i * pitch for i = -100..100 (at index i + 100), the same products the scalar code forms.
-const std::array<double, kGridSize> &gridOffsets() {
-  static const std::array<double, kGridSize> offsets = [] {
-    std::array<double, kGridSize> o{};
-    for (int i = -kGridHalf; i <= kGridHalf; ++i) {
-      o[static_cast<std::size_t>(i + kGridHalf)] = i * kGridPitch;
-    }
-    return o;
-  }();
-  return offsets;
+// i * pitch for i = -100..100 (at index i + 100), the same products the scalar code forms, and
+// three more past the end so that a last group of four may read them (and leave them unused).
+constexpr std::size_t kOffsetsPadding = 3;
+constexpr std::array<double, kGridSize + kOffsetsPadding> kGridOffsets = [] {
+  std::array<double, kGridSize + kOffsetsPadding> o{};
+  for (int i = -kGridHalf; i <= kGridHalf + static_cast<int>(kOffsetsPadding); ++i) {
+    o[static_cast<std::size_t>(i + kGridHalf)] = i * kGridPitch;
+  }
+  return o;
+}();
+const std::array<double, kGridSize + kOffsetsPadding> &gridOffsets() { return kGridOffsets; }
+
+// What the points of one side of a line share (the points whose vector from the lower disc's
+// centre has x of one sign): that side's unit vector and the product cy * sin.
+struct LineSide {
+  double cosU = 0.0;
+  double cySin = 0.0;
+};
+
+// x of point i of the side: the same arithmetic as linearAddition and the vector lanes. Every
+// operation in it is monotonic in its arguments, so x is monotonic in i along the side, and so
+// is the pressure a x + b: the points that pass each of the tests below form one unbroken run.
+template <bool Mot> double sideX(const Step &st, const LineSide &side, int i) {
+  const double rx = gridOffsets()[static_cast<std::size_t>(i + kGridHalf)];
+  const double cx = Mot ? st.X + rx : rx;
+  return st.lowerR - (cx * side.cosU + side.cySin);
 }
 
-#if POLISHSIM_FAST_PASS_AVX2
-// Points lo..hi of line j whose vector from the lower disc's centre has x of one sign, four at a
-// time with that sign's unit vector (cosU, sinU): the same arithmetic lane by lane as
-// linearAddition. A lane that needs more than the dot product (a cut-off nearby) is redone by
-// linearAddition.
+// The dot product's pressure is trusted (the point adds a x + b times d).
+bool addsLinear(const Step &st, double x) {
+  return x > st.xMargin && st.a * x + st.b >= st.pAccept;
+}
+
+// Beyond the lower disc (no pressure).
+bool beyondLower(const Step &st, double x) { return x < -st.xMargin; }
+
+// Inside the lower disc where the pressure is clamped to zero.
+bool clampedToZero(const Step &st, double x) {
+  return x > st.xMargin && st.a * x + st.b < st.pReject;
+}
+
+// The points of `within` whose x lies in (xl, xh), going by the straight line x follows along
+// the side; only points that lie clearly inside are kept, and the caller settles the run's ends
+// by the exact test.
 template <bool Mot>
-__attribute__((target("avx2"))) void addLinearRunAvx2(const Step &st, int lo, int hi, double cy,
-                                                      double cosU, double sinU, double *line) {
-  const __m256d X = _mm256_set1_pd(st.X);
-  const __m256d cosV = _mm256_set1_pd(cosU);
-  // cy * sin is the same product for every point of the line.
-  const __m256d cySin = _mm256_set1_pd(cy * sinU);
-  const __m256d lowerR = _mm256_set1_pd(st.lowerR);
-  const __m256d a = _mm256_set1_pd(st.a);
-  const __m256d b = _mm256_set1_pd(st.b);
-  const __m256d d = _mm256_set1_pd(st.d);
-  const __m256d xMargin = _mm256_set1_pd(st.xMargin);
-  const __m256d xMarginNeg = _mm256_set1_pd(-st.xMargin);
-  const __m256d pAccept = _mm256_set1_pd(st.pAccept);
-  const __m256d pReject = _mm256_set1_pd(st.pReject);
-  int i = lo;
-  for (; i + 3 <= hi; i += 4) {
-    const __m256d rx = _mm256_loadu_pd(gridOffsets().data() + (i + kGridHalf));
-    const __m256d cx = Mot ? _mm256_add_pd(X, rx) : rx;
-    const __m256d proj = _mm256_add_pd(_mm256_mul_pd(cx, cosV), cySin);
-    const __m256d x = _mm256_sub_pd(lowerR, proj);
-    const __m256d p = _mm256_add_pd(_mm256_mul_pd(a, x), b);
-    const __m256d xAbove = _mm256_cmp_pd(x, xMargin, _CMP_GT_OQ);
-    const __m256d accept = _mm256_and_pd(xAbove, _mm256_cmp_pd(p, pAccept, _CMP_GE_OQ));
-    const __m256d reject =
-        _mm256_or_pd(_mm256_cmp_pd(x, xMarginNeg, _CMP_LT_OQ),
-                     _mm256_and_pd(xAbove, _mm256_cmp_pd(p, pReject, _CMP_LT_OQ)));
-    double *at = line + i;
-    _mm256_storeu_pd(
-        at, _mm256_add_pd(_mm256_loadu_pd(at), _mm256_and_pd(accept, _mm256_mul_pd(p, d))));
-    const int decided = _mm256_movemask_pd(_mm256_or_pd(accept, reject));
-    if (decided != 0xF) {
-      for (int k = 0; k < 4; ++k) {
-        if ((decided & (1 << k)) == 0) {
-          at[k] += linearAddition<Mot>(st, i + k, cy);
-        }
-      }
-    }
+Span estimateRun(const Step &st, const LineSide &side, Span within, double xl, double xh) {
+  if (!(xl < xh) || within.lo > within.hi) {
+    return {};
   }
-  for (; i <= hi; ++i) {
+  if (side.cosU == 0.0) {
+    return within; // x is the same all along the side
+  }
+  constexpr double kStepsPerUnit = 1.0 / kGridPitch;
+  const double base = st.lowerR - side.cySin;
+  const double start = Mot ? st.X : 0.0;
+  const auto indexOf = [&](double x) { return ((base - x) / side.cosU - start) * kStepsPerUnit; };
+  double tLo = indexOf(xl);
+  double tHi = indexOf(xh);
+  if (side.cosU > 0) {
+    std::swap(tLo, tHi); // x falls as i grows
+  }
+  double lo = std::isnan(tLo) ? within.lo : std::ceil(tLo + kClearFraction);
+  double hi = std::isnan(tHi) ? within.hi : std::floor(tHi - kClearFraction);
+  lo = std::max<double>(lo, within.lo);
+  hi = std::min<double>(hi, within.hi);
+  if (!(lo <= hi)) {
+    return {};
+  }
+  return {static_cast<int>(lo), static_cast<int>(hi)};
+}
+
+// The run s cut down to where `holds` holds at both ends (and so all along it), one point in from
+// an end at most; empty otherwise.
+template <class Holds> Span settleRun(Span s, Holds holds) {
+  if (s.lo > s.hi) {
+    return s;
+  }
+  if (!holds(s.lo) && (++s.lo > s.hi || !holds(s.lo))) {
+    return {};
+  }
+  if (!holds(s.hi) && (--s.hi < s.lo || !holds(s.hi))) {
+    return {};
+  }
+  return s;
+}
+
+// Points lo..hi of a line one by one, each with its own decision (out of the sweeps' loops: the
+// routine's arithmetic near a cut-off calls the maths library).
+template <bool Mot>
+__attribute__((noinline)) void addPointByPoint(const Step &st, int lo, int hi, double cy,
+                                               double *line) {
+  for (int i = lo; i <= hi; ++i) {
     line[i] += linearAddition<Mot>(st, i, cy);
   }
 }
 
-// Line j, points span.lo..span.hi: the points left and right of the lower disc's centre each
-// with their own unit vector, a point straight above or below it (x = 0 exactly) alone.
+// Points lo..hi of a side, every one of which adds (a x + b) d, one at a time.
 template <bool Mot>
-__attribute__((target("avx2"))) void addLinearLineAvx2(const Step &st, int j, Span span,
-                                                       double *line) {
-  const double y = j * kGridPitch;
-  const double cy = Mot ? st.Y + y : y;
-  const auto cxAt = [&st](int i) {
-    const double rx = i * kGridPitch;
-    return Mot ? st.X + rx : rx;
-  };
-  // x grows with i: the first point of the line with x >= 0.
-  int first = std::clamp(Mot ? st.firstNotLeft : 0, span.lo, span.hi + 1);
-  addLinearRunAvx2<Mot>(st, span.lo, first - 1, cy, st.cosSNeg, st.sinSNeg, line);
-  if (first <= span.hi && cxAt(first) == 0) {
-    line[first] += linearAddition<Mot>(st, first, cy);
-    ++first;
+void addRunScalar(const Step &st, const LineSide &side, int lo, int hi, double *line) {
+  for (int i = lo; i <= hi; ++i) {
+    const double x = sideX<Mot>(st, side, i);
+    line[i] += (st.a * x + st.b) * st.d;
   }
-  addLinearRunAvx2<Mot>(st, first, span.hi, cy, st.cosS, st.sinS, line);
+}
+
+#if POLISHSIM_FAST_PASS_AVX2
+// The figures every lane of a side shares.
+struct SideVectors {
+  __m256d X;
+  __m256d cosV;
+  __m256d cySin;
+  __m256d lowerR;
+  __m256d a;
+  __m256d b;
+  __m256d d;
+};
+
+// (a x + b) d for points i..i+3 of a side.
+template <bool Mot>
+__attribute__((target("avx2"), always_inline)) inline __m256d
+runAddition(const SideVectors &v, const double *offsets, int i) {
+  const __m256d rx = _mm256_loadu_pd(offsets + i);
+  const __m256d cx = Mot ? _mm256_add_pd(v.X, rx) : rx;
+  const __m256d x = _mm256_sub_pd(v.lowerR, _mm256_add_pd(_mm256_mul_pd(cx, v.cosV), v.cySin));
+  return _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(v.a, x), v.b), v.d);
+}
+
+// Points lo..hi of a side, every one of which adds (a x + b) d, four at a time with the same
+// arithmetic lane by lane, the last group of one to four under a mask.
+template <bool Mot>
+__attribute__((target("avx2"))) void addRunAvx2(const Step &st, const LineSide &side, int lo,
+                                                int hi, double *line) {
+  const SideVectors v{_mm256_set1_pd(st.X),       _mm256_set1_pd(side.cosU),
+                      _mm256_set1_pd(side.cySin), _mm256_set1_pd(st.lowerR),
+                      _mm256_set1_pd(st.a),       _mm256_set1_pd(st.b),
+                      _mm256_set1_pd(st.d)};
+  const double *offsets = gridOffsets().data() + kGridHalf;
+  int i = lo;
+  for (; i + 7 <= hi; i += 8) {
+    double *at = line + i;
+    const __m256d first = runAddition<Mot>(v, offsets, i);
+    const __m256d second = runAddition<Mot>(v, offsets, i + 4);
+    _mm256_storeu_pd(at, _mm256_add_pd(_mm256_loadu_pd(at), first));
+    _mm256_storeu_pd(at + 4, _mm256_add_pd(_mm256_loadu_pd(at + 4), second));
+  }
+  if (i + 3 <= hi) {
+    double *at = line + i;
+    _mm256_storeu_pd(at, _mm256_add_pd(_mm256_loadu_pd(at), runAddition<Mot>(v, offsets, i)));
+    i += 4;
+  }
+  if (i <= hi) {
+    const __m256i mask =
+        _mm256_cmpgt_epi64(_mm256_set1_epi64x(hi - i + 1), _mm256_setr_epi64x(0, 1, 2, 3));
+    double *at = line + i;
+    _mm256_maskstore_pd(
+        at, mask, _mm256_add_pd(_mm256_maskload_pd(at, mask), runAddition<Mot>(v, offsets, i)));
+  }
 }
 #endif
 
+// Points span.lo..span.hi of one side of line j: the runs where every point adds (a x + b) d
+// swept without a decision per point, the runs where every point adds nothing passed over, and
+// the few points left (near a cut-off, or next to a run's end) decided one by one.
+template <bool Mot, class AddRun>
+void sweepSide(const Step &st, const LineSide &side, Span span, double cy, double *line,
+               AddRun addRun) {
+  if (span.lo > span.hi) {
+    return;
+  }
+  // x is monotonic along the side: its ends bound it.
+  const double xFirst = sideX<Mot>(st, side, span.lo);
+  const double xLast = sideX<Mot>(st, side, span.hi);
+  if (addsLinear(st, xFirst) && addsLinear(st, xLast)) {
+    addRun(st, side, span.lo, span.hi, line);
+    return;
+  }
+  if ((clampedToZero(st, xFirst) && clampedToZero(st, xLast)) ||
+      (beyondLower(st, xFirst) && beyondLower(st, xLast))) {
+    return;
+  }
+  const double xMin = std::min(xFirst, xLast);
+  const double xMax = std::max(xFirst, xLast);
+  struct Run {
+    Span span;
+    bool adds = false;
+  };
+  std::array<Run, 3> runs{};
+  std::size_t count = 0;
+  // A run for each test whose x interval meets the side's, in the order of i.
+  const auto consider = [&](double xl, double xh, bool adds, auto holds) {
+    if (!(xl < xMax && xh > xMin)) {
+      return;
+    }
+    const Span found = settleRun(estimateRun<Mot>(st, side, span, xl, xh),
+                                 [&](int i) { return holds(st, sideX<Mot>(st, side, i)); });
+    if (found.lo > found.hi) {
+      return;
+    }
+    std::size_t at = count++;
+    for (; at > 0 && runs[at - 1].span.lo > found.lo; --at) {
+      runs[at] = runs[at - 1];
+    }
+    runs[at] = Run{found, adds};
+  };
+  consider(st.addLo, st.addHi, true, addsLinear);
+  consider(st.zeroLo, st.zeroHi, false, clampedToZero);
+  consider(-kInfinity, -st.xMargin, false, beyondLower);
+  // The three tests exclude one another, so the runs do not overlap.
+  int next = span.lo;
+  for (std::size_t k = 0; k < count; ++k) {
+    const Run &run = runs[k];
+    if (next < run.span.lo) {
+      addPointByPoint<Mot>(st, next, run.span.lo - 1, cy, line);
+    }
+    if (run.adds) {
+      addRun(st, side, run.span.lo, run.span.hi, line);
+    }
+    next = run.span.hi + 1;
+  }
+  if (next <= span.hi) {
+    addPointByPoint<Mot>(st, next, span.hi, cy, line);
+  }
+}
+
+// Pressure-weighted additions along line j, points span.lo..span.hi (all in contact and through
+// both gates): the points left and right of the lower disc's centre each with their own unit
+// vector, a point straight above or below it (x = 0 exactly) alone.
+template <bool Mot, class AddRun>
+void addLinearLineWith(const Step &st, int j, Span span, double *line, AddRun addRun) {
+  const double y = j * kGridPitch;
+  const double cy = Mot ? st.Y + y : y;
+  // x grows with i: the first point of the line with x >= 0.
+  int first = std::clamp(Mot ? st.firstNotLeft : 0, span.lo, span.hi + 1);
+  sweepSide<Mot>(st, LineSide{st.cosSNeg, cy * st.sinSNeg}, Span{span.lo, first - 1}, cy, line,
+                 addRun);
+  if (first <= span.hi) {
+    const double rx = gridOffsets()[static_cast<std::size_t>(first + kGridHalf)];
+    if ((Mot ? st.X + rx : rx) == 0) {
+      addPointByPoint<Mot>(st, first, first, cy, line);
+      ++first;
+    }
+  }
+  sweepSide<Mot>(st, LineSide{st.cosS, cy * st.sinS}, Span{first, span.hi}, cy, line, addRun);
+}
+
 // Pressure-weighted additions along line j, points lo..hi (all in contact and through both
-// gates).
+// gates), at the widest vectors allowed.
 template <bool Mot> void addLinearLine(const Step &st, int j, Span span, double *line) {
 #if POLISHSIM_FAST_PASS_AVX2
   static const bool avx2 = __builtin_cpu_supports("avx2");
   if (avx2 && g_widestVectors.load(std::memory_order_relaxed) >= 256) {
-    addLinearLineAvx2<Mot>(st, j, span, line);
+    addLinearLineWith<Mot>(st, j, span, line, addRunAvx2<Mot>);
     return;
   }
 #endif
-  const double y = j * kGridPitch;
-  const double cy = Mot ? st.Y + y : y;
-  for (int i = span.lo; i <= span.hi; ++i) {
-    line[i] += linearAddition<Mot>(st, i, cy);
-  }
+  addLinearLineWith<Mot>(st, j, span, line, addRunScalar<Mot>);
 }
 
 // One line of the fast forms.
 void sweepLine(const Step &st, int j, GridArray &removal) {
-  Span span = contactSpanOfLine(st, j);
+  // With pressure, the contact disc and the routine's gate share their centre and their distance
+  // expression, so the smaller of the two lies in the other and its run alone is where both hold.
+  Span span = st.kind == StepKind::NoPressure || st.gateHoldsContact ? contactSpanOfLine(st, j)
+                                                                     : gateSpanOfLine(st, j);
   if (st.skipFirst && j == -kGridHalf) {
     span.lo = std::max(span.lo, -kGridHalf + 1);
   }
@@ -366,16 +567,6 @@ void sweepLine(const Step &st, int j, GridArray &removal) {
   span = intersect(span, mirrorGateSpans()[static_cast<std::size_t>(j + kGridHalf)]);
   if (span.lo > span.hi) {
     return;
-  }
-  if (!st.gateHoldsContact) {
-    const double y = j * kGridPitch;
-    const double gateX = st.setup->mot ? -st.X : st.X;
-    const double gateY = st.setup->mot ? -st.Y : st.Y;
-    span = intersect(span, fitSpan(gateX, halfChord(st.gateR, y - gateY),
-                                   [&st, y](int i) { return st.inGate(i * kGridPitch, y); }));
-    if (span.lo > span.hi) {
-      return;
-    }
   }
   if (st.kind == StepKind::Uniform) {
     for (int i = span.lo; i <= span.hi; ++i) {
@@ -425,6 +616,33 @@ int firstIndexNotLeft(double X) {
     ++first;
   }
   return first;
+}
+
+// The x intervals of a Linear step where points add the dot product's pressure and where they
+// add nothing, from the row's straight line (p grows with x when a > 0).
+void setLinearRuns(Step &st) {
+  const double m = st.xMargin;
+  st.addLo = kInfinity;
+  st.addHi = -kInfinity;
+  st.zeroLo = kInfinity;
+  st.zeroHi = -kInfinity;
+  if (st.a > 0) {
+    st.addLo = std::max(m, (st.pAccept - st.b) / st.a);
+    st.addHi = kInfinity;
+    st.zeroLo = m;
+    st.zeroHi = (st.pReject - st.b) / st.a;
+  } else if (st.a < 0) {
+    st.addLo = m;
+    st.addHi = (st.pAccept - st.b) / st.a;
+    st.zeroLo = std::max(m, (st.pReject - st.b) / st.a);
+    st.zeroHi = kInfinity;
+  } else if (st.b >= st.pAccept) {
+    st.addLo = m;
+    st.addHi = kInfinity;
+  } else if (st.b < st.pReject) {
+    st.zeroLo = m;
+    st.zeroHi = kInfinity;
+  }
 }
 
 // Chooses how this step's pressure is obtained and hoists what the grid points share.
@@ -492,6 +710,7 @@ void preparePressure(Step &st) {
   const double pError = std::abs(st.a) * st.xMargin;
   st.pAccept = pError / kPressureRelError;
   st.pReject = -pError;
+  setLinearRuns(st);
   st.kind = StepKind::Linear;
   // Contact: sqrt((x + X)^2 + (y + Y)^2) < contactR; the MOT gate: the same distance <= gateR.
   st.gateHoldsContact = setup.mot && st.contactR <= st.gateR;
@@ -566,6 +785,9 @@ constexpr int kLinesPerTask = 2;
 // costs to wake a core and to wait for it on a busy machine. Large batches keep tasks of
 // kLinesPerTask lines.
 constexpr double kPointsPerTask = 100000.0;
+// Steps whose own figures one task works out (some microseconds).
+constexpr std::size_t kStepsPreparedTogether = 16;
+
 // A batch of at most this many tasks is swept by this many threads at most.
 constexpr int kFewCores = 4;
 
@@ -587,6 +809,26 @@ struct Batch {
   std::vector<Step> steps;
   std::vector<Span> lines;
 };
+
+// Lines begin..end-1, kLinesPerTask at a time, each taking the steps in their order. Built for
+// the widest vectors too, so that the spans' rounding and the runs' setup use them; the arithmetic
+// is the same either way (no fused multiply-adds).
+#if POLISHSIM_FAST_PASS_AVX2
+__attribute__((target_clones("avx2", "default")))
+#endif
+void sweepLineRange(const Step *steps, const Span *lines, std::size_t count, int begin, int end,
+                    GridArray &removal) {
+  for (int first = begin; first < end; first += kLinesPerTask) {
+    const int last = std::min(end, first + kLinesPerTask) - 1;
+    for (std::size_t k = 0; k < count; ++k) {
+      const int lo = std::max(first, lines[k].lo);
+      const int hi = std::min(last, lines[k].hi);
+      for (int j = lo; j <= hi; ++j) {
+        sweepLine(steps[k], j, removal);
+      }
+    }
+  }
+}
 
 void sweepBatch(Batch &batch, GridArray &removal) {
   const std::vector<Step> &steps = batch.steps;
@@ -612,16 +854,7 @@ void sweepBatch(Batch &batch, GridArray &removal) {
     // A few lines at a time, step by step: each step's figures are read once for the few lines,
     // which stay in the core's nearest cache, and every line still takes the steps in order.
     const auto sweepLines = [&](const tbb::blocked_range<int> &range) {
-      for (int first = range.begin(); first < range.end(); first += kLinesPerTask) {
-        const int last = std::min(range.end(), first + kLinesPerTask) - 1;
-        for (std::size_t k = 0; k < count; ++k) {
-          const int lo = std::max(first, lineData[k].lo);
-          const int hi = std::min(last, lineData[k].hi);
-          for (int j = lo; j <= hi; ++j) {
-            sweepLine(stepData[k], j, removal);
-          }
-        }
-      }
+      sweepLineRange(stepData, lineData, count, range.begin(), range.end(), removal);
     };
     const int lineCount = lines.hi - lines.lo + 1;
     const int tasks = taskCount(points);
@@ -650,6 +883,42 @@ void sweepBatch(Batch &batch, GridArray &removal) {
 
 void limitFastPassVectors(int bits) { g_widestVectors.store(bits, std::memory_order_relaxed); }
 
+void warmFastPass() {
+  // Every worker of the pool takes a task and holds it for a moment, so that all of them are
+  // started (the pool starts its threads only when work is waiting).
+  const int workers = tbb::this_task_arena::max_concurrency();
+  tbb::parallel_for(
+      tbb::blocked_range<int>(0, workers, 1),
+      [](const tbb::blocked_range<int> &) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+      },
+      tbb::static_partitioner());
+  // One step with pressure and one without over a grid of its own: the tables are built and the
+  // code is in memory before the first pass.
+  static const PressureTable flat = [] {
+    PressureTable t;
+    t.b.fill(1.0);
+    t.lastIndex = kPressureRows - 1;
+    return t;
+  }();
+  auto grid = std::make_unique<GridArray>();
+  SweepSetup setup;
+  setup.toolr = 0.5;
+  setup.table = &flat;
+  std::int16_t outOfRange = 0;
+  // Enough steps for the batch to be shared among a few cores, as a short pass's is: that uses
+  // (and so builds) the calling thread's own small arena.
+  std::array<SweepStep, 12> steps{};
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    steps[k] = {0.1 + 0.01 * static_cast<double>(k), 0.05, 0.01};
+  }
+  sweepFastSteps(*grid, setup, steps, outOfRange);
+  setup.pressure = true;
+  sweepFastSteps(*grid, setup, steps, outOfRange);
+}
+
 bool sweepFast(GridArray &removal, const SweepSetup &setup, double X, double Y, double d,
                std::int16_t &outOfRange) {
   const SweepStep step{X, Y, d};
@@ -658,11 +927,35 @@ bool sweepFast(GridArray &removal, const SweepSetup &setup, double X, double Y, 
 
 std::size_t sweepFastSteps(GridArray &removal, const SweepSetup &setup,
                            std::span<const SweepStep> steps, std::int16_t &outOfRange) {
+  // Each step's own figures (with pressure its direction, its table row and margins) depend on
+  // nothing but the step, so many steps have them worked out on all cores first.
+  std::vector<Step> prepared(steps.size());
+  const auto prepare = [&](std::size_t k) {
+    prepared[k] = makeStep(setup, steps[k].X, steps[k].Y, steps[k].d);
+    if (setup.pressure) {
+      preparePressure(prepared[k]);
+    }
+  };
+  if (setup.pressure && steps.size() >= kStepsPreparedTogether * 2 &&
+      tbb::this_task_arena::max_concurrency() > 1) {
+    tbb::this_task_arena::isolate([&] {
+      tbb::parallel_for(tbb::blocked_range<std::size_t>(0, steps.size(), kStepsPreparedTogether),
+                        [&](const tbb::blocked_range<std::size_t> &range) {
+                          for (std::size_t k = range.begin(); k < range.end(); ++k) {
+                            prepare(k);
+                          }
+                        });
+    });
+  } else {
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      prepare(k);
+    }
+  }
+
   Batch batch;
   batch.steps.reserve(steps.size());
   std::size_t done = 0;
-  for (const SweepStep &input : steps) {
-    Step st = makeStep(setup, input.X, input.Y, input.d);
+  for (Step &st : prepared) {
     bool alone = false;
     if (outOfRange == 1) {
       sweepBatch(batch, removal);
@@ -671,17 +964,14 @@ std::size_t sweepFastSteps(GridArray &removal, const SweepSetup &setup,
       }
       alone = true;
     }
-    if (setup.pressure) {
-      preparePressure(st);
-      if (st.kind == StepKind::Exact) {
-        // Everything before it first: this step may end the pass.
-        sweepBatch(batch, removal);
-        if (!sweepExact(st, removal, outOfRange)) {
-          return done;
-        }
-        ++done;
-        continue;
+    if (setup.pressure && st.kind == StepKind::Exact) {
+      // Everything before it first: this step may end the pass.
+      sweepBatch(batch, removal);
+      if (!sweepExact(st, removal, outOfRange)) {
+        return done;
       }
+      ++done;
+      continue;
     }
     batch.steps.push_back(st);
     if (alone) {

@@ -36,4 +36,10 @@ std::size_t sweepFastSteps(GridArray &removal, const SweepSetup &setup,
 // bit at either width.
 void limitFastPassVectors(int bits);
 
+// Gets the fast sweep ready before the first pass: starts the thread pool's workers, builds the
+// sweep's tables and runs its code once on a grid of its own, building the calling thread's own
+// arena for short passes. Safe from any thread, and at any time (a pass running meanwhile is
+// unaffected).
+void warmFastPass();
+
 } // namespace polishsim

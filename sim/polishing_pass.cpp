@@ -7,8 +7,11 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
+#include <system_error>
 
 #include "common/constants.h"
 #include "common/main_controls.h"
@@ -273,6 +276,35 @@ bool polishingPass(Workspace &ws, const PassSettings &settings, SweepKernel kern
 }
 
 bool runPolishing(Workspace &ws) { return runPass(ws, nullptr); }
+
+void warmPolishingPass() {
+  class Silent final : public UiServices {
+  public:
+    void message(std::string_view) override {}
+    bool askYesNo(std::string_view) override { return false; }
+    bool repaintDue() override { return false; }
+  };
+  Silent ui;
+  const auto ws = std::make_unique<Workspace>(ui, std::filesystem::path());
+  runPolishing(*ws);
+}
+
+PassWarmUp::PassWarmUp() {
+  try {
+    m_thread = std::thread(warmPolishingPass);
+  } catch (const std::system_error &) {
+    // No thread to spare: the first pass brings the code in itself.
+  }
+  warmFastPass();
+}
+
+PassWarmUp::~PassWarmUp() { join(); }
+
+void PassWarmUp::join() {
+  if (m_thread.joinable()) {
+    m_thread.join();
+  }
+}
 
 bool runPolishing(Workspace &ws, SweepKernel kernel) { return runPass(ws, kernel); }
 

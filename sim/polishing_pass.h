@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "common/polish_grid.h"
 #include "common/pressure_table.h"
@@ -67,5 +68,26 @@ void clearPolishing(Workspace &ws);
 
 // Label20's text for a pass count: "空" for 0, else the digit pattern "00".
 std::string passCountText(std::int16_t passCount);
+
+// A pass at the default settings on a workspace of its own (without text), so that the code of
+// the sweep and its pictures is in memory before the first pass a user asks for. Safe from any
+// thread.
+void warmPolishingPass();
+
+// From construction warmPolishingPass on a thread of its own, waited for by join() or
+// destruction, and warmFastPass on the constructing thread (its own arena; well under a
+// millisecond): a program starts it first thing, on the thread that runs its passes, and lets the
+// rest run while it starts up.
+class PassWarmUp {
+public:
+  PassWarmUp();
+  ~PassWarmUp();
+  PassWarmUp(const PassWarmUp &) = delete;
+  PassWarmUp &operator=(const PassWarmUp &) = delete;
+  void join();
+
+private:
+  std::thread m_thread;
+};
 
 } // namespace polishsim

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/warm_up.h"
 #include "polishsim_version.h"
 #include "qtsupport/data_folder.h"
 #include "qtsupport/translation.h"
@@ -63,6 +64,8 @@ int main(int argc, char *argv[]) {
       return 64;
     }
   }
+  // The sweep's threads start while the window does.
+  polishsim::StartUpWarmUp warmUp;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("polishsim"));
   QApplication::setApplicationVersion(QString::fromUtf8(polishsim::kProgramVersion));

@@ -56,14 +56,14 @@ LoadIntegral overlapLoad(double r1, double r2, double d, double a, double b, boo
     plot->begin(a, b);
   }
   const double end = 2 * r2;
+  const double crossPoint = overlapCrossPoint(r1, r2, d, mot);
   int i = 0;
   for (double x = 0.0; x <= end && i < kMaxStrips; x += kLoadStep, ++i) {
     const double p = x * a + b;
     if (p < 0) {
       break;
     }
-    const Strip s =
-        mot ? overlapStripMot(r1, r2, d, x, kLoadStep) : overlapStripTot(r1, r2, d, x, kLoadStep);
+    const Strip s = overlapStrip(r1, r2, d, crossPoint, x, kLoadStep, mot);
     areaSum += s.area;
     const double lever = x - (r2 - d);
     out.moment += s.area * p * lever;

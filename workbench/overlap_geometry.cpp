@@ -86,27 +86,49 @@ Strip overlapStrip(double r1, double r2, double d, double x, double h,
   return {s, 2 * s * h};
 }
 
+// The half-chord of a tool partly over the mirror's edge, mirror-on-top frame, with the outlines'
+// cross point crs.
+double partialHalfChordMot(double r1, double r2, double d, double crs, double x) {
+  if (x < crs) {
+    return halfChordAt(r2, r2 - x);
+  }
+  const double v = x - (r2 - d);
+  return v < r1 ? halfChordAt(r1, v) : 0.0;
+}
+
+// The same in the tool-on-top frame.
+double partialHalfChordTot(double r1, double r2, double d, double crs, double x) {
+  if (x < crs) {
+    return halfChordAt(r1, r1 - x);
+  }
+  const double w = x + (d - (r1 - r2));
+  return 2 * r2 > w ? halfChordAt(r2, r2 - w) : 0.0;
+}
+
 } // namespace
 
 Strip overlapStripMot(double r1, double r2, double d, double x, double h) {
-  return overlapStrip(r1, r2, d, x, h, [&] {
-    const double crs = crossPointMot(r1, r2, d);
-    if (x < crs) {
-      return halfChordAt(r2, r2 - x);
-    }
-    const double v = x - (r2 - d);
-    return v < r1 ? halfChordAt(r1, v) : 0.0;
-  });
+  return overlapStrip(r1, r2, d, x, h,
+                      [&] { return partialHalfChordMot(r1, r2, d, crossPointMot(r1, r2, d), x); });
 }
 
 Strip overlapStripTot(double r1, double r2, double d, double x, double h) {
+  return overlapStrip(r1, r2, d, x, h,
+                      [&] { return partialHalfChordTot(r1, r2, d, crossPointTot(r1, r2, d), x); });
+}
+
+double overlapCrossPoint(double r1, double r2, double d, bool mot) {
+  if (r1 - r2 >= d || d >= r2) {
+    return 0.0; // no cross point: the strips do not use it
+  }
+  return mot ? crossPointMot(r1, r2, d) : crossPointTot(r1, r2, d);
+}
+
+Strip overlapStrip(double r1, double r2, double d, double crossPoint, double x, double h,
+                   bool mot) {
   return overlapStrip(r1, r2, d, x, h, [&] {
-    const double crs = crossPointTot(r1, r2, d);
-    if (x < crs) {
-      return halfChordAt(r1, r1 - x);
-    }
-    const double w = x + (d - (r1 - r2));
-    return 2 * r2 > w ? halfChordAt(r2, r2 - w) : 0.0;
+    return mot ? partialHalfChordMot(r1, r2, d, crossPoint, x)
+               : partialHalfChordTot(r1, r2, d, crossPoint, x);
   });
 }
 

@@ -40,6 +40,13 @@ Strip overlapStripMot(double r1, double r2, double d, double x, double h);
 // mirror, otherwise the tool-on-top frame.
 Strip overlapStripTot(double r1, double r2, double d, double x, double h);
 
+// The outlines' cross point the strips at offset d use (crossPointMot or crossPointTot; 0 when
+// the tool lies wholly on the mirror or its centre is off it), the same for every strip.
+double overlapCrossPoint(double r1, double r2, double d, bool mot);
+// overlapStripMot (mot) or overlapStripTot with the cross point from overlapCrossPoint: the same
+// strip, without working the cross point out again.
+Strip overlapStrip(double r1, double r2, double d, double crossPoint, double x, double h, bool mot);
+
 } // namespace polishsim
 
 namespace polishsim {

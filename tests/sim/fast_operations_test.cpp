@@ -157,6 +157,19 @@ TEST_P(FastOperations, PolishGivesTheSameRemovalWithAnyVectorWidth) {
   expectAllTheSame(results, "width");
 }
 
+// The start-up warm-up shares nothing with a pass that runs meanwhile: the removal is the same
+// to the bit with it running beside the pass, before it and not at all.
+TEST_P(FastOperations, PolishGivesTheSameRemovalWhileTheWarmUpRuns) {
+  std::vector<Polished> results;
+  results.push_back(polishTwiceFresh());
+  {
+    const PassWarmUp warmUp;
+    results.push_back(polishTwiceFresh());
+  }
+  results.push_back(polishTwiceFresh());
+  expectAllTheSame(results, "run");
+}
+
 TEST_P(FastOperations, AverageGivesThePlainSums) {
   polishBoth();
   fast.ws.main.setText(Main::Text10, "7");

@@ -350,5 +350,86 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"MotBeyondTable", true, 0.10, true, 0.09, 0.0}),
     [](const auto &info) { return info.param.name; });
 
+// Laws whose pressure starts inside the tool (rising from zero) or is zero all over it, beside
+// the steep falling one: a line's points then fall into runs that add, runs clamped to zero and
+// runs near a cut-off, in either order along the line, or into no adding run at all.
+enum class LawKind { Falling, Rising, Zero };
+
+PressureTable lawTable(LawKind law) {
+  if (law == LawKind::Falling) {
+    return steepTable(100);
+  }
+  PressureTable t;
+  for (int i = 0; i <= 100; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    t.a[k] = law == LawKind::Rising ? 3.0 + 0.05 * i : -1.0;
+    t.b[k] = law == LawKind::Rising ? -0.4 - 0.003 * i : -0.1;
+  }
+  t.lastIndex = 100;
+  return t;
+}
+
+struct RunCase {
+  std::string name;
+  bool mot;
+  double toolr; // radii whose chords give runs of every length modulo four
+  LawKind law;
+};
+
+void PrintTo(const RunCase &c, std::ostream *os) { *os << c.name; }
+
+class FastRunsMatchPlain : public ::testing::TestWithParam<RunCase> {};
+
+// Single steps at positions on and off the grid: the plain removal within 1e-12 and the same
+// points touched, and the same removal to the bit at either vector width.
+TEST_P(FastRunsMatchPlain, EveryPositionAtEitherWidth) {
+  const RunCase &c = GetParam();
+  const PressureTable table = lawTable(c.law);
+  SweepSetup setup;
+  setup.mot = c.mot;
+  setup.pressure = true;
+  setup.sameSize = c.toolr == kMirrorRadius;
+  setup.toolr = c.toolr;
+  setup.table = &table;
+  const double positions[][2] = {{0.0, 0.0},     {0.1, -0.05},   {-0.123, 0.0717},
+                                 {0.2013, 0.19}, {-0.3, -0.105}, {0.0031, -0.2999}};
+  for (const auto &xy : positions) {
+    SCOPED_TRACE(::testing::Message() << "stroke position " << xy[0] << ", " << xy[1]);
+    GridArray plain;
+    GridArray wide;
+    GridArray narrow;
+    std::int16_t plainFlag = 0;
+    std::int16_t wideFlag = 0;
+    std::int16_t narrowFlag = 0;
+    const bool plainDone =
+        reference::plainSweepStep(plain, setup, xy[0], xy[1], 0.013, plainFlag, nullptr);
+    const bool wideDone = sweepFast(wide, setup, xy[0], xy[1], 0.013, wideFlag);
+    limitFastPassVectors(64);
+    const bool narrowDone = sweepFast(narrow, setup, xy[0], xy[1], 0.013, narrowFlag);
+    limitFastPassVectors(256);
+    ASSERT_TRUE(plainDone) << "the case leaves the table";
+    EXPECT_EQ(wideDone, plainDone);
+    EXPECT_EQ(narrowDone, plainDone);
+    expectSameGrid(plain, wide);
+    EXPECT_TRUE(wide.values == narrow.values);
+    if (c.law == LawKind::Zero && c.mot) {
+      // (Under TOT a tool wholly on the mirror presses evenly without the table.)
+      EXPECT_TRUE(wide.values == GridArray{}.values) << "a zero law removes nothing";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Laws, FastRunsMatchPlain,
+                         ::testing::Values(RunCase{"MotFalling", true, 0.203, LawKind::Falling},
+                                           RunCase{"MotRising", true, 0.317, LawKind::Rising},
+                                           RunCase{"MotZero", true, 0.25, LawKind::Zero},
+                                           RunCase{"MotSameSizeRising", true, 0.5, LawKind::Rising},
+                                           RunCase{"TotFalling", false, 0.117, LawKind::Falling},
+                                           RunCase{"TotRising", false, 0.4, LawKind::Rising},
+                                           RunCase{"TotZero", false, 0.35, LawKind::Zero},
+                                           RunCase{"TotSameSizeFalling", false, 0.5,
+                                                   LawKind::Falling}),
+                         [](const auto &info) { return info.param.name; });
+
 } // namespace
 } // namespace polishsim

@@ -106,6 +106,29 @@ TEST(OverlapStrips, CrossingOutlinesAreBoundedByTheNearerArc) {
   EXPECT_EQ(overlapStripTot(0.5, 0.4, 0.15, 0.76, 0.002).halfChord, 0.0);
 }
 
+// The strips with the cross point worked out once per offset are the strips that work it out
+// each time, to the bit, in both frames: tool wholly on the mirror, partly over its edge, centre
+// off it.
+TEST(OverlapStrips, CrossPointWorkedOutOnceGivesTheSameStrips) {
+  struct Case {
+    double r2;
+    double d;
+  };
+  const Case cases[] = {{0.3, 0.1}, {0.4, 0.15}, {0.49, 0.3}, {0.35, 0.2}, {0.2, 0.31}, {0.5, 0.2}};
+  for (const Case &c : cases) {
+    for (const bool mot : {true, false}) {
+      const double crs = overlapCrossPoint(0.5, c.r2, c.d, mot);
+      for (double x = 0.0; x <= 2 * c.r2 + 0.01; x += 0.002) {
+        const Strip each = mot ? overlapStripMot(0.5, c.r2, c.d, x, 0.002)
+                               : overlapStripTot(0.5, c.r2, c.d, x, 0.002);
+        const Strip once = overlapStrip(0.5, c.r2, c.d, crs, x, 0.002, mot);
+        EXPECT_EQ(once.halfChord, each.halfChord) << c.r2 << " " << c.d << " " << mot << " " << x;
+        EXPECT_EQ(once.area, each.area) << c.r2 << " " << c.d << " " << mot << " " << x;
+      }
+    }
+  }
+}
+
 } // namespace
 } // namespace polishsim
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <future>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -399,8 +401,26 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
 
   const std::filesystem::path &out = options.outFolder;
   bool written = true;
+  // The picture and the two grids are encoded side by side (nothing changes them meanwhile), then
+  // written in their order.
+  constexpr auto kSideBySide = std::launch::async | std::launch::deferred;
+  const auto gridCsvLater = [&](const GridArray &grid, const char *name) {
+    return wanted(name) ? std::async(kSideBySide,
+                                     [&grid] {
+                                       std::ostringstream o;
+                                       writeGridCsv(grid, o);
+                                       return std::move(o).str();
+                                     })
+                        : std::future<std::string>();
+  };
+  std::future<std::string> pngLater;
   if (wanted("canvas.png") && env.encodePng) {
-    const std::string png = env.encodePng(ws.canvas);
+    pngLater = std::async(kSideBySide, env.encodePng, std::cref(ws.canvas));
+  }
+  std::future<std::string> removalCsv = gridCsvLater(ws.grid.removal, "removal.csv");
+  std::future<std::string> averagedCsv = gridCsvLater(ws.grid.averagedRemoval, "averaged.csv");
+  if (pngLater.valid()) {
+    const std::string png = pngLater.get();
     if (png.empty()) {
       err << "polishsim-batch: cannot write " << (out / "canvas.png").string() << '\n'
           << "polishsim-batch:   the picture could not be encoded as PNG\n";
@@ -409,12 +429,10 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
       written &= writeFile(out / "canvas.png", err, [&](std::ostream &o) { o << png; });
     }
   }
-  written &= !wanted("removal.csv") || writeFile(out / "removal.csv", err, [&](std::ostream &o) {
-    writeGridCsv(ws.grid.removal, o);
-  });
-  written &= !wanted("averaged.csv") || writeFile(out / "averaged.csv", err, [&](std::ostream &o) {
-    writeGridCsv(ws.grid.averagedRemoval, o);
-  });
+  written &= !removalCsv.valid() ||
+             writeFile(out / "removal.csv", err, [&](std::ostream &o) { o << removalCsv.get(); });
+  written &= !averagedCsv.valid() ||
+             writeFile(out / "averaged.csv", err, [&](std::ostream &o) { o << averagedCsv.get(); });
   written &= !wanted("profile.csv") || writeFile(out / "profile.csv", err, [&](std::ostream &o) {
     writeProfileCsv(ws.profile, o);
   });

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/warm_up.h"
 #include "polishsim_version.h"
 #include "qtsupport/canvas_image.h"
 #include "qtsupport/data_folder.h"
@@ -59,6 +60,8 @@ int main(int argc, char *argv[]) {
     std::cout << "polishsim-batch " << polishsim::kProgramVersion << '\n';
     return kExitOk;
   }
+  // The sweep's threads start while Qt and the fonts do.
+  polishsim::StartUpWarmUp warmUp;
 
   // Fonts and images need a GUI application, but no display: offscreen unless told otherwise.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
