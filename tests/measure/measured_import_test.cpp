@@ -347,6 +347,35 @@ TEST_F(MeasuredImport, CommentsBlankLinesCrLfAndAByteOrderMarkAreAccepted) {
   }
 }
 
+// Line ends of CR alone (as old editors wrote) read as lines, each counted for the messages.
+TEST_F(MeasuredImport, CarriageReturnLineEndsAreLinesToo) {
+  std::string text;
+  for (const char ch : kReadings) {
+    text += ch == '\n' ? '\r' : ch;
+  }
+  ASSERT_TRUE(importMeasuredMirror(ws, state, file("cr.txt", text)));
+  const SurfaceProfile cr = ws.profile;
+  ASSERT_TRUE(importMeasuredMirror(ws, state, file("plain.txt", kReadings)));
+  for (int n = -101; n <= 101; ++n) {
+    EXPECT_EQ(ws.profile.baseSurface[n], cr.baseSurface[n]) << n;
+  }
+  ui.messages.clear();
+  EXPECT_FALSE(
+      importMeasuredMirror(ws, state, file("bad-cr.txt", "format = foucault\r\rsize = 1\r")));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].find("3 行目"), std::string::npos) << ui.messages[0];
+}
+
+// A read that fails after the open (EIO from a failing disk; /proc/self/mem gives it at its first
+// page) is a message with the system's reason, and nothing changes.
+TEST_F(MeasuredImport, AFailingReadIsAMessageWithItsCause) {
+  EXPECT_FALSE(importMeasuredMirror(ws, state, "/proc/self/mem"));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].find("測定ファイルを読めません"), std::string::npos) << ui.messages[0];
+  EXPECT_NE(ui.messages[0].find("Input/output error"), std::string::npos) << ui.messages[0];
+  expectUnchanged();
+}
+
 // A profile or Zernike terms carry no mask: the figure window keeps the zones the user set.
 TEST_F(MeasuredImport, AProfileOrTermsLeaveTheFigureMaskAsItWas) {
   for (const std::string &text : {kProfile, kZernike}) {
