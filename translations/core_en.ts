@@ -662,6 +662,12 @@ The file that could not be read is not overwritten.
   %1</translation>
     </message>
     <message>
+        <source>  表示言語の選択を保存できませんでした。次に起動したときは元の言語になります。
+  %1</source>
+        <translation>  The choice of language could not be saved; the next start shows the language of before.
+  %1</translation>
+    </message>
+    <message>
         <source>  ゾーンの読みから傾きの誤差を求められません。</source>
         <translation>  The slope errors cannot be found from the zone readings.</translation>
     </message>

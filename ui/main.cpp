@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QApplication>
-#include <QSettings>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -83,9 +82,7 @@ int main(int argc, char *argv[]) {
   }
   const std::optional<polishsim::Language> asked =
       line.language ? polishsim::parseLanguage(*line.language) : std::nullopt;
-  const std::unique_ptr<QSettings> preferences = polishsim::preferences();
-  polishsim::installLanguage(
-      polishsim::startupLanguage(asked, polishsim::rememberedLanguage(*preferences)));
+  polishsim::installLanguage(polishsim::startupLanguage(asked, polishsim::rememberedLanguage()));
   const std::filesystem::path programFolder = QCoreApplication::applicationDirPath().toStdString();
   QString error;
   const std::filesystem::path dataFolder = polishsim::windowDataFolder(line, programFolder, &error);
