@@ -2,14 +2,24 @@
 
 #include "measure/measured_import.h"
 
+#include "common/ui_services.h"
 #include "figure/figure_settings.h"
 #include "surface/curvature.h"
+
+#include <new>
 
 namespace polishsim {
 
 std::optional<ImportedSurface> importMeasuredMirror(Workspace &ws, SurfaceState &state,
                                                     const std::filesystem::path &file) {
-  SurfaceReduction reduced = importMeasuredFile(file);
+  SurfaceReduction reduced;
+  try {
+    reduced = importMeasuredFile(file);
+  } catch (const std::bad_alloc &) {
+    // Nothing is changed before the reduction is whole.
+    reduced = SurfaceReduction();
+    reduced.problem = kOutOfMemoryMessage;
+  }
   if (!reduced.surface) {
     ws.ui.message(reduced.problem);
     return std::nullopt;

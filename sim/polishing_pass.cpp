@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <new>
 #include <optional>
 #include <span>
 
@@ -192,23 +193,32 @@ bool runPass(Workspace &ws, SweepKernel perStep) {
   if (ws.ui.repaintDue()) {
     drawStrokeTrack(ws);
   }
-  sweepPass(ws, settings, perStep);
-  if (!removalStaysFinite(ws.grid.removal)) {
+  const std::int16_t passesBefore = ws.grid.passCount;
+  const auto putBack = [&](const char *message) {
+    ws.grid.passCount = passesBefore;
     if (before) {
       ws.grid.removal = *before;
     } else {
       ws.grid.removal.fill(0.0);
     }
     drawStrokeTrack(ws);
-    ws.ui.message(kRemovalNotFiniteMessage);
+    ws.ui.message(message);
     return false;
+  };
+  try {
+    sweepPass(ws, settings, perStep);
+    if (!removalStaysFinite(ws.grid.removal)) {
+      return putBack(kRemovalNotFiniteMessage);
+    }
+    drawStrokeTrack(ws);
+    // The counter stops at the largest 16-bit value instead of wrapping round.
+    if (ws.grid.passCount < std::numeric_limits<std::int16_t>::max()) {
+      ++ws.grid.passCount;
+    }
+    ws.main.setText(Main::Label20, formatPattern(ws.grid.passCount, "00"));
+  } catch (const std::bad_alloc &) {
+    return putBack(kOutOfMemoryMessage); // the passes before stay as they were
   }
-  drawStrokeTrack(ws);
-  // The counter stops at the largest 16-bit value instead of wrapping round.
-  if (ws.grid.passCount < std::numeric_limits<std::int16_t>::max()) {
-    ++ws.grid.passCount;
-  }
-  ws.main.setText(Main::Label20, formatPattern(ws.grid.passCount, "00"));
   return true;
 }
 

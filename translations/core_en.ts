@@ -662,6 +662,10 @@ The file that could not be read is not overwritten.
   %1</translation>
     </message>
     <message>
+        <source>  メモリが足りないため、この操作を取りやめました。</source>
+        <translation>  There is not enough memory: the operation was called off.</translation>
+    </message>
+    <message>
         <source>  表示言語の選択を保存できませんでした。次に起動したときは元の言語になります。
   %1</source>
         <translation>  The choice of language could not be saved; the next start shows the language of before.
