@@ -602,6 +602,14 @@ The file that could not be read is not overwritten.
         <translation>  Line %1: the profile does not start at the centre (its first point lies beyond 10 % of the radius).</translation>
     </message>
     <message>
+        <source>  注意: 測定されているのは半径 %1 mm までです（鏡の半径 %2 mm）。それより外の面は測定値からの外挿で、確かではありません。</source>
+        <translation>  Note: the data cover the radius only up to %1 mm (the mirror's radius is %2 mm). The surface beyond is extrapolated from them, not measured.</translation>
+    </message>
+    <message>
+        <source>  注意: プロファイルの半径 %1 mm から %2 mm までには点がありません（%3 行目と %4 行目の間）。その間の面は直線でつないだもので、確かではありません。</source>
+        <translation>  Note: the profile has no point from radius %1 mm to %2 mm (between lines %3 and %4). The surface there is a straight line between them, not measured.</translation>
+    </message>
+    <message>
         <source>  %1 行目: プロファイルが鏡の縁（半径 %2 mm）まで届いていません。</source>
         <translation>  Line %1: the profile does not reach the mirror's edge (radius %2 mm).</translation>
     </message>
