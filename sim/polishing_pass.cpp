@@ -210,6 +210,13 @@ bool runPass(Workspace &ws, SweepKernel perStep) {
     if (!removalStaysFinite(ws.grid.removal)) {
       return putBack(kRemovalNotFiniteMessage);
     }
+    const bool removedNothing =
+        before ? ws.grid.removal.values == before->values
+               : std::all_of(ws.grid.removal.values.begin(), ws.grid.removal.values.end(),
+                             [](double v) { return v == 0.0; });
+    if (removedNothing) {
+      return putBack(kStrokeMissesMirrorMessage);
+    }
     drawStrokeTrack(ws);
     // The counter stops at the largest 16-bit value instead of wrapping round.
     if (ws.grid.passCount < std::numeric_limits<std::int16_t>::max()) {

@@ -670,6 +670,12 @@ The file that could not be read is not overwritten.
   %1</translation>
     </message>
     <message>
+        <source>  ストロークでツールが一度も鏡に触れず、研磨の除去量がありません。
+  振幅、中心（オフセット）とツール半径を確かめてください。</source>
+        <translation>  With this stroke the tool never touches the mirror: the pass removes nothing.
+  Check the amplitudes, the centre (offset) and the tool radius.</translation>
+    </message>
+    <message>
         <source>  メモリが足りないため、この操作を取りやめました。</source>
         <translation>  There is not enough memory: the operation was called off.</translation>
     </message>
