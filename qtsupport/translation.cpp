@@ -17,6 +17,7 @@
 
 #include "common/ini_file.h"
 #include "common/safe_write.h"
+#include "common/user_folders.h"
 
 namespace polishsim {
 namespace {
@@ -197,8 +198,15 @@ QString &preferencesFolderOverride() {
 std::filesystem::path preferencesFile() {
   QString folder = preferencesFolderOverride();
   if (folder.isEmpty()) {
-    folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-             QStringLiteral("/polishsim");
+    if (const std::optional<std::filesystem::path> base = configFolderWithoutHome()) {
+      if (base->empty()) {
+        return {}; // no per-user folder: nothing is read or written, never the root's
+      }
+      folder = QString::fromStdString((*base / "polishsim").string());
+    } else {
+      folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+               QStringLiteral("/polishsim");
+    }
   }
   return std::filesystem::path(
       QDir(folder).filePath(QStringLiteral("preferences.ini")).toStdString());
@@ -207,6 +215,9 @@ std::filesystem::path preferencesFile() {
 void setPreferencesFolder(const QString &folder) { preferencesFolderOverride() = folder; }
 
 std::optional<Language> rememberedLanguage() {
+  if (preferencesFile().empty()) {
+    return std::nullopt;
+  }
   const IniRead read = IniDocument::load(preferencesFile());
   if (read.status != IniRead::Status::Ok) {
     return std::nullopt;
@@ -217,6 +228,9 @@ std::optional<Language> rememberedLanguage() {
 
 std::string rememberLanguage(Language language) {
   const std::filesystem::path file = preferencesFile();
+  if (file.empty()) {
+    return "there is no folder for the user's preferences (HOME is not set)";
+  }
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   if (ec) {

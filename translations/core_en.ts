@@ -676,6 +676,12 @@ The file that could not be read is not overwritten.
   Check the amplitudes, the centre (offset) and the tool radius.</translation>
     </message>
     <message>
+        <source>  データフォルダに書き込めません。設定や面データは保存されません。
+  %1</source>
+        <translation>  The data folder cannot be written to: the settings and the surface files will not be saved.
+  %1</translation>
+    </message>
+    <message>
         <source>  メモリが足りないため、この操作を取りやめました。</source>
         <translation>  There is not enough memory: the operation was called off.</translation>
     </message>

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 #include <optional>
 
+#include "common/safe_write.h"
+#include "common/user_folders.h"
 #include "polishsim_version.h"
 #include "qtsupport/data_folder.h"
 #include "qtsupport/translation.h"
@@ -92,5 +95,12 @@ int main(int argc, char *argv[]) {
   }
   polishsim::MainWindow window(dataFolder);
   window.show();
+  // A folder the settings cannot be saved in is said now, not first when the window closes.
+  if (const std::string problem = polishsim::folderWriteProblem(dataFolder); !problem.empty()) {
+    const std::string text =
+        "  データフォルダに書き込めません。設定や面データは保存されません。\n  " +
+        polishsim::pathText(dataFolder) + ": " + problem;
+    QTimer::singleShot(0, &window, [&window, text] { window.uiServices().message(text); });
+  }
   return app.exec();
 }

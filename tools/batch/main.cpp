@@ -98,6 +98,12 @@ int main(int argc, char *argv[]) {
   env.textRenderer = &renderer;
   env.defaultDataFolder =
       polishsim::chooseDataFolder(QCoreApplication::applicationDirPath().toStdString());
+  if (env.defaultDataFolder.empty() && !parsed.options->dataFolder &&
+      !parsed.options->settingsFile) {
+    std::cerr << "polishsim-batch: there is no folder for the data: HOME is not set and the "
+                 "program's folder is not one; give --data DIR\n";
+    return kExitFailure;
+  }
   env.err = &std::cerr;
   env.progressBar = ::isatty(STDERR_FILENO) == 1;
   env.encodePng = polishsim::encodeCanvasPng;
