@@ -14,6 +14,7 @@
 #include "ui/application_icon.h"
 #include "ui/command_line.h"
 #include "ui/form_binder.h"
+#include "ui/journal_window.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -101,6 +102,9 @@ int main(int argc, char *argv[]) {
         "  データフォルダに書き込めません。設定や面データは保存されません。\n  " +
         polishsim::pathText(dataFolder) + ": " + problem;
     QTimer::singleShot(0, &window, [&window, text] { window.uiServices().message(text); });
+  }
+  if (line.projectFile) {
+    polishsim::openJournalWindow(window)->openProject(*line.projectFile);
   }
   return app.exec();
 }
