@@ -3,11 +3,13 @@
 #include "tools/batch/run_lock.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "common/safe_write.h"
@@ -15,7 +17,7 @@
 namespace polishsim::batch {
 namespace {
 
-std::string readHolder(int fd) {
+std::string readDescription(int fd) {
   std::string text;
   char buffer[1024];
   ssize_t n = 0;
@@ -23,6 +25,17 @@ std::string readHolder(int fd) {
   while ((n = ::pread(fd, buffer, sizeof buffer, at)) > 0 && text.size() < 4096) {
     text.append(buffer, static_cast<std::size_t>(n));
     at += n;
+  }
+  return text;
+}
+
+// The holder writes its description just after it takes the lock: a run refused in between
+// waits a moment for it (a whole line) before it names the holder.
+std::string readHolder(int fd) {
+  std::string text = readDescription(fd);
+  for (int wait = 0; wait < 100 && (text.empty() || text.back() != '\n'); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    text = readDescription(fd);
   }
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
     text.pop_back();
