@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <new>
@@ -119,20 +120,23 @@ void removeStaleTemps(const fs::path &folder, const fs::path &target) {
   std::string legacy(1, '.');
   legacy += target.filename().string();
   legacy += ".tmp.";
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  if (ec) {
+  // POSIX rather than the library's folder iterator: its non-throwing form ends the program when
+  // it cannot allocate, and this runs in every write.
+  DIR *dir = ::opendir(folder.c_str());
+  if (dir == nullptr) {
     return;
   }
-  for (const auto &entry : it) {
-    const std::string name = entry.path().filename().string();
+  const int dirFd = ::dirfd(dir);
+  while (const dirent *entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
     const bool ours =
         name.size() == kTempPrefix.size() + kTempRandom && name.starts_with(kTempPrefix);
     const bool earlier = name.size() == legacy.size() + kTempRandom && name.starts_with(legacy);
     if (ours || earlier) {
-      fs::remove(entry.path(), ec);
+      ::unlinkat(dirFd, entry->d_name, 0);
     }
   }
+  ::closedir(dir);
 }
 
 bool writeAll(int fd, std::string_view bytes) {

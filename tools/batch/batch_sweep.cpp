@@ -299,8 +299,10 @@ std::optional<BatchOptions> rowOptions(const BatchOptions &start,
   return options;
 }
 
-int runSweep(const BatchOptions &options, const BatchEnvironment &env,
-             const std::atomic<int> &stop) {
+namespace {
+
+int runSweepRows(const BatchOptions &options, const BatchEnvironment &env,
+                 const std::atomic<int> &stop) {
   std::ostream &err = *env.err;
   // Through the bounded read: a pipe, a device or a folder given as the sweep file is refused
   // at once, and a read error is a message, not the end of the program.
@@ -498,6 +500,19 @@ int runSweep(const BatchOptions &options, const BatchEnvironment &env,
   }
   std::filesystem::remove(markerPath, ec);
   return allOk ? kExitOk : kExitRefused;
+}
+
+} // namespace
+
+int runSweep(const BatchOptions &options, const BatchEnvironment &env,
+             const std::atomic<int> &stop) {
+  // The rows catch their own; this is the boundary of the reading and writing around them.
+  try {
+    return runSweepRows(options, env, stop);
+  } catch (const std::bad_alloc &) {
+    *env.err << "polishsim-batch: not enough memory to go on with the sweep\n";
+    return kExitFailure;
+  }
 }
 
 std::string_view signalName(int signal) {
