@@ -92,6 +92,10 @@ struct RunSummary {
   bool english = false;
   std::vector<std::string> messagesEnglish;
   std::vector<std::vector<std::string>> stepMessagesEnglish;
+  // The pressure model that ran ("built-in tables" or "balanced"; member pressureModel, left out
+  // when empty) and a note on a PP_MODEL value that is neither 0 nor 1 (pressureModelNote).
+  std::string pressureModel;
+  std::string pressureModelNote;
   // The JSON object of the last figure step, written as member "figure"; empty without one.
   std::string figureJson;
 };

@@ -174,6 +174,8 @@ std::string strokeInWords(const CandidateStroke &c) {
   }
   if (!c.pressure) {
     words += ", no pressure";
+  } else if (c.balanced) {
+    words += ", balanced pressure";
   }
   return words;
 }

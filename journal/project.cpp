@@ -152,6 +152,11 @@ public:
               number(s, "OY", c.OY) && number(s, "HZ", c.HZ) && number(s, "XK", c.XK) &&
               number(s, "toolRadius", c.TL) && boolean(s, "mirrorOnTop", c.mot) &&
               boolean(s, "pressure", c.pressure);
+    // Journals written before the balanced pressure model existed hold no such member.
+    c.balanced = false;
+    if (ok && s.contains("balancedPressure")) {
+      ok = boolean(s, "balancedPressure", c.balanced);
+    }
     if (!ok) {
       return false;
     }
@@ -236,6 +241,7 @@ Json strokeJson(const CandidateStroke &c) {
   s["toolRadius"] = c.TL;
   s["mirrorOnTop"] = c.mot;
   s["pressure"] = c.pressure;
+  s["balancedPressure"] = c.balanced;
   if (c.drawn) {
     Json d;
     d["x"] = c.drawn->x;

@@ -48,7 +48,8 @@ std::string strokeJson(const CandidateStroke &c) {
   return "{\"XL\": " + num(c.XL) + ", \"YL\": " + num(c.YL) + ", \"OX\": " + num(c.OX) +
          ", \"OY\": " + num(c.OY) + ", \"HZ\": " + num(c.HZ) + ", \"XK\": " + num(c.XK) +
          ", \"TL\": " + num(c.TL) + ", \"MT_FLG\": " + (c.mot ? "1" : "0") +
-         ", \"PP_FLG\": " + (c.pressure ? "1" : "0") + drawn + "}";
+         ", \"PP_FLG\": " + (c.pressure ? "1" : "0") + (c.balanced ? ", \"PP_MODEL\": 1" : "") +
+         drawn + "}";
 }
 
 } // namespace

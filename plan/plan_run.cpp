@@ -68,6 +68,7 @@ void setStrokeBoxes(Workspace &ws, const CandidateStroke &c) {
     f.setText(Main::Text17, boxText(c.TL));
     f.setChecked(c.mot ? Main::Option1 : Main::Option2, true);
     f.setChecked(Main::Check1, c.pressure);
+    f.setChecked(Main::PressureModel, c.balanced);
     ws.stroke.setText(StrokeCtl::Text1, boxText(c.drawn->moveStep));
     return;
   }
@@ -80,6 +81,7 @@ void setStrokeBoxes(Workspace &ws, const CandidateStroke &c) {
   f.setText(Main::Text17, boxText(c.TL));
   f.setChecked(c.mot ? Main::Option1 : Main::Option2, true);
   f.setChecked(Main::Check1, c.pressure);
+  f.setChecked(Main::PressureModel, c.balanced);
 }
 
 void setPlanStep(Workspace &ws, const CandidateStroke &c, const PlanSampling &s, int kenmaValue) {

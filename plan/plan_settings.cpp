@@ -54,6 +54,7 @@ LibraryRanges planRanges(const Workspace &ws) {
   r.OY = ws.main.number(Main::Text16);
   r.HZ = ws.main.number(Main::Text12);
   r.XK = ws.main.number(Main::Text13);
+  r.balanced = ws.main.checked(Main::PressureModel);
   return r;
 }
 
@@ -68,6 +69,7 @@ CandidateStroke currentStroke(const Workspace &ws) {
   c.TL = ws.main.number(Main::Text17);
   c.mot = ws.main.checked(Main::Option1);
   c.pressure = ws.main.checked(Main::Check1);
+  c.balanced = ws.main.checked(Main::PressureModel);
   return c;
 }
 

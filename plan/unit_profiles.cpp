@@ -34,9 +34,10 @@ namespace {
 constexpr int kFitStart = -99;
 // The removal of the polish amount at the top of its scroll bar, mm at the averaged peak.
 constexpr double kFullAmountDepth = 0.0025;
-// The built-in table the pass would load for the candidate: the table selection's own choice.
+// The table the pass would load for the candidate: the table selection's own choice.
 std::optional<PressureTable> tableFor(const CandidateStroke &c) {
-  const BuiltinPressureTable *source = choosePressureTable(c.TL, c.pressure, c.mot);
+  const BuiltinPressureTable *source = choosePressureTable(
+      c.TL, c.pressure, c.mot, c.balanced ? PressureModel::Balanced : PressureModel::BuiltinTables);
   if (source == nullptr) {
     return std::nullopt;
   }
@@ -231,8 +232,8 @@ UnitProfile computeUnitProfile(const CandidateStroke &c, const PlanSampling &s) 
 UnitProfileCache::Key UnitProfileCache::keyOf(const CandidateStroke &c) {
   const DrawnStroke none;
   const DrawnStroke &d = c.drawn ? *c.drawn : none;
-  return {c.XL, c.YL, c.OX,      c.OY, c.HZ, c.XK, c.TL, c.mot, c.pressure, c.drawn.has_value(),
-          d.x,  d.y,  d.moveStep};
+  return std::make_tuple(c.XL, c.YL, c.OX, c.OY, c.HZ, c.XK, c.TL, c.mot, c.pressure, c.balanced,
+                         c.drawn.has_value(), d.x, d.y, d.moveStep);
 }
 
 std::optional<std::vector<UnitProfile>>

@@ -81,9 +81,9 @@ public:
   void clear() { m_known.clear(); }
 
 private:
-  // The stroke's numbers, then whether it is drawn and the drawn points and movement step.
+  // The stroke's numbers and switches, then whether it is drawn, its points and movement step.
   using Key = std::tuple<double, double, double, double, double, double, double, bool, bool, bool,
-                         std::vector<double>, std::vector<double>, double>;
+                         bool, std::vector<double>, std::vector<double>, double>;
   static Key keyOf(const CandidateStroke &c);
 
   std::optional<PlanSampling> m_sampling;

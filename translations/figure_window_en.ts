@@ -212,6 +212,14 @@
         <translation>F = — (the main window's F-number)</translation>
     </message>
     <message>
+        <source>面圧: 組み込みテーブル</source>
+        <translation>pressure: built-in tables</translation>
+    </message>
+    <message>
+        <source>面圧: 釣合面圧</source>
+        <translation>pressure: balanced</translation>
+    </message>
+    <message>
         <source>ファイルを保存できませんでした。 </source>
         <translation>The file could not be saved: </translation>
     </message>

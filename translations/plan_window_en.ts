@@ -4,6 +4,14 @@
 <context>
     <name>polishsim::PlanWindow</name>
     <message>
+        <source>面圧: 組み込みテーブル</source>
+        <translation>pressure: built-in tables</translation>
+    </message>
+    <message>
+        <source>面圧: 釣合面圧</source>
+        <translation>pressure: balanced</translation>
+    </message>
+    <message>
         <source>P-V %1 nm, RMS %2 nm, Strehl %3</source>
         <translation>P-V %1 nm, RMS %2 nm, Strehl %3</translation>
     </message>

@@ -302,6 +302,9 @@ void FigureWindow::buildInputs(QWidget *box) {
     m_inputsForm->addRow(QStringLiteral("-"), field);
   }
   m_inputsForm->addRow(m_conic);
+  auto *pressureModel = new QLabel(this);
+  pressureModel->setObjectName(QStringLiteral("FigurePressureModel"));
+  m_inputsForm->addRow(pressureModel);
 }
 
 void FigureWindow::setImportAction(std::function<void()> action) {
@@ -405,7 +408,8 @@ void FigureWindow::showInputs() {
 
 std::string FigureWindow::inputsKey() const {
   const Workspace &ws = m_session.ws();
-  std::string key = ws.main.text(Main::Text22) + '\n' + ws.main.text(Main::Text19);
+  std::string key = ws.main.text(Main::Text22) + '\n' + ws.main.text(Main::Text19) +
+                    (ws.main.checked(Main::PressureModel) ? "\nbalanced" : "");
   for (const auto &[k, v] : ws.settingTexts) {
     key.append(1, '\n').append(k).append(1, '=').append(v);
   }
@@ -437,6 +441,10 @@ void FigureWindow::refresh() {
                               QString::number(400 * in.fNumber * in.diameter / 200, 'f', 1)));
   } else {
     m_conic->setText(tr("F = —（主画面の F値）"));
+  }
+  if (auto *model = findChild<QLabel *>(QStringLiteral("FigurePressureModel"))) {
+    model->setText(m_session.ws().main.checked(Main::PressureModel) ? tr("面圧: 釣合面圧")
+                                                                    : tr("面圧: 組み込みテーブル"));
   }
   showNumbers();
   showZones();

@@ -193,6 +193,9 @@ PlanWindow::PlanWindow(MainWindow &main, QWidget *parent) : QWidget(parent), m_m
   m_start = new QLabel(this);
   m_start->setObjectName(QStringLiteral("PlanStartFigure"));
   right->addWidget(m_start);
+  auto *pressureModel = new QLabel(this);
+  pressureModel->setObjectName(QStringLiteral("PlanPressureModel"));
+  right->addWidget(pressureModel);
   m_figures = new QTableWidget(0, 6, this);
   m_figures->setObjectName(QStringLiteral("PlanFigures"));
   textOf([this] {
@@ -274,6 +277,11 @@ PlanWindow::PlanWindow(MainWindow &main, QWidget *parent) : QWidget(parent), m_m
 }
 
 void PlanWindow::refreshDrawn() {
+  if (auto *model = findChild<QLabel *>(QStringLiteral("PlanPressureModel"))) {
+    model->setText(m_main.session().ws().main.checked(Main::PressureModel)
+                       ? tr("面圧: 釣合面圧")
+                       : tr("面圧: 組み込みテーブル"));
+  }
   // The drawn stroke can be chosen only while one is drawn; the tip says where to draw it.
   const bool drawn = m_main.session().ws().strokePath.BL_END >= 1;
   m_drawn->setEnabled(drawn);

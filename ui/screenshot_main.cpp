@@ -206,6 +206,22 @@ int main(int argc, char *argv[]) {
     none->close();
     ws.strokePath = kept;
   }
+  // The balanced pressure ticked beside 面圧考慮: a smaller tool on top reaching past the edge
+  // (TOT 0.30, a W stroke) polished and averaged; the figure window says which pressure ran.
+  for (const auto &[box, text] :
+       {std::pair{Main::Text17, "0.30"}, std::pair{Main::Text11, "0.15"},
+        std::pair{Main::Text6, "0.30"}, std::pair{Main::Text12, "4"},
+        std::pair{Main::Text8, "0.00"}, std::pair{Main::Text13, "22.5"}}) {
+    ws.main.setText(box, text);
+  }
+  ws.main.setChecked(Main::Option2, true);
+  ws.main.setChecked(Main::PressureModel, true);
+  ws.main.click(Main::Command24);
+  window.refreshCanvases();
+  ok = save(&window, folder, QStringLiteral("main-balanced.png")) && ok;
+  window.showFigureWindow();
+  window.figureWindow()->refresh();
+  ok = save(window.figureWindow(), folder, QStringLiteral("figure-balanced.png")) && ok;
   // The figure window refusing a zone edge beyond the rim.
   window.showFigureWindow();
   if (auto *zones = window.figureWindow()->findChild<QLineEdit *>(QStringLiteral("FigureZones"))) {

@@ -39,6 +39,7 @@ Project sampleProject() {
   SessionEntry drawn = s;
   drawn.time = "2026-12-02T10:30:15";
   drawn.stroke.drawn = DrawnStroke{{0.0, 0.1, -0.05}, {0.0, 0.02, 0.3}, 1.5};
+  drawn.stroke.balanced = true;
   drawn.note = "drawn W";
   p.journal.emplace_back(drawn);
   t.time = "2026-12-03";

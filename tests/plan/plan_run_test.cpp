@@ -74,6 +74,47 @@ TEST_F(PlanRunTest, AUnitProfileIsWhatTheWindowsOwnPassAverageAndSmoothingTakeOf
   }
 }
 
+// Under the balanced pressure model as well, a tabulated radius reaching past the edge and one
+// without a built-in table; the step sets the window's model, and the model tells the profiles
+// apart.
+TEST_F(PlanRunTest, AUnitProfileUnderTheBalancedModelIsTheWindowsOwnPassUnderIt) {
+  const PlanSampling s = sampling();
+  CandidateStroke tot;
+  tot.XL = 0.1;
+  tot.YL = 0.3;
+  tot.OX = 0.2;
+  tot.TL = 0.3;
+  tot.mot = false;
+  tot.balanced = true;
+  CandidateStroke untabulated = tot;
+  untabulated.TL = 0.33;
+  untabulated.balanced = false;
+  EXPECT_TRUE(candidateProblem(untabulated));
+  untabulated.balanced = true;
+  EXPECT_FALSE(candidateProblem(untabulated));
+  for (const CandidateStroke &c : {tot, untabulated}) {
+    const UnitProfile u = computeUnitProfile(c, s);
+    ASSERT_TRUE(u.usable) << u.problem;
+    setPlanStep(ws(), c, s, 0);
+    EXPECT_TRUE(ws().main.checked(Main::PressureModel));
+    ws().main.click(Main::Command24);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+    EXPECT_EQ(ws().profile.peakAverageRemoval, u.peakAverageRemoval);
+    const FigureHeights conic = conicHeights(1.0, 5.0);
+    for (int n = 0; n <= 99; ++n) {
+      const double removed = conic[static_cast<std::size_t>(n)] - ws().profile.surfaceHeight[n];
+      EXPECT_NEAR(removed, u.u[static_cast<std::size_t>(n)], 1e-15) << n;
+    }
+  }
+  CandidateStroke tables = tot;
+  tables.balanced = false;
+  UnitProfileCache cache;
+  const auto both = cache.profiles({tot, tables}, s);
+  ASSERT_TRUE(both);
+  EXPECT_EQ(cache.size(), 2u);
+  EXPECT_NE((*both)[0].u, (*both)[1].u);
+}
+
 TEST_F(PlanRunTest, APlanCarriedOutGivesThePredictedFigure) {
   const std::vector<CandidateStroke> lib = plan_cases::smallLibrary();
   const PlanSampling s = sampling();

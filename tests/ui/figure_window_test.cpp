@@ -3,6 +3,7 @@
 // The figure window 面精度 over a live main window: opening, following the curvature analysis,
 // bad inputs, the exports.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -208,6 +209,27 @@ TEST_F(FigureWindowTest, CanvasMenuOpensItAndItExportsPngPdfCsv) {
   // A folder that does not exist: the save fails and says so.
   EXPECT_FALSE(figure->exportCsv(data.filePath("missing/f.csv")));
   figure->close();
+}
+
+// The pressure in use is named under the conditions and follows the main window's 釣合面圧.
+TEST_F(FigureWindowTest, SaysWhichPressureIsInUse) {
+  waitForStartup();
+  FigureWindow *figure = open();
+  ASSERT_NE(figure, nullptr);
+  auto *model = figure->findChild<QLabel *>(QStringLiteral("FigurePressureModel"));
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->text(), QStringLiteral("面圧: 組み込みテーブル"));
+  auto *box = window->findChild<QCheckBox *>(QStringLiteral("PressureModel"));
+  ASSERT_NE(box, nullptr);
+  box->click();
+  ASSERT_TRUE(ws().main.checked(Main::PressureModel));
+  QTRY_COMPARE_WITH_TIMEOUT(model->text(), QStringLiteral("面圧: 釣合面圧"), 5000);
+  installLanguage(Language::English);
+  QApplication::processEvents();
+  figure->refresh();
+  EXPECT_EQ(model->text(), QStringLiteral("pressure: balanced"));
+  installLanguage(Language::Japanese);
+  QApplication::processEvents();
 }
 
 // The window and its entries in English, switched while it is open, and back.

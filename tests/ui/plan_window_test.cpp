@@ -129,6 +129,18 @@ TEST_F(PlanWindowTest, TheDrawnStrokeCanBeChosenOnlyWhileOneIsDrawn) {
   EXPECT_FALSE(drawn->isChecked());
 }
 
+// The pressure the plan's profiles use is named and follows the main window's 釣合面圧.
+TEST_F(PlanWindowTest, SaysWhichPressureIsInUse) {
+  waitForStartup();
+  PlanWindow *w = open();
+  ASSERT_NE(w, nullptr);
+  QLabel *model = in<QLabel>(w, "PlanPressureModel");
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->text(), QStringLiteral("面圧: 組み込みテーブル"));
+  ws().main.setChecked(Main::PressureModel, true);
+  QTRY_COMPARE_WITH_TIMEOUT(model->text(), QStringLiteral("面圧: 釣合面圧"), 5000);
+}
+
 TEST_F(PlanWindowTest, CancelLeavesEveryStateAsBefore) {
   waitForStartup();
   PlanWindow *w = open();

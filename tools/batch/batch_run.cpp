@@ -344,6 +344,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
 
   RunSummary summary;
   summary.parameters = readAllSettings(doc, ws.strokePath.BL_END);
+  describePressureModel(summary, ws.main.checked(Main::PressureModel));
   bool refused = false;
   bool notWritten = false;
   // Only a graph drawn by the steps counts, not one the settings drew.
