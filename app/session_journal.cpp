@@ -153,6 +153,35 @@ void loadProjectSettings(Workspace &ws, const Project &p) {
   loadSettings(ws, doc);
 }
 
+AmountMinutes minutesOfPolishAmount(const Workspace &ws, const Project &p, double cyclesPerMinute) {
+  AmountMinutes out;
+  const int maximum = ws.main.maximum(Main::kenma);
+  if (maximum <= 0) {
+    return out;
+  }
+  // The bar runs from the full amount at 0 to nothing at its maximum.
+  const double share = static_cast<double>(maximum - ws.main.value(Main::kenma)) / maximum;
+  constexpr double kFullAmountModelMm = 0.0025;
+  out.depthNm = kFullAmountModelMm * share * p.mirror.diameterMm / 200.0 * 1e6;
+  if (!p.lap) {
+    out.problem = "  ラップ定数がまだありません（較正するか、値を入力してください）。";
+    return out;
+  }
+  CandidateStroke stroke = currentStroke(ws);
+  if (ws.main.checked(Main::Check2)) {
+    stroke.drawn = drawnStroke(ws);
+  }
+  const journal::CycleRemoval c =
+      journal::cycleRemoval(stroke, journal::kCalibrationStep, journal::kCalibrationStep);
+  if (!c.problem.empty()) {
+    out.problem = c.problem;
+    return out;
+  }
+  out.minutes = journal::minutesForDepth(c, p.lap->kappaNmPerM, cyclesPerMinute,
+                                         p.mirror.diameterMm, out.depthNm);
+  return out;
+}
+
 std::string strokeInWords(const CandidateStroke &c) {
   char text[160];
   std::string words = c.mot ? "MOT" : "TOT";

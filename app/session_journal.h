@@ -44,6 +44,17 @@ void copySettingsInto(const Workspace &ws, journal::Project &p);
 // The project's settings loaded into the window (keys the project lacks keep the defaults).
 void loadProjectSettings(Workspace &ws, const journal::Project &p);
 
+// The minutes of the current stroke that the main window's polish amount stands for: the depth
+// the amount takes off at the averaged removal's peak (2.5 µm of the 200 mm model at the top of
+// the bar, scaled to the mirror), at that many cycles per minute on a lap of the project's κ.
+struct AmountMinutes {
+  std::optional<double> minutes;
+  double depthNm = 0;
+  std::string problem; // why there are no minutes (no κ, a stroke that polishes nothing)
+};
+AmountMinutes minutesOfPolishAmount(const Workspace &ws, const journal::Project &p,
+                                    double cyclesPerMinute);
+
 // A stroke as a figurer reads it: "TOT, tool 0.60 D, X ±0.10 D, Y ±0.05 D" (with the centre's
 // offset, the Y ratio and "no pressure" where they matter; "drawn stroke" for a drawn one).
 std::string strokeInWords(const CandidateStroke &c);

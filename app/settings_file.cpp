@@ -19,7 +19,7 @@ constexpr int id(StrokeCtl s) { return Form::idx(s); }
 
 using K = SettingKind;
 
-constexpr std::array<SettingKey, 46> kKeys{{
+constexpr std::array<SettingKey, 51> kKeys{{
     {"XL", K::MainBox, id(Main::Text11), "0.05"},
     {"YL", K::MainBox, id(Main::Text6), "0.30"},
     {"OX", K::MainBox, id(Main::Text8), "0.00"},
@@ -66,6 +66,11 @@ constexpr std::array<SettingKey, 46> kKeys{{
     {kPlanK.key, K::Text, -1, kPlanK.defaultText},
     {kPlanBound.key, K::Text, -1, kPlanBound.defaultText},
     {kPlanDrawn.key, K::Text, -1, kPlanDrawn.defaultText},
+    {kPlanDoseErr.key, K::Text, -1, kPlanDoseErr.defaultText},
+    {kPlanLengthErr.key, K::Text, -1, kPlanLengthErr.defaultText},
+    {kPlanOffsetErr.key, K::Text, -1, kPlanOffsetErr.defaultText},
+    {kPlanMaxOverhang.key, K::Text, -1, kPlanMaxOverhang.defaultText},
+    {kPlanMinStroke.key, K::Text, -1, kPlanMinStroke.defaultText},
 }};
 
 constexpr std::string_view kBlEndKey = "BL_END";

@@ -466,8 +466,32 @@ The file that could not be read is not overwritten.
         <translation>  Line %1: the text is not UTF-8 (Shift_JIS or the like). Save the file again as UTF-8.</translation>
     </message>
     <message>
-        <source>  %1 行目: 見出し「%2」は使えません（format, diameter, radius, source, zoneRadius, units, kind, reference, wavelength, numbering のどれか）。</source>
-        <translation>  Line %1: the heading &quot;%2&quot; cannot be used (one of format, diameter, radius, source, zoneRadius, units, kind, reference, wavelength, numbering).</translation>
+        <source>  %1 行目: 見出し「%2」は使えません（format, diameter, radius, source, zoneRadius, reduction, readingError, units, kind, reference, wavelength, numbering のどれか）。</source>
+        <translation>  Line %1: the heading &quot;%2&quot; cannot be used (one of format, diameter, radius, source, zoneRadius, reduction, readingError, units, kind, reference, wavelength, numbering).</translation>
+    </message>
+    <message>
+        <source>読みの誤差 readingError </source>
+        <translation>the reading error readingError</translation>
+    </message>
+    <message>
+        <source>  %1 行目: 読みの誤差 readingError は 0 以上にしてください（%2 mm）。</source>
+        <translation>  Line %1: the reading error readingError must be 0 or more (%2 mm).</translation>
+    </message>
+    <message>
+        <source>  ゾーン半径が中心から外へ増えていないため、読みから面を求められません。</source>
+        <translation>  The zone radii do not grow from the centre outward, so the readings give no surface.</translation>
+    </message>
+    <message>
+        <source>  ゾーンの読みから面を求められません（読みと曲率半径を確かめてください）。</source>
+        <translation>  The zone readings give no surface (check the readings and the radius of curvature).</translation>
+    </message>
+    <message>
+        <source>  目標の面（ε と F値）が鏡の縁まで届きません（ε c² r² が 1 を超えます）。ε か F値を確かめてください。</source>
+        <translation>  The target conic (ε and the F-number) does not reach the rim of the mirror (ε c² r² exceeds 1). Check ε or the F-number.</translation>
+    </message>
+    <message>
+        <source>  研磨前の面（ε と F値の円錐曲線）が鏡の縁まで届きません。ε か F値を確かめてください。</source>
+        <translation>  The surface before polishing (the conic of ε and the F-number) does not reach the rim of the mirror. Check ε or the F-number.</translation>
     </message>
     <message>
         <source>  %1 行目: 見出し %2 が二度あります（%3 行目にもあります）。</source>
@@ -717,6 +741,26 @@ The file that could not be read is not overwritten.
   ストロークの点（任意ストローク）や振幅・中心の値を確かめてください。</source>
         <translation>  The stroke values are too extreme: the removal by polishing is not a finite number.
   Check the points of the freehand stroke or the amplitudes and centres.</translation>
+    </message>
+    <message>
+        <source>  %1 は 0 から 1 までの数にしてください（今は「%2」）。</source>
+        <translation>  %1 must be a number from 0 to 1 (now “%2”).</translation>
+    </message>
+    <message>
+        <source>  手で保てるストロークの候補が残りません（縁からのはみ出しが大きすぎる %1 個、ストロークが短すぎる %2 個、誤差の範囲で面圧テーブルを超える %3 個を除きました）。PLAN_MAX_OVERHANG を上げるか PLAN_MIN_STROKE を下げるか、候補を変えてください。</source>
+        <translation>  No candidate stroke a hand can hold is left (left out: %1 reaching too far past the edge, %2 strokes too short, %3 leaving the contact-pressure table within the errors). Raise PLAN_MAX_OVERHANG, lower PLAN_MIN_STROKE or change the candidates.</translation>
+    </message>
+    <message>
+        <source>  候補 %1 個の計画にはおよそ %2 MB のメモリが要り、今のメモリでは足りません。候補を %3 個以下にしてください。</source>
+        <translation>  A plan of %1 candidates needs about %2 MB of memory, more than is available now. Use %3 candidates or fewer.</translation>
+    </message>
+    <message>
+        <source>  メモリが足りず、計画を立てられませんでした。候補を減らしてください。</source>
+        <translation>  The memory ran out and no plan was made. Use fewer candidates.</translation>
+    </message>
+    <message>
+        <source>  最後の計画は立てられなかったので、実行する計画がありません。</source>
+        <translation>  The last plan could not be made, so there is no plan to carry out.</translation>
     </message>
     <message>
         <source>  プロジェクトに %1 がありません。</source>

@@ -287,5 +287,9 @@
         <source>nm</source>
         <translation>nm</translation>
     </message>
+    <message>
+        <source>メイン画面の磨き量（最大の削れ %1 nm）は、このストロークを毎分 %2 サイクルで %3 分です。</source>
+        <translation>The main window's polish amount (%1 nm at the deepest point) is %3 min of this stroke at %2 cycles per minute.</translation>
+    </message>
 </context>
 </TS>

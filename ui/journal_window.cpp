@@ -270,6 +270,10 @@ JournalWindow::JournalWindow(MainWindow &main, QWidget *parent)
   m_kappaLabel->setObjectName(QStringLiteral("JournalKappa"));
   m_kappaLabel->setWordWrap(true);
   lapLayout->addWidget(m_kappaLabel);
+  m_amountMinutes = new QLabel(lap);
+  m_amountMinutes->setObjectName(QStringLiteral("JournalAmountMinutes"));
+  m_amountMinutes->setWordWrap(true);
+  lapLayout->addWidget(m_amountMinutes);
   auto *lapRow = new QHBoxLayout;
   auto *calibrateButton = new QPushButton(lap);
   calibrateButton->setObjectName(QStringLiteral("CalibrateJournal"));
@@ -317,6 +321,11 @@ JournalWindow::JournalWindow(MainWindow &main, QWidget *parent)
   refresh();
 }
 
+JournalWindow::~JournalWindow() {
+  // The history's end announces a change of its clean state; the window is gone by then.
+  disconnect(&m_undo, nullptr, this, nullptr);
+}
+
 void JournalWindow::textOf(std::function<void()> set) {
   set();
   m_texts.push_back(std::move(set));
@@ -324,6 +333,10 @@ void JournalWindow::textOf(std::function<void()> set) {
 
 void JournalWindow::changeEvent(QEvent *event) {
   QMainWindow::changeEvent(event);
+  // The stroke or the polish amount may have changed in the main window meanwhile.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    showAmountMinutes();
+  }
   if (event->type() == QEvent::LanguageChange) {
     for (const auto &set : m_texts) {
       set();
@@ -574,6 +587,23 @@ void JournalWindow::refresh() {
   m_pair->blockSignals(false);
   plotTrend();
   plotChange();
+  showAmountMinutes();
+}
+
+void JournalWindow::showAmountMinutes() {
+  const auto cycles = typedNumber(m_cycles->text());
+  if (!m_project.lap || !cycles || *cycles <= 0) {
+    m_amountMinutes->clear();
+    return;
+  }
+  const AmountMinutes a = minutesOfPolishAmount(m_main.session().ws(), m_project, *cycles);
+  if (!a.minutes) {
+    m_amountMinutes->setText(shownMessage(a.problem).trimmed());
+    return;
+  }
+  m_amountMinutes->setText(
+      tr("メイン画面の磨き量（最大の削れ %1 nm）は、このストロークを毎分 %2 サイクルで %3 分です。")
+          .arg(fixed(a.depthNm, 0), QString::number(*cycles), fixed(*a.minutes, 1)));
 }
 
 void JournalWindow::fillTable() {
@@ -702,7 +732,9 @@ void JournalWindow::plotChange() {
 JournalWindow *openJournalWindow(MainWindow &main) {
   QPointer<JournalWindow> &w = journalWindowOf(main);
   if (w.isNull()) {
-    w = new JournalWindow(main);
+    // A window of its own, owned by the main window: it goes when the main window goes.
+    w = new JournalWindow(main, &main);
+    w->setWindowFlag(Qt::Window);
   }
   w->show();
   w->raise();

@@ -29,6 +29,7 @@ class JournalWindow : public QMainWindow {
   Q_OBJECT
 public:
   explicit JournalWindow(MainWindow &main, QWidget *parent = nullptr);
+  ~JournalWindow() override;
 
   const journal::Project &project() const { return m_project; }
   const std::optional<std::filesystem::path> &file() const { return m_file; }
@@ -71,6 +72,8 @@ private:
   void fillTable();
   void plotTrend();
   void plotChange();
+  // The minutes the main window's polish amount stands for, shown under κ.
+  void showAmountMinutes();
   void showStatus(const QString &text, bool problem);
 
   MainWindow &m_main;
@@ -85,6 +88,7 @@ private:
   QLineEdit *m_note = nullptr;
   QLineEdit *m_kappa = nullptr;
   QLabel *m_kappaLabel = nullptr;
+  QLabel *m_amountMinutes = nullptr;
   QLabel *m_status = nullptr;
   QComboBox *m_pair = nullptr;
   QChartView *m_trend = nullptr;

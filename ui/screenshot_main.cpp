@@ -149,11 +149,12 @@ int main(int argc, char *argv[]) {
   if (window.secondary(WindowId::Scratch) != nullptr) {
     save(window.secondary(WindowId::Scratch), folder, QStringLiteral("scratch.png"));
   }
-  // The plan window with the plans of an f/5 sphere towards the paraboloid.
+  // The plan window with the plans of a 200 mm f/6 sphere towards the paraboloid.
   if (ws.main.checked(Main::Check6)) {
     ws.main.setChecked(Main::Check6, false);
   }
   ws.main.setText(Main::Text19, QStringLiteral("1").toStdString());
+  ws.main.setText(Main::Text22, QStringLiteral("6").toStdString());
   polishsim::PlanWindow *plan = polishsim::openPlanWindow(window);
   QEventLoop planned;
   QObject::connect(plan, &polishsim::PlanWindow::planFinished, &planned, &QEventLoop::quit);

@@ -141,6 +141,8 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInOrderAndForm) {
             "FIG_SRC=moving\r\nPLAN_E=6\r\nPLAN_A=6\r\nPLAN_XL=0.00,0.20,0.05\r\n"
             "PLAN_YL=0.05,0.40,0.05\r\nPLAN_OX=0.00,0.30,0.05\r\nPLAN_TL=0.50,0.30\r\n"
             "PLAN_MODE=MOT,TOT\r\nPLAN_PP=1\r\nPLAN_K=3\r\nPLAN_BOUND=\r\nPLAN_DRAWN=0\r\n"
+            "PLAN_DOSE_ERR=0.10\r\nPLAN_LENGTH_ERR=0.10\r\nPLAN_OFFSET_ERR=0.01\r\n"
+            "PLAN_MAX_OVERHANG=0.30\r\nPLAN_MIN_STROKE=0.10\r\n"
             "BL_END=-1\r\n");
   EXPECT_EQ(g_redraws, 2);
   EXPECT_TRUE(ui.messages.empty());
@@ -271,7 +273,9 @@ TEST_F(SettingsTest, SaveKeepsForeignLinesAndStaleStrokeKeys) {
                      "FIG_ZONES=\r\nFIG_ZRAD=mean\r\nFIG_SRC=moving\r\nPLAN_E=6\r\n"
                      "PLAN_A=6\r\nPLAN_XL=0.00,0.20,0.05\r\nPLAN_YL=0.05,0.40,0.05\r\n"
                      "PLAN_OX=0.00,0.30,0.05\r\nPLAN_TL=0.50,0.30\r\nPLAN_MODE=MOT,TOT\r\n"
-                     "PLAN_PP=1\r\nPLAN_K=3\r\nPLAN_BOUND=\r\nPLAN_DRAWN=0\r\n\r\n[LAST]\r\n"
+                     "PLAN_PP=1\r\nPLAN_K=3\r\nPLAN_BOUND=\r\nPLAN_DRAWN=0\r\n"
+                     "PLAN_DOSE_ERR=0.10\r\nPLAN_LENGTH_ERR=0.10\r\nPLAN_OFFSET_ERR=0.01\r\n"
+                     "PLAN_MAX_OVERHANG=0.30\r\nPLAN_MIN_STROKE=0.10\r\n\r\n[LAST]\r\n"
                      "X=1\r\n"))
       << text;
   const IniDocument doc = IniDocument::parse(text);

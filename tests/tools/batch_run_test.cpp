@@ -193,8 +193,9 @@ TEST_F(BatchRun, DefaultsWriteEveryFileWithItsExactShape) {
   EXPECT_EQ(params["PLAN_XL"].toString(), "0.00,0.20,0.05");
   EXPECT_EQ(params["PLAN_BOUND"].toString(), "");
   EXPECT_EQ(params["PLAN_DRAWN"].toString(), "0");
+  EXPECT_EQ(params["PLAN_MAX_OVERHANG"].toString(), "0.30");
   EXPECT_EQ(params["PP_MODEL"].toString(), "0");
-  EXPECT_EQ(params.size(), 47);
+  EXPECT_EQ(params.size(), 52);
 
   EXPECT_GT(s["peakAverageRemoval"].toDouble(), 0.0);
 

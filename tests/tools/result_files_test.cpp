@@ -234,7 +234,8 @@ TEST(WriteSummaryJson, ParsesWithExactlyTheMembersAndValues) {
   EXPECT_EQ(root["programVersion"].toString().toStdString(), POLISHSIM_EXPECTED_VERSION);
   ASSERT_TRUE(root["formatVersion"].isDouble());
   EXPECT_EQ(root["formatVersion"].toDouble(), kSummaryFormatVersion);
-  EXPECT_EQ(kSummaryFormatVersion, 1);
+  // Raised to 2 when the figure's strehl became the pupil integral.
+  EXPECT_EQ(kSummaryFormatVersion, 2);
   EXPECT_EQ(root["parameters"].toObject()["XL"].toString(), "0.05");
   EXPECT_EQ(root["parameters"].toObject()["MSV"].toString(), "");
   EXPECT_EQ(root["parameters"].toObject()["Q\"K"].toString(), "a\\b");

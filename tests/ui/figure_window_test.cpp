@@ -61,14 +61,14 @@ TEST_F(FigureWindowTest, FollowsThePolishAmountBarLive) {
   FigureWindow *figure = open();
   ASSERT_NE(figure, nullptr);
   // Nothing polished yet: the after column is empty.
-  EXPECT_EQ(numberAt(figure, 0, 1), QStringLiteral("—"));
-  EXPECT_FALSE(numberAt(figure, 0, 0).isEmpty());
-  EXPECT_NE(numberAt(figure, 0, 0), QStringLiteral("—"));
+  EXPECT_EQ(numberAt(figure, 2, 1), QStringLiteral("—"));
+  EXPECT_FALSE(numberAt(figure, 2, 0).isEmpty());
+  EXPECT_NE(numberAt(figure, 2, 0), QStringLiteral("—"));
 
   // 一度に: a pass, its average and the curvature change.
   QTest::mouseClick(control<QPushButton>(Main::Command24), Qt::LeftButton);
   ASSERT_TRUE(figure->report().after);
-  const QString afterPv = numberAt(figure, 0, 1);
+  const QString afterPv = numberAt(figure, 2, 1);
   EXPECT_EQ(afterPv, QString::number(figure->report().after->pvNm, 'f', 1));
 
   // The polish-amount bar, moved as a user would: the numbers follow at once.
@@ -77,22 +77,23 @@ TEST_F(FigureWindowTest, FollowsThePolishAmountBarLive) {
   bar->triggerAction(QAbstractSlider::SliderPageStepSub);
   bar->triggerAction(QAbstractSlider::SliderPageStepSub);
   EXPECT_GT(figure->refreshCount(), refreshes);
-  EXPECT_NE(numberAt(figure, 0, 1), afterPv);
+  EXPECT_NE(numberAt(figure, 2, 1), afterPv);
   const FigureReport now = sessionFigure(window->session());
   ASSERT_TRUE(now.after);
-  EXPECT_EQ(numberAt(figure, 0, 1), QString::number(now.after->pvNm, 'f', 1));
-  EXPECT_EQ(numberAt(figure, 2, 1), QString::number(now.after->rmsNm, 'f', 1));
-  EXPECT_EQ(numberAt(figure, 4, 1), QString::number(now.after->strehl, 'f', 3));
+  EXPECT_EQ(numberAt(figure, 2, 1), QString::number(now.after->pvNm, 'f', 1));
+  EXPECT_EQ(numberAt(figure, 4, 1), QString::number(now.after->rmsNm, 'f', 1));
+  EXPECT_EQ(numberAt(figure, 6, 1), QString::number(now.after->strehl, 'f', 3));
 
   // Changing ε in the main window and 曲率変化: the before column follows.
-  const QString beforePv = numberAt(figure, 0, 0);
+  const QString beforePv = numberAt(figure, 2, 0);
   auto *eps = control<QLineEdit>(Main::Text19);
   eps->selectAll();
   QTest::keyClicks(eps, QStringLiteral("1"));
   QTest::mouseClick(control<QPushButton>(Main::Command25), Qt::LeftButton);
-  EXPECT_NE(numberAt(figure, 0, 0), beforePv);
+  EXPECT_NE(numberAt(figure, 2, 0), beforePv);
   ASSERT_TRUE(figure->report().before);
-  EXPECT_NEAR(figure->report().before->pvNm, 752, 2);
+  // The exact sphere to the rim (see the figure analysis's tests).
+  EXPECT_NEAR(figure->report().before->pvNm, 783, 2);
 
   // The F-number box is the target's: typing in it moves the target's readings at once.
   auto *f = control<QLineEdit>(Main::Text22);

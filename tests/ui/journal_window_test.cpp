@@ -163,3 +163,31 @@ TEST_F(JournalWindowTest, ClosingWithUnsavedEditsAsksFirst) {
 
 } // namespace
 } // namespace polishsim::uitest
+
+namespace polishsim::uitest {
+namespace {
+
+// A mirror-size tool held nearly still without pressure slides 4 XL mirror diameters under every
+// point in one cycle, so half the polish amount (1250 nm on a 200 mm mirror) takes
+// 1250 / (κ × cycles per minute × 4 XL × 0.2 m) minutes.
+TEST_F(JournalWindowTest, ThePolishAmountIsShownInMinutesOfTheCurrentStroke) {
+  waitForStartup();
+  JournalWindow *w = open();
+  ASSERT_NE(w, nullptr);
+  auto *label = w->findChild<QLabel *>(QStringLiteral("JournalAmountMinutes"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->text().isEmpty()); // no κ yet
+  ws().main.setText(Main::Text11, "0.001");
+  ws().main.setText(Main::Text6, "0");
+  ws().main.setText(Main::Text17, "0.50");
+  ws().main.setChecked(Main::Option1, true);
+  ws().main.setChecked(Main::Check1, false);
+  ws().main.setValue(Main::kenma, ws().main.maximum(Main::kenma) / 2);
+  ASSERT_TRUE(w->useTypedKappa(QStringLiteral("10")));
+  const double expected = 1250.0 / (10 * 30 * 4 * 0.001 * 0.2);
+  EXPECT_TRUE(label->text().contains(QString::number(expected, 'f', 1)))
+      << label->text().toStdString();
+}
+
+} // namespace
+} // namespace polishsim::uitest
