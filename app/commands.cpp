@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 
 #include "app/settings_buttons.h"
 #include "common/main_controls.h"
@@ -106,7 +107,15 @@ constexpr std::array kCommands{
 
 void connect(Workspace &ws, CommandStates &states, const Command &command) {
   Form &form = command.form == CommandForm::Main ? ws.main : ws.stroke;
-  form.setHandler(command.control, [&ws, &states, run = command.run] { run({ws, states}); });
+  form.setHandler(command.control, [&ws, &states, run = command.run] {
+    // Running out of memory ends the operation with a message, never the program; the long
+    // ones (the pass, the import) put back what they had changed before they let it through.
+    try {
+      run({ws, states});
+    } catch (const std::bad_alloc &) {
+      ws.ui.message(kOutOfMemoryMessage);
+    }
+  });
 }
 
 } // namespace

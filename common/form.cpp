@@ -39,9 +39,9 @@ void Form::changed(int id) {
 
 void Form::fire(int id) {
   // Copy: a handler may replace handlers while it runs.
-  auto handler = m_handlers[static_cast<std::size_t>(id)];
+  const auto handler = m_handlers[static_cast<std::size_t>(id)];
   if (handler) {
-    handler();
+    (*handler)();
   }
 }
 
@@ -131,7 +131,8 @@ void Form::click(int id) {
 }
 
 void Form::setHandler(int id, std::function<void()> handler) {
-  m_handlers[static_cast<std::size_t>(id)] = std::move(handler);
+  m_handlers[static_cast<std::size_t>(id)] =
+      handler ? std::make_shared<const std::function<void()>>(std::move(handler)) : nullptr;
 }
 
 } // namespace polishsim

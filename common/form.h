@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -135,7 +136,9 @@ private:
 
   std::span<const ControlSpec> m_specs;
   std::vector<ControlState> m_state;
-  std::vector<std::function<void()>> m_handlers;
+  // Shared, so that running one copies a pointer and allocates nothing: an operation that runs
+  // out of memory fails inside its handler, where its boundary catches it.
+  std::vector<std::shared_ptr<const std::function<void()>>> m_handlers;
   std::function<void(int)> m_observer;
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,11 @@ namespace polishsim {
 // as the decimal point, optional exponent (E or e). 0 when there is none. A value beyond the
 // range of a double reads as +/- infinity.
 double readNumber(std::string_view text);
+
+// A whole text as one number, for keys and cells that hold nothing else: blanks around it, an
+// optional sign, digits with '.' as the decimal point, an optional exponent with digits. Nothing
+// for anything else ("0.3.5", "..5", "1e", "1,5", "inf") and for a value beyond a double's range.
+std::optional<double> readStrictNumber(std::string_view text);
 
 // True when the text starts (after blanks) with a number that readNumber can read: an optional
 // sign, then a digit, or a point followed by a digit. Where it is false, readNumber reads 0

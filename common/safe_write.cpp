@@ -7,13 +7,16 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <new>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace polishsim {
 namespace {
@@ -117,20 +120,23 @@ void removeStaleTemps(const fs::path &folder, const fs::path &target) {
   std::string legacy(1, '.');
   legacy += target.filename().string();
   legacy += ".tmp.";
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  if (ec) {
+  // POSIX rather than the library's folder iterator: its non-throwing form ends the program when
+  // it cannot allocate, and this runs in every write.
+  DIR *dir = ::opendir(folder.c_str());
+  if (dir == nullptr) {
     return;
   }
-  for (const auto &entry : it) {
-    const std::string name = entry.path().filename().string();
+  const int dirFd = ::dirfd(dir);
+  while (const dirent *entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
     const bool ours =
         name.size() == kTempPrefix.size() + kTempRandom && name.starts_with(kTempPrefix);
     const bool earlier = name.size() == legacy.size() + kTempRandom && name.starts_with(legacy);
     if (ours || earlier) {
-      fs::remove(entry.path(), ec);
+      ::unlinkat(dirFd, entry->d_name, 0);
     }
   }
+  ::closedir(dir);
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -232,9 +238,11 @@ Destination resolve(const fs::path &target, LinkRule links) {
 
 // One write: the destination resolved, the folder locked, the temporary file made and filled by
 // fill(fd, temporary), flushed and renamed over the destination.
+// With keep set the written file stays open, its descriptor in *keep, for appending.
 FileResult
 commitWrite(const fs::path &target, LinkRule links,
-            const std::function<std::string(const Destination &, int, const fs::path &)> &fill) {
+            const std::function<std::string(const Destination &, int, const fs::path &)> &fill,
+            int *keep = nullptr) {
   const Destination dest = resolve(target, links);
   if (!dest.error.empty()) {
     return {dest.error};
@@ -276,15 +284,21 @@ commitWrite(const fs::path &target, LinkRule links,
   if (::fsync(fd) != 0) {
     return abandon(describe(tempPath, "cannot write", errno));
   }
-  if (::close(fd) != 0) {
+  if (keep == nullptr && ::close(fd) != 0) {
     const int err = errno;
     ::unlink(tempPath.c_str());
     return {describe(tempPath, "cannot write", err)};
   }
   if (::rename(tempPath.c_str(), dest.file.c_str()) != 0) {
     const int err = errno;
+    if (keep != nullptr) {
+      ::close(fd);
+    }
     ::unlink(tempPath.c_str());
     return {describe(dest.file, "cannot be replaced", err)};
+  }
+  if (keep != nullptr) {
+    *keep = fd;
   }
   if (lock.fd() >= 0) {
     ::fsync(lock.fd());
@@ -300,6 +314,85 @@ std::string fillBytes(int fd, const fs::path &temp, std::string_view bytes) {
 }
 
 } // namespace
+
+AppendFile::~AppendFile() {
+  if (m_fd >= 0) {
+    ::close(m_fd);
+  }
+}
+
+AppendFile::AppendFile(AppendFile &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_size(other.m_size), m_path(std::move(other.m_path)) {}
+
+AppendFile &AppendFile::operator=(AppendFile &&other) noexcept {
+  if (this != &other) {
+    if (m_fd >= 0) {
+      ::close(m_fd);
+    }
+    m_fd = std::exchange(other.m_fd, -1);
+    m_size = other.m_size;
+    m_path = std::move(other.m_path);
+  }
+  return *this;
+}
+
+FileResult AppendFile::create(const fs::path &target, std::string_view first) {
+  *this = AppendFile();
+  int fd = -1;
+  FileResult made = commitWrite(
+      target, LinkRule::Replace,
+      [first](const Destination &, int out, const fs::path &temp) {
+        return fillBytes(out, temp, first);
+      },
+      &fd);
+  if (made.ok()) {
+    m_fd = fd;
+    m_size = first.size();
+    m_path = target;
+  }
+  return made;
+}
+
+FileResult AppendFile::append(std::string_view bytes) {
+  if (m_fd < 0) {
+    return {describe(m_path, "cannot write: the file is not open", 0)};
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n =
+        ::pwrite(m_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(m_size + done));
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      const int err = n < 0 ? errno : ENOSPC;
+      // Whole records only: the part that went in is taken out again.
+      if (::ftruncate(m_fd, static_cast<off_t>(m_size)) != 0) {
+        return {describe(m_path, "cannot write, and a part of a line stays at its end", err)};
+      }
+      return {describe(m_path, "cannot write", err)};
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  m_size += bytes.size();
+  return {};
+}
+
+FileResult AppendFile::finish() {
+  if (m_fd < 0) {
+    return {};
+  }
+  const int fd = std::exchange(m_fd, -1);
+  if (::fsync(fd) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return {describe(m_path, "cannot write", err)};
+  }
+  if (::close(fd) != 0) {
+    return {describe(m_path, "cannot write", errno)};
+  }
+  return {};
+}
 
 std::string pathText(const fs::path &path) {
   const std::u8string u8 = path.u8string();
@@ -368,23 +461,32 @@ FileContent readFileBounded(const fs::path &path, std::size_t maxBytes) {
   if (static_cast<std::size_t>(st.st_size) > maxBytes) {
     return failed(describe(path, tooLarge, 0));
   }
-  out.bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-      continue;
+  try {
+    out.bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+        continue;
+      }
+      if (n < 0) {
+        return failed(describe(path, "cannot be read", errno));
+      }
+      if (n == 0) {
+        break;
+      }
+      if (out.bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+        return failed(describe(path, "the file is too large (it grew while it was read)", 0));
+      }
+      out.bytes.append(buffer, static_cast<std::size_t>(n));
     }
-    if (n < 0) {
-      return failed(describe(path, "cannot be read", errno));
-    }
-    if (n == 0) {
-      break;
-    }
-    if (out.bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
-      return failed(describe(path, "the file is too large (it grew while it was read)", 0));
-    }
-    out.bytes.append(buffer, static_cast<std::size_t>(n));
+  } catch (const std::bad_alloc &) {
+    return failed(describe(path, "cannot be read", ENOMEM));
+  }
+  // A file cut short while it was read (another program truncating it, a failing network file)
+  // would otherwise pass for a shorter whole file.
+  if (out.bytes.size() < static_cast<std::size_t>(st.st_size)) {
+    return failed(describe(path, "cannot be read: the file became shorter while it was read", 0));
   }
   ::close(fd);
   out.status = FileContent::Status::Ok;

@@ -45,6 +45,32 @@ FileResult
 writeFileSafelyVia(const std::filesystem::path &target, LinkRule links,
                    const std::function<std::string(const std::filesystem::path &)> &write);
 
+// A result file that grows by whole records while a long run goes on (one line per finished
+// row): made like writeFileSafely with its first bytes (a link at its name is replaced, never
+// followed), then kept open; each append adds its bytes at the end or, when they do not all go
+// in (a full disk, a file-size limit), cuts the file back to what it held before and reports
+// why. The bytes written are the bytes of the file: nothing is written twice.
+class AppendFile {
+public:
+  AppendFile() = default;
+  AppendFile(const AppendFile &) = delete;
+  AppendFile &operator=(const AppendFile &) = delete;
+  AppendFile(AppendFile &&other) noexcept;
+  AppendFile &operator=(AppendFile &&other) noexcept;
+  ~AppendFile();
+
+  FileResult create(const std::filesystem::path &target, std::string_view first);
+  FileResult append(std::string_view bytes);
+  // Flushes the file to the disk and closes it.
+  FileResult finish();
+  std::size_t size() const { return m_size; }
+
+private:
+  int m_fd = -1;
+  std::size_t m_size = 0;
+  std::filesystem::path m_path;
+};
+
 // What a bounded read found.
 struct FileContent {
   enum class Status { Ok, Missing, Failed };

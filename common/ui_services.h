@@ -11,6 +11,11 @@
 // question, keeping the window alive during long work, and the secondary windows.
 namespace polishsim {
 
+// An operation that ran out of memory (std::bad_alloc at its boundary): stopped, the program
+// goes on.
+inline constexpr const char *kOutOfMemoryMessage =
+    "  メモリが足りないため、この操作を取りやめました。";
+
 // MeasuredImport: the choice of a measured-mirror file, then its import as the base surface.
 enum class WindowId { Stroke, Help1, Help2, Scratch, Figure, MeasuredImport };
 

@@ -2,6 +2,8 @@
 
 #include "figure/figure_settings.h"
 
+#include "common/numbers.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -37,22 +39,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace
 
-std::optional<double> parseFigureNumber(std::string_view text) {
-  text = trim(text);
-  if (!text.empty() && text.front() == '+') {
-    text.remove_prefix(1);
-  }
-  if (text.empty()) {
-    return std::nullopt;
-  }
-  double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size() ||
-      !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
+std::optional<double> parseFigureNumber(std::string_view text) { return readStrictNumber(text); }
 
 FigureInputsResult readFigureInputs(const FigureSettingLookup &text,
                                     std::optional<double> fNumber) {

@@ -2,12 +2,13 @@
 
 #include "measure/measured_file.h"
 
+#include "common/safe_write.h"
+#include "common/text_lines.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <system_error>
 
@@ -212,13 +213,11 @@ private:
     if (text.starts_with("\xEF\xBB\xBF")) {
       text.remove_prefix(3);
     }
-    int number = 0;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-      const std::size_t end = std::min(text.find('\n', start), text.size());
-      const std::string_view raw = text.substr(start, end - start);
-      ++number;
-      start = end + 1;
+    // Lines end with LF, CR LF or CR alone; every line counts for the line numbers.
+    TextLines lines(text);
+    std::string_view raw;
+    while (lines.next(raw)) {
+      const int number = lines.number();
       if (raw.find('\0') != std::string_view::npos) {
         return fail(lineText(number) +
                     "文字コードが UTF-8 ではありません（UTF-16 など）。UTF-8 で保存し直して"
@@ -605,34 +604,27 @@ MeasuredRead parseMeasuredMirror(std::string_view bytes) { return Parser(bytes).
 MeasuredRead readMeasuredMirror(const std::filesystem::path &path) {
   MeasuredRead result;
   const std::string where = "\n  " + displayPath(path);
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
+  // The bounded read: opened without blocking, checked on the opened file (a pipe, a device or a
+  // folder is refused, as is a file larger than the limit), and a read that fails midway (a
+  // failing disk, a file cut short) is a message naming the system's reason.
+  const FileContent content = readFileBounded(path, kMeasuredFileMaxBytes);
+  if (content.status == FileContent::Status::Missing) {
     result.problem = "  測定ファイルがありません。" + where;
     return result;
   }
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    result.problem = "  測定ファイルではありません（フォルダなど）。" + where;
+  if (content.status == FileContent::Status::Failed) {
+    const std::string &e = content.error;
+    if (e.find("too large") != std::string::npos) {
+      result.problem = "  測定ファイルが大きすぎます（4 MB まで）。" + where;
+    } else if (e.find("is a ") != std::string::npos &&
+               e.find(", not a file") != std::string::npos) {
+      result.problem = "  測定ファイルではありません（フォルダなど）。" + where;
+    } else {
+      result.problem = "  測定ファイルを読めません。" + where + "\n  " + e;
+    }
     return result;
   }
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kMeasuredFileMaxBytes) {
-    result.problem = "  測定ファイルが大きすぎます（4 MB まで）。" + where;
-    return result;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes;
-  if (in) {
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  if (!in && !in.eof()) {
-    result.problem = "  測定ファイルを読めません。" + where;
-    return result;
-  }
-  if (bytes.size() > kMeasuredFileMaxBytes) {
-    result.problem = "  測定ファイルが大きすぎます（4 MB まで）。" + where;
-    return result;
-  }
-  result = parseMeasuredMirror(bytes);
+  result = parseMeasuredMirror(content.bytes);
   if (!result.mirror) {
     result.problem += where;
   }

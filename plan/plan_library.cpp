@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/numbers.h"
+#include "common/text_lines.h"
 #include "pressure/pressure_selection.h"
 #include "sim/polishing_pass.h"
 #include "sim/stroke_motion.h"
@@ -48,40 +49,8 @@ std::vector<std::string> splitList(std::string_view text, char separator) {
   return parts;
 }
 
-// A whole number text: digits with an optional sign, point, decimals and exponent, nothing else.
-std::optional<double> readWholeNumber(std::string_view text) {
-  const std::string t = trim(text);
-  if (t.empty()) {
-    return std::nullopt;
-  }
-  std::size_t pos = 0;
-  if (t[pos] == '+' || t[pos] == '-') {
-    ++pos;
-  }
-  bool digits = false;
-  while (pos < t.size() &&
-         (std::isdigit(static_cast<unsigned char>(t[pos])) != 0 || t[pos] == '.')) {
-    digits = digits || t[pos] != '.';
-    ++pos;
-  }
-  if (pos < t.size() && (t[pos] == 'e' || t[pos] == 'E')) {
-    ++pos;
-    if (pos < t.size() && (t[pos] == '+' || t[pos] == '-')) {
-      ++pos;
-    }
-    while (pos < t.size() && std::isdigit(static_cast<unsigned char>(t[pos])) != 0) {
-      ++pos;
-    }
-  }
-  if (!digits || pos != t.size()) {
-    return std::nullopt;
-  }
-  const double v = readNumber(t);
-  if (!std::isfinite(v)) {
-    return std::nullopt;
-  }
-  return v;
-}
+// A whole number text, read as the figure keys read theirs.
+std::optional<double> readWholeNumber(std::string_view text) { return readStrictNumber(text); }
 
 // The number a box would hold for a computed value: rounded to 4 decimals and read back.
 double boxValue(double v) { return readNumber(formatPattern(v, "0.0000")); }
@@ -374,10 +343,16 @@ CandidateLibrary buildLibrary(const LibraryRanges &ranges) {
 
 CandidateLibrary readCandidateCsv(std::string_view text, const CandidateStroke &defaults) {
   CandidateLibrary lib;
+  // Lines end with LF, CR LF or CR alone; each keeps its number in the file, blank lines
+  // counted, for the messages.
   std::vector<std::string> lines;
-  for (std::string &line : splitList(text, '\n')) {
+  std::vector<int> lineNumbers;
+  TextLines reader(text);
+  for (std::string_view raw; reader.next(raw);) {
+    std::string line = trim(raw);
     if (!line.empty()) {
       lines.push_back(std::move(line));
+      lineNumbers.push_back(reader.number());
     }
   }
   if (lines.empty()) {
@@ -405,8 +380,8 @@ CandidateLibrary readCandidateCsv(std::string_view text, const CandidateStroke &
   for (std::size_t row = 1; row < lines.size(); ++row) {
     const std::vector<std::string> cells = splitList(lines[row], ',');
     if (cells.size() != keys.size()) {
-      lib.problem =
-          "  候補ファイルの " + std::to_string(row + 1) + " 行目の値の数が見出しと合いません。";
+      lib.problem = "  候補ファイルの " + std::to_string(lineNumbers[row]) +
+                    " 行目の値の数が見出しと合いません。";
       lib.candidates.clear();
       return lib;
     }
@@ -414,15 +389,15 @@ CandidateLibrary readCandidateCsv(std::string_view text, const CandidateStroke &
     for (std::size_t k = 0; k < keys.size(); ++k) {
       const std::optional<double> v = readWholeNumber(cells[k]);
       if (!v) {
-        lib.problem = "  候補ファイルの " + std::to_string(row + 1) + " 行目の " + keys[k] +
-                      " が数値ではありません。";
+        lib.problem = "  候補ファイルの " + std::to_string(lineNumbers[row]) + " 行目の " +
+                      keys[k] + " が数値ではありません。";
         lib.candidates.clear();
         return lib;
       }
       const std::string &key = keys[k];
       if (key == "MT_FLG" || key == "PP_FLG") {
         if (*v != 0 && *v != 1) {
-          lib.problem = "  候補ファイルの " + std::to_string(row + 1) + " 行目の " + key +
+          lib.problem = "  候補ファイルの " + std::to_string(lineNumbers[row]) + " 行目の " + key +
                         " は 0 か 1 にしてください。";
           lib.candidates.clear();
           return lib;
@@ -441,7 +416,8 @@ CandidateLibrary readCandidateCsv(std::string_view text, const CandidateStroke &
       *field = value;
     }
     if (auto problem = candidateProblem(c)) {
-      lib.problem = "  候補ファイルの " + std::to_string(row + 1) + " 行目: " + trim(*problem);
+      lib.problem =
+          "  候補ファイルの " + std::to_string(lineNumbers[row]) + " 行目: " + trim(*problem);
       lib.candidates.clear();
       return lib;
     }

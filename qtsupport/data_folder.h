@@ -45,7 +45,8 @@ inline bool programFolderHoldsData(const std::filesystem::path &programFolder) {
 }
 
 // The folder of the settings file, the surface files and the exports, by the rule above; the
-// per-user folder is created when it is chosen.
+// per-user folder is created when it is chosen. Empty when the rule leads to the per-user folder
+// and there is none (HOME unset and no home in the user's account entry).
 std::filesystem::path chooseDataFolder(const std::filesystem::path &programFolder);
 
 } // namespace polishsim

@@ -7,12 +7,17 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSettings>
+#include <QStandardPaths>
 #include <QTranslator>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <vector>
+
+#include "common/ini_file.h"
+#include "common/safe_write.h"
+#include "common/user_folders.h"
 
 namespace polishsim {
 namespace {
@@ -179,18 +184,60 @@ Language startupLanguage(const std::optional<Language> &commandLine,
   return systemLanguage();
 }
 
-std::unique_ptr<QSettings> preferences() {
-  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                     QStringLiteral("polishsim"), QStringLiteral("preferences"));
+namespace {
+
+constexpr const char *kPreferencesSection = "General";
+
+QString &preferencesFolderOverride() {
+  static QString folder;
+  return folder;
 }
 
-std::optional<Language> rememberedLanguage(QSettings &settings) {
-  return parseLanguage(settings.value(QLatin1String(kLanguageKey)).toString());
+} // namespace
+
+std::filesystem::path preferencesFile() {
+  QString folder = preferencesFolderOverride();
+  if (folder.isEmpty()) {
+    if (const std::optional<std::filesystem::path> base = configFolderWithoutHome()) {
+      if (base->empty()) {
+        return {}; // no per-user folder: nothing is read or written, never the root's
+      }
+      folder = QString::fromStdString((*base / "polishsim").string());
+    } else {
+      folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+               QStringLiteral("/polishsim");
+    }
+  }
+  return std::filesystem::path(
+      QDir(folder).filePath(QStringLiteral("preferences.ini")).toStdString());
 }
 
-void rememberLanguage(QSettings &settings, Language language) {
-  settings.setValue(QLatin1String(kLanguageKey), languageCode(language));
-  settings.sync();
+void setPreferencesFolder(const QString &folder) { preferencesFolderOverride() = folder; }
+
+std::optional<Language> rememberedLanguage() {
+  if (preferencesFile().empty()) {
+    return std::nullopt;
+  }
+  const IniRead read = IniDocument::load(preferencesFile());
+  if (read.status != IniRead::Status::Ok) {
+    return std::nullopt;
+  }
+  const std::optional<std::string> value = read.doc.value(kPreferencesSection, kLanguageKey);
+  return value ? parseLanguage(QString::fromStdString(*value)) : std::nullopt;
+}
+
+std::string rememberLanguage(Language language) {
+  const std::filesystem::path file = preferencesFile();
+  if (file.empty()) {
+    return "there is no folder for the user's preferences (HOME is not set)";
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) {
+    return pathText(file.parent_path()) + ": cannot create the folder: " + ec.message();
+  }
+  const IniEntry entry{kLanguageKey, languageCode(language).toStdString()};
+  return updateIniFile(file, kPreferencesSection, std::span<const IniEntry>(&entry, 1)).error;
 }
 
 void installLanguage(Language language) {

@@ -4,11 +4,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
-
-class QSettings;
 
 // The languages of the windows and of the batch tool's messages. Japanese is the source text:
 // with Japanese chosen nothing is translated. The English texts come from the Qt Linguist files
@@ -41,12 +40,19 @@ Language systemLanguage();
 Language startupLanguage(const std::optional<Language> &commandLine,
                          const std::optional<Language> &remembered);
 
-// The user's preferences of the window (not olku.ini, which copies of the program share).
-std::unique_ptr<QSettings> preferences();
+// The file of the user's preferences of the window (not olku.ini, which copies of the program
+// share): preferences.ini in the user's configuration folder ($XDG_CONFIG_HOME/polishsim), or in
+// the folder set by setPreferencesFolder.
+std::filesystem::path preferencesFile();
+// Keeps the preferences in another folder (tests; empty: the user's folder again).
+void setPreferencesFolder(const QString &folder);
 
-// The choice made in the canvas menu, kept in the preferences.
-std::optional<Language> rememberedLanguage(QSettings &settings);
-void rememberLanguage(QSettings &settings, Language language);
+// The choice made in the canvas menu, kept in the preferences. The file is read through the
+// bounded reader: a named pipe, a device or a file that cannot be read there counts as no choice
+// and never holds up the window.
+std::optional<Language> rememberedLanguage();
+// Keeps the choice; empty when it was kept, else why not (the file and the cause).
+std::string rememberLanguage(Language language);
 
 // The value of --lang in a program's arguments ("--lang en" or "--lang=en"); empty when the
 // option is not given, and the value as written otherwise (checked with parseLanguage).

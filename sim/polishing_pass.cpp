@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -195,23 +196,39 @@ bool runPass(Workspace &ws, SweepKernel perStep) {
   if (ws.ui.repaintDue()) {
     drawStrokeTrack(ws);
   }
-  sweepPass(ws, settings, perStep);
-  if (!removalStaysFinite(ws.grid.removal)) {
+  const std::int16_t passesBefore = ws.grid.passCount;
+  const auto putBack = [&](const char *message) {
+    ws.grid.passCount = passesBefore;
     if (before) {
       ws.grid.removal = *before;
     } else {
       ws.grid.removal.fill(0.0);
     }
     drawStrokeTrack(ws);
-    ws.ui.message(kRemovalNotFiniteMessage);
+    ws.ui.message(message);
     return false;
+  };
+  try {
+    sweepPass(ws, settings, perStep);
+    if (!removalStaysFinite(ws.grid.removal)) {
+      return putBack(kRemovalNotFiniteMessage);
+    }
+    const bool removedNothing =
+        before ? ws.grid.removal.values == before->values
+               : std::all_of(ws.grid.removal.values.begin(), ws.grid.removal.values.end(),
+                             [](double v) { return v == 0.0; });
+    if (removedNothing) {
+      return putBack(kStrokeMissesMirrorMessage);
+    }
+    drawStrokeTrack(ws);
+    // The counter stops at the largest 16-bit value instead of wrapping round.
+    if (ws.grid.passCount < std::numeric_limits<std::int16_t>::max()) {
+      ++ws.grid.passCount;
+    }
+    ws.main.setText(Main::Label20, formatPattern(ws.grid.passCount, "00"));
+  } catch (const std::bad_alloc &) {
+    return putBack(kOutOfMemoryMessage); // the passes before stay as they were
   }
-  drawStrokeTrack(ws);
-  // The counter stops at the largest 16-bit value instead of wrapping round.
-  if (ws.grid.passCount < std::numeric_limits<std::int16_t>::max()) {
-    ++ws.grid.passCount;
-  }
-  ws.main.setText(Main::Label20, formatPattern(ws.grid.passCount, "00"));
   return true;
 }
 

@@ -24,6 +24,11 @@ inline constexpr long kMaxStrokeSteps = 200000;
 inline constexpr const char *kRemovalNotFiniteMessage =
     "  ストロークの値が極端すぎて、研磨の除去量が有限の数になりません。\n"
     "  ストロークの点（任意ストローク）や振幅・中心の値を確かめてください。";
+// A pass whose stroke never brings the tool onto the mirror removes nothing: refused, so that no
+// pass is counted and no removal of 0 is taken for a result.
+inline constexpr const char *kStrokeMissesMirrorMessage =
+    "  ストロークでツールが一度も鏡に触れず、研磨の除去量がありません。\n"
+    "  振幅、中心（オフセット）とツール半径を確かめてください。";
 inline constexpr const char *kNoPressureDataMessage =
     " 指定したツール半径の面圧データはありません。";
 inline constexpr const char *kOutOfTableMessage = " 面圧テーブル範囲外。 最大";

@@ -35,8 +35,9 @@ const std::vector<double> &powerTable(std::span<const double> x, double xm, int 
                                 differences.size() * sizeof(double)) == 0;
   if (!same) {
     const auto stride = static_cast<std::size_t>(maxE) + 1;
-    table.differences = differences;
-    table.maxE = maxE;
+    // The table names its samples only once it holds their powers: an allocation that fails
+    // midway leaves no table that a later call would take for this one.
+    table.maxE = -1;
     table.powers.resize(differences.size() * stride);
     for (std::size_t j = 0; j < differences.size(); ++j) {
       for (int e = 0; e <= maxE; ++e) {
@@ -44,6 +45,8 @@ const std::vector<double> &powerTable(std::span<const double> x, double xm, int 
             std::pow(differences[j], static_cast<double>(e));
       }
     }
+    table.differences = differences;
+    table.maxE = maxE;
   }
   return table.powers;
 }

@@ -626,6 +626,14 @@ The file that could not be read is not overwritten.
         <translation>  Line %1: the profile does not start at the centre (its first point lies beyond 10 % of the radius).</translation>
     </message>
     <message>
+        <source>  注意: 測定されているのは半径 %1 mm までです（鏡の半径 %2 mm）。それより外の面は測定値からの外挿で、確かではありません。</source>
+        <translation>  Note: the data cover the radius only up to %1 mm (the mirror's radius is %2 mm). The surface beyond is extrapolated from them, not measured.</translation>
+    </message>
+    <message>
+        <source>  注意: プロファイルの半径 %1 mm から %2 mm までには点がありません（%3 行目と %4 行目の間）。その間の面は直線でつないだもので、確かではありません。</source>
+        <translation>  Note: the profile has no point from radius %1 mm to %2 mm (between lines %3 and %4). The surface there is a straight line between them, not measured.</translation>
+    </message>
+    <message>
         <source>  %1 行目: プロファイルが鏡の縁（半径 %2 mm）まで届いていません。</source>
         <translation>  Line %1: the profile does not reach the mirror's edge (radius %2 mm).</translation>
     </message>
@@ -683,6 +691,28 @@ The file that could not be read is not overwritten.
         <source>  測定ファイルを読めません。
   %1</source>
         <translation>  The measurement file cannot be read.
+  %1</translation>
+    </message>
+    <message>
+        <source>  ストロークでツールが一度も鏡に触れず、研磨の除去量がありません。
+  振幅、中心（オフセット）とツール半径を確かめてください。</source>
+        <translation>  With this stroke the tool never touches the mirror: the pass removes nothing.
+  Check the amplitudes, the centre (offset) and the tool radius.</translation>
+    </message>
+    <message>
+        <source>  データフォルダに書き込めません。設定や面データは保存されません。
+  %1</source>
+        <translation>  The data folder cannot be written to: the settings and the surface files will not be saved.
+  %1</translation>
+    </message>
+    <message>
+        <source>  メモリが足りないため、この操作を取りやめました。</source>
+        <translation>  There is not enough memory: the operation was called off.</translation>
+    </message>
+    <message>
+        <source>  表示言語の選択を保存できませんでした。次に起動したときは元の言語になります。
+  %1</source>
+        <translation>  The choice of language could not be saved; the next start shows the language of before.
   %1</translation>
     </message>
     <message>

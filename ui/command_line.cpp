@@ -126,7 +126,12 @@ WindowCommandLine parseWindowCommandLine(const QStringList &arguments, CommandLi
 std::filesystem::path windowDataFolder(const WindowCommandLine &line,
                                        const std::filesystem::path &programFolder, QString *error) {
   if (!line.dataFolder) {
-    return chooseDataFolder(programFolder);
+    std::filesystem::path chosen = chooseDataFolder(programFolder);
+    if (chosen.empty()) {
+      *error = QStringLiteral("polishsim: there is no folder for the data: HOME is not set and the "
+                              "program's folder is not one; start it with --data DIR\n");
+    }
+    return chosen;
   }
   std::error_code ec;
   std::filesystem::path folder = std::filesystem::absolute(*line.dataFolder, ec);

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QApplication>
-#include <QSettings>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 #include <optional>
 
 #include "app/warm_up.h"
+#include "common/safe_write.h"
+#include "common/user_folders.h"
 #include "polishsim_version.h"
 #include "qtsupport/data_folder.h"
 #include "qtsupport/translation.h"
@@ -87,9 +89,7 @@ int main(int argc, char *argv[]) {
   }
   const std::optional<polishsim::Language> asked =
       line.language ? polishsim::parseLanguage(*line.language) : std::nullopt;
-  const std::unique_ptr<QSettings> preferences = polishsim::preferences();
-  polishsim::installLanguage(
-      polishsim::startupLanguage(asked, polishsim::rememberedLanguage(*preferences)));
+  polishsim::installLanguage(polishsim::startupLanguage(asked, polishsim::rememberedLanguage()));
   const std::filesystem::path programFolder = QCoreApplication::applicationDirPath().toStdString();
   QString error;
   const std::filesystem::path dataFolder = polishsim::windowDataFolder(line, programFolder, &error);
@@ -102,6 +102,13 @@ int main(int argc, char *argv[]) {
   QObject::connect(&window, &polishsim::MainWindow::closed, &app, &QCoreApplication::quit,
                    Qt::QueuedConnection);
   window.show();
+  // A folder the settings cannot be saved in is said now, not first when the window closes.
+  if (const std::string problem = polishsim::folderWriteProblem(dataFolder); !problem.empty()) {
+    const std::string text =
+        "  データフォルダに書き込めません。設定や面データは保存されません。\n  " +
+        polishsim::pathText(dataFolder) + ": " + problem;
+    QTimer::singleShot(0, &window, [&window, text] { window.uiServices().message(text); });
+  }
   if (line.projectFile) {
     polishsim::openJournalWindow(window)->openProject(*line.projectFile);
   }

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSettings>
 #include <QWindow>
 #include <array>
 #include <sstream>
@@ -259,9 +258,14 @@ void MainWindow::showTexts() {
 }
 
 void MainWindow::chooseLanguage(Language language) {
-  const std::unique_ptr<QSettings> settings = preferences();
-  rememberLanguage(*settings, language);
+  const std::string problem = rememberLanguage(language);
   installLanguage(language);
+  if (!problem.empty()) {
+    // The window still switches; only the next start will not know the choice.
+    m_ui.message(
+        "  表示言語の選択を保存できませんでした。次に起動したときは元の言語になります。\n  " +
+        problem);
+  }
 }
 
 void MainWindow::changeEvent(QEvent *event) {

@@ -49,7 +49,7 @@ void sweepRows(benchmark::State &state, const std::string &steps) {
   BatchEnvironment env;
   env.err = &err;
   env.defaultDataFolder = dir / "data";
-  const std::atomic<bool> stop{false};
+  const std::atomic<int> stop{0};
   int status = 0;
   for (auto _ : state) {
     status = runSweep(*parsed.options, env, stop);

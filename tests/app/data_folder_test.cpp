@@ -2,10 +2,18 @@
 
 #include "qtsupport/data_folder.h"
 
+#include "common/user_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/support/temp_folder.h"
 
@@ -64,6 +72,69 @@ TEST(DataFolder, InstalledProgramFolderKeepsNoDataEvenWhenWritable) {
   EXPECT_TRUE(isInstalledProgramFolder(bin));
   EXPECT_FALSE(programFolderHoldsData(bin));
   EXPECT_FALSE(isInstalledProgramFolder(""));
+}
+
+// With HOME unset (a service, env -i) the per-user folder is the account's, never the
+// file-system root's /.config that the toolkit would take; with HOME set the toolkit answers.
+TEST(DataFolder, WithoutHomeTheAccountsFolderIsTakenNeverTheRoot) {
+  const char *savedHome = std::getenv("HOME");
+  const std::string home = savedHome != nullptr ? savedHome : "";
+  const char *savedXdg = std::getenv("XDG_CONFIG_HOME");
+  const std::string xdg = savedXdg != nullptr ? savedXdg : "";
+
+  ::setenv("HOME", "/home/someone", 1);
+  EXPECT_EQ(configFolderWithoutHome(), std::nullopt);
+  for (const char *unset : {static_cast<const char *>(""), static_cast<const char *>(nullptr)}) {
+    if (unset == nullptr) {
+      ::unsetenv("HOME");
+    } else {
+      ::setenv("HOME", unset, 1);
+    }
+    ::setenv("XDG_CONFIG_HOME", "/srv/config", 1);
+    EXPECT_EQ(configFolderWithoutHome(), std::filesystem::path("/srv/config"));
+    ::setenv("XDG_CONFIG_HOME", "relative/config", 1); // not absolute: not taken
+    const std::optional<std::filesystem::path> account = configFolderWithoutHome();
+    ASSERT_TRUE(account.has_value());
+    EXPECT_NE(*account, std::filesystem::path("/.config"));
+    EXPECT_TRUE(account->empty() || account->is_absolute()) << *account;
+    const passwd *entry = ::getpwuid(::geteuid());
+    if (entry != nullptr && std::string(entry->pw_dir) == "/root") {
+      EXPECT_EQ(*account, std::filesystem::path("/root/.config"));
+    }
+  }
+  if (savedHome != nullptr) {
+    ::setenv("HOME", home.c_str(), 1);
+  }
+  if (savedXdg != nullptr) {
+    ::setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_CONFIG_HOME");
+  }
+}
+
+// The data folder's check at start: a file can be made there, or the system's reason why not
+// (as an ordinary user in a folder without write permission).
+TEST(DataFolder, AFolderThatCannotBeWrittenIsToldAtStart) {
+  const test_support::TempFolder folder{"polishsim-df"};
+  ASSERT_FALSE(folder.path().empty());
+  EXPECT_EQ(folderWriteProblem(folder.path()), "");
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path())); // the trial file is gone
+  EXPECT_EQ(folderWriteProblem(folder.path() / "missing"), "No such file or directory");
+  const std::filesystem::path locked = folder.path() / "locked";
+  std::filesystem::create_directory(locked);
+  ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      ::_exit(3);
+    }
+    ::_exit(folderWriteProblem(locked) == "Permission denied" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 } // namespace

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "common/numbers.h"
+#include "common/text_lines.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace polishsim {
 namespace {
@@ -171,6 +176,56 @@ INSTANTIATE_TEST_SUITE_P(
                       GeneralCase{1e-5, "1E-05"},
                       GeneralCase{123456789012345678.0, "1.23456789012346E+17"},
                       GeneralCase{0.1 + 0.2, "0.3"}));
+
+// The strict reader of whole-text values: a number and nothing else, or nothing.
+TEST(ReadStrictNumber, TakesOneWholeNumberAndRefusesEverythingElse) {
+  const std::pair<const char *, std::optional<double>> cases[] = {{"0.35", 0.35},
+                                                                  {" -2.5e-3 ", -2.5e-3},
+                                                                  {"+4", 4.0},
+                                                                  {".5", 0.5},
+                                                                  {"5.", 5.0},
+                                                                  {"1E3", 1000.0},
+                                                                  {"0.3.5", std::nullopt},
+                                                                  {"..5", std::nullopt},
+                                                                  {"1e", std::nullopt},
+                                                                  {"1e+", std::nullopt},
+                                                                  {"", std::nullopt},
+                                                                  {"-", std::nullopt},
+                                                                  {"1,5", std::nullopt},
+                                                                  {"0x10", std::nullopt},
+                                                                  {"inf", std::nullopt},
+                                                                  {"nan", std::nullopt},
+                                                                  {"1e999", std::nullopt},
+                                                                  {"3 4", std::nullopt},
+                                                                  {"--1", std::nullopt},
+                                                                  {"12abc", std::nullopt}};
+  for (const auto &[text, value] : cases) {
+    EXPECT_EQ(readStrictNumber(text), value) << '"' << text << '"';
+  }
+}
+
+// Lines of a text whatever ends them, every line counted.
+TEST(TextLines, EveryLineEndAndEveryLineCounts) {
+  const std::pair<std::string_view, std::vector<std::string_view>> cases[] = {
+      {"a\nb\n", {"a", "b"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\n\n\nb", {"a", "", "", "b"}},
+      {"a\r\rb", {"a", "", "b"}},
+      {"a\r\n\r\nb\n\rc", {"a", "", "b", "", "c"}},
+      {"", {}},
+      {"\n", {""}},
+  };
+  for (const auto &[text, expected] : cases) {
+    TextLines lines(text);
+    std::vector<std::string_view> got;
+    for (std::string_view line; lines.next(line);) {
+      got.push_back(line);
+      EXPECT_EQ(lines.number(), static_cast<int>(got.size()));
+    }
+    EXPECT_EQ(got, expected) << testing::PrintToString(std::string(text));
+  }
+}
 
 } // namespace
 } // namespace polishsim

@@ -268,5 +268,50 @@ TEST_F(SafeWrite, BoundedReadNamesTheCause) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status);
 }
 
+// A read that fails after the open (a failing disk gives EIO) is the system's reason, never an
+// exception: /proc/self/mem is a regular file whose first page cannot be read.
+TEST_F(SafeWrite, BoundedReadReportsAFailingReadWithItsCause) {
+  const FileContent got = readFileBounded("/proc/self/mem", 1024);
+  EXPECT_EQ(got.status, FileContent::Status::Failed);
+  EXPECT_NE(got.error.find("cannot be read: Input/output error"), std::string::npos) << got.error;
+  EXPECT_TRUE(got.bytes.empty());
+}
+
+// A result that grows by whole records: each append lands once at the end; one that does not go
+// in whole (here the file-size limit, as a full disk) is taken out again and reported.
+TEST_F(SafeWrite, AppendedRecordsGoInWholeOrNotAtAll) {
+  const fs::path target = dir / "rows.csv";
+  writeBytes(target, "old results\n");
+  AppendFile file;
+  ASSERT_TRUE(file.create(target, "head\n").ok());
+  ASSERT_TRUE(file.append("1,a\n").ok());
+  ASSERT_TRUE(file.append("2,b\n").ok());
+  EXPECT_EQ(readBytes(target), "head\n1,a\n2,b\n"); // visible before the end
+  EXPECT_EQ(file.size(), 13u);
+  ASSERT_TRUE(file.finish().ok());
+  EXPECT_EQ(names(), std::set<std::string>{"rows.csv"});
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    AppendFile limited;
+    if (!limited.create(target, "head\n").ok() || !limited.append("1,a\n").ok()) {
+      ::_exit(2);
+    }
+    const rlimit limit{12, 12};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const FileResult r = limited.append(std::string(20, 'x') + "\n");
+    const bool told = !r.ok() && r.error.find("File too large") != std::string::npos;
+    ::_exit(told ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(readBytes(target), "head\n1,a\n"); // the record that did not fit is not half there
+  EXPECT_EQ(names(), std::set<std::string>{"rows.csv"});
+}
+
 } // namespace
 } // namespace polishsim

@@ -97,6 +97,17 @@ TEST_F(MeasuredBatch, AFileThatCannotBeImportedIsARefusedStep) {
   EXPECT_NE(err.find("ゾーンが 2 つしかありません"), std::string::npos) << err;
   EXPECT_EQ(run("import:" + (folder.path() / "none.txt").string(), folder.path() / "none"), 2);
   EXPECT_NE(readBytes(errFile()).find("測定ファイルがありません"), std::string::npos);
+  // Imported, but with the warning that the data stop short of the rim: exit 2 as for any
+  // message, and the surface before polishing is the imported one.
+  const fs::path partial = folder.path() / "partial.txt";
+  test_support::writeBytes(partial, "format = foucault\ndiameter = 200\nradius = 2000\n"
+                                    "source = moving\n0 30 0.1\n30 50 0.5\n50 70 0.9\n");
+  EXPECT_EQ(run("import:" + partial.string() + ",curvature", folder.path() / "partial"), 2);
+  EXPECT_NE(readBytes(errFile()).find("半径 70 mm まで"), std::string::npos)
+      << readBytes(errFile());
+  EXPECT_NE(readBytes(folder.path() / "partial" / "surface-rz.txt")
+                .find("; before: the loaded base surface (re-polishing)"),
+            std::string::npos);
   EXPECT_EQ(run("import:", folder.path() / "empty"), 64);
   EXPECT_NE(readBytes(errFile()).find("import:FILE needs"), std::string::npos);
 }

@@ -502,6 +502,92 @@ INSTANTIATE_TEST_SUITE_P(
         ResetCase{"paraboloid", sagProfile(false), "", 0.0, {"ε = "}}),
     [](const ::testing::TestParamInfo<ResetCase> &info) { return std::string(info.param.what); });
 
+// Data that leave out part of the radius are imported with a warning that says which part: the
+// surface there is the reduction's continuation, not a measurement.
+TEST_F(MeasuredImport, DataThatStopShortOfTheRimOrLeaveAGapAreImportedWithAWarning) {
+  struct Case {
+    const char *what;
+    std::string bytes;
+    std::vector<std::string> said; // empty: no warning
+  };
+  const std::string header = "format = foucault\ndiameter = 200\nradius = 2400\nsource = fixed\n";
+  const std::string profile =
+      "format = profile\ndiameter = 200\nradius = 2000\nunits = nm\nkind = surface\n"
+      "reference = paraboloid\n";
+  const Case cases[] = {
+      {"readings to the rim", kReadings, {}},
+      {"readings that stop at 70.7 of 100 mm",
+       header + "0 30 0.2\n30 50 0.486\n50 70.7 1.510\n",
+       {"注意", "半径 70.7 mm まで", "鏡の半径 100 mm", "外挿"}},
+      {"readings that stop at 92 mm", header + "0 50 0.486\n50 70.7 1.510\n70.7 92 2.589\n", {}},
+      {"a profile with a gap from 10 to 60 mm",
+       profile + "0 0\n5 1\n10 2\n\n60 5\n80 3\n100 0\n",
+       {"注意", "10 mm から 60 mm", "9 行目と 11 行目"}},
+      {"a profile in steps of a tenth",
+       profile + "0 0\n10 1\n20 2\n30 3\n40 4\n50 5\n60 4\n"
+                 "70 3\n80 2\n90 1\n100 0\n",
+       {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.messages.clear();
+    const std::filesystem::path p = file("partial.txt", c.bytes);
+    ASSERT_TRUE(importMeasuredMirror(ws, state, p)) << (ui.messages.empty() ? "" : ui.messages[0]);
+    EXPECT_TRUE(ws.main.checked(Main::Check6));
+    if (c.said.empty()) {
+      EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+      continue;
+    }
+    ASSERT_EQ(ui.messages.size(), 1u);
+    for (const std::string &part : c.said) {
+      EXPECT_NE(ui.messages[0].find(part), std::string::npos) << ui.messages[0];
+    }
+    EXPECT_NE(ui.messages[0].find(p.string()), std::string::npos) << ui.messages[0];
+  }
+}
+
+// The diameter goes into the figure's settings in full, beside zone edges written in full: a
+// diameter cut to 9 digits would put the outer edge past D / 2 and make the next figure refuse.
+TEST_F(MeasuredImport, TheDiameterKeepsThePrecisionTheZoneEdgesAreCheckedAgainst) {
+  const std::string text = "format = foucault\ndiameter = 203.2000000024\nradius = 2400\n"
+                           "source = fixed\n0 50 0.486\n50 70.7 1.510\n70.7 86.6 2.589\n"
+                           "86.6 101.6000000012 3.662\n";
+  ASSERT_TRUE(importMeasuredMirror(ws, state, file("inch.txt", text)));
+  const double d = std::stod(ws.settingTexts["FIG_D"]);
+  EXPECT_EQ(d, 203.2000000024);
+  const std::string zones = ws.settingTexts["FIG_ZONES"];
+  EXPECT_LE(std::stod(zones.substr(zones.rfind(',') + 1)), d / 2) << zones;
+}
+
+// Line ends of CR alone (as old editors wrote) read as lines, each counted for the messages.
+TEST_F(MeasuredImport, CarriageReturnLineEndsAreLinesToo) {
+  std::string text;
+  for (const char ch : kReadings) {
+    text += ch == '\n' ? '\r' : ch;
+  }
+  ASSERT_TRUE(importMeasuredMirror(ws, state, file("cr.txt", text)));
+  const SurfaceProfile cr = ws.profile;
+  ASSERT_TRUE(importMeasuredMirror(ws, state, file("plain.txt", kReadings)));
+  for (int n = -101; n <= 101; ++n) {
+    EXPECT_EQ(ws.profile.baseSurface[n], cr.baseSurface[n]) << n;
+  }
+  ui.messages.clear();
+  EXPECT_FALSE(
+      importMeasuredMirror(ws, state, file("bad-cr.txt", "format = foucault\r\rsize = 1\r")));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].find("3 行目"), std::string::npos) << ui.messages[0];
+}
+
+// A read that fails after the open (EIO from a failing disk; /proc/self/mem gives it at its first
+// page) is a message with the system's reason, and nothing changes.
+TEST_F(MeasuredImport, AFailingReadIsAMessageWithItsCause) {
+  EXPECT_FALSE(importMeasuredMirror(ws, state, "/proc/self/mem"));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].find("測定ファイルを読めません"), std::string::npos) << ui.messages[0];
+  EXPECT_NE(ui.messages[0].find("Input/output error"), std::string::npos) << ui.messages[0];
+  expectUnchanged();
+}
+
 // A profile or Zernike terms keep the tester's zone rule and source the user chose.
 TEST_F(MeasuredImport, AProfileOrTermsKeepTheZoneRuleAndSource) {
   for (const std::string &text : {kProfile, kZernike}) {

@@ -147,6 +147,13 @@ TEST(PlanCandidateFile, BadFilesAreRefusedWhole) {
       // A radius without a table with pressure on (the window's default).
       {"XL,TL,PP_FLG\n0.1,0.5,1\n0.1,0.33,1\n", "3 行目"},
       {"XL,TL\n0.1,0\n", "0 より大きく"},
+      // Cells are whole numbers as the figure keys read them.
+      {"XL,YL\n0.3.5,0.2\n", "2 行目の XL が数値ではありません"},
+      {"XL,YL\n..5,0.2\n", "2 行目の XL が数値ではありません"},
+      {"XL,YL\n0.1,1e\n", "2 行目の YL が数値ではありません"},
+      // Line numbers count blank lines and every kind of line end, as an editor shows them.
+      {"XL,YL\n\n0.1,0.2\n\n0.1,x\n", "5 行目の YL"},
+      {"XL,YL\r0.1,0.2\r0.1\r", "3 行目の値の数"},
   };
   for (const Case &c : cases) {
     const CandidateLibrary lib = readCandidateCsv(c.text, window);

@@ -97,8 +97,8 @@ TEST_F(BalancedPass, RadiusWithoutABuiltInTablePolishesUnderTheBalancedModel) {
   EXPECT_GT(*std::max_element(ws.grid.removal.values.begin(), ws.grid.removal.values.end()), 0.0);
 }
 
-// The tool wholly off the mirror all along its stroke: no contact, so no removal and no message,
-// under either arrangement.
+// The tool wholly off the mirror all along its stroke: no contact, so no removal, under either
+// arrangement; the pass says so and is not counted, as any stroke that never touches the mirror.
 TEST_F(BalancedPass, ToolOffTheMirrorRemovesNothing) {
   for (bool mot : {true, false}) {
     setDefaults();
@@ -110,8 +110,10 @@ TEST_F(BalancedPass, ToolOffTheMirrorRemovesNothing) {
     ws.main.setText(Main::Text6, "0.02");
     ws.main.setText(Main::Text8, "0.85");
     ui.messages.clear();
-    EXPECT_TRUE(runPolishing(ws)) << mot;
-    EXPECT_TRUE(ui.messages.empty()) << mot;
+    EXPECT_FALSE(runPolishing(ws)) << mot;
+    ASSERT_EQ(ui.messages.size(), 1u) << mot;
+    EXPECT_EQ(ui.messages[0], kStrokeMissesMirrorMessage) << mot;
+    EXPECT_EQ(ws.grid.passCount, 0) << mot;
     for (double v : ws.grid.removal.values) {
       ASSERT_EQ(v, 0.0) << mot;
     }

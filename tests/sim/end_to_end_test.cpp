@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/commands.h"
+#include "sim/polishing_pass.h"
 #include "sim/result_views.h"
 #include "sim_fixture.h"
 
@@ -105,6 +106,43 @@ TEST_F(DefaultRun, PolishAndAverageMatchTheReferenceFigures) {
   EXPECT_EQ(ws.canvas.at(40, 30), kResultMeshColour);
   EXPECT_EQ(ws.canvas.at(290, 30), kResultMeshColour);
   EXPECT_FALSE(ws.main.visible(Main::ProgressBar1));
+}
+
+// A stroke whose tool never comes onto the mirror removes nothing: the pass is refused with a
+// message and not counted, whether each pass clears the removal or adds to it; a
+// stroke that only grazes the rim is a pass like any other.
+TEST_F(DefaultRun, AStrokeThatNeverTouchesTheMirrorIsAMessage) {
+  struct Case {
+    const char *offset;
+    bool clearEachTime;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"3", true, true}, {"3", false, true}, {"-2.5", false, true}, {"0.6", false, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string("X offset ") + c.offset);
+    ws.main.setChecked(Main::Check4, false);
+    ws.main.setText(Main::Text8, "0");
+    ws.main.click(Main::Command8); // a pass that removes something, to keep
+    ui.messages.clear();
+    ws.main.setChecked(Main::Check4, c.clearEachTime);
+    const GridArray removal = ws.grid.removal;
+    const auto passes = ws.grid.passCount;
+    ws.main.setText(Main::Text8, c.offset);
+    ws.main.click(Main::Command8);
+    if (!c.refused) {
+      EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+      EXPECT_EQ(ws.grid.passCount, passes + 1);
+      continue;
+    }
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], kStrokeMissesMirrorMessage);
+    // Clearing each time cleared the passes before (as for any refused pass); else they stay.
+    EXPECT_EQ(ws.grid.passCount, c.clearEachTime ? 0 : passes);
+    if (!c.clearEachTime) {
+      EXPECT_TRUE(ws.grid.removal.values == removal.values);
+    }
+  }
 }
 
 } // namespace

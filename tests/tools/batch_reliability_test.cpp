@@ -393,8 +393,10 @@ TEST_F(BatchFaults, AFullDiskKeepsTheGoodResultsOfTheRunBefore) {
   EXPECT_EQ(files, static_cast<int>(std::size(kResultFiles)));
 }
 
-// Four runs into one output folder at once: every result file is one run's complete file.
-TEST_F(BatchFaults, FourRunsIntoOneFolderEachLeaveCompleteFiles) {
+// Four runs into one output folder at once: a run that finds the folder held by another refuses
+// at once (exit 1, naming the run that holds it) and writes nothing, so the files left are all
+// one run's complete files.
+TEST_F(BatchFaults, FourRunsIntoOneFolderNeverMixTheirFiles) {
   const char *radii[] = {"0.30", "0.35", "0.40", "0.45"};
   std::vector<fs::path> alone;
   for (const char *tl : radii) {
@@ -407,33 +409,48 @@ TEST_F(BatchFaults, FourRunsIntoOneFolderEachLeaveCompleteFiles) {
   const fs::path shared = root / "shared";
   std::string script;
   for (const char *tl : radii) {
-    script += shellQuote(POLISHSIM_BATCH) + " --data " +
+    const fs::path log = root / (std::string("shared-") + tl);
+    script += "{ " + shellQuote(POLISHSIM_BATCH) + " --data " +
               shellQuote((root / "default-data").string()) + " --set PP_FLG=0 --set TL=" + tl +
-              " --run polish,average --out " + shellQuote(shared.string()) + " >/dev/null 2>&1 & ";
+              " --run polish,average --out " + shellQuote(shared.string()) + " >/dev/null 2>" +
+              shellQuote(log.string() + ".err") + "; echo $? >" + shellQuote(log.string() + ".rc") +
+              "; } & ";
   }
   script += "wait";
   ASSERT_EQ(std::system(("sh -c " + shellQuote(script)).c_str()), 0);
-  for (const char *name : kResultFiles) {
-    SCOPED_TRACE(name);
-    const std::string now = readBytes(shared / name);
-    if (std::string(name) == "summary.json") {
-      QJsonParseError error{};
-      const QJsonDocument doc = parseJson(now, &error);
-      ASSERT_EQ(error.error, QJsonParseError::NoError);
-      const QString tl = doc.object()["parameters"].toObject()["TL"].toString();
-      EXPECT_TRUE(std::any_of(std::begin(radii), std::end(radii),
-                              [&](const char *r) { return tl == QLatin1String(r); }));
+  int done = 0;
+  for (const char *tl : radii) {
+    SCOPED_TRACE(tl);
+    const std::string rc = readBytes(root / (std::string("shared-") + tl + ".rc"));
+    const std::string err = readBytes(root / (std::string("shared-") + tl + ".err"));
+    if (rc == "0\n") {
+      ++done;
       continue;
     }
-    EXPECT_TRUE(std::any_of(alone.begin(), alone.end(),
-                            [&](const fs::path &a) { return readBytes(a / name) == now; }));
+    EXPECT_EQ(rc, "1\n") << err;
+    EXPECT_NE(err.find("in use by another run (process "), std::string::npos) << err;
+  }
+  EXPECT_GE(done, 1);
+  // The run whose files they are, by its summary; every other file is that run's too.
+  QJsonParseError error{};
+  const QJsonDocument doc = parseJson(readBytes(shared / "summary.json"), &error);
+  ASSERT_EQ(error.error, QJsonParseError::NoError);
+  const QString tl = doc.object()["parameters"].toObject()["TL"].toString();
+  const auto owner = std::find_if(std::begin(radii), std::end(radii),
+                                  [&](const char *r) { return tl == QLatin1String(r); });
+  ASSERT_NE(owner, std::end(radii)) << tl.toStdString();
+  const fs::path &own = alone[static_cast<std::size_t>(owner - std::begin(radii))];
+  for (const char *name : kResultFiles) {
+    if (std::string(name) != "summary.json") {
+      EXPECT_EQ(readBytes(shared / name), readBytes(own / name)) << name;
+    }
   }
   int files = 0;
   for (const auto &e : fs::directory_iterator(shared)) {
     (void)e;
     ++files;
   }
-  EXPECT_EQ(files, static_cast<int>(std::size(kResultFiles)));
+  EXPECT_EQ(files, static_cast<int>(std::size(kResultFiles))); // no lock file left either
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_files.h"
 #include "tools/batch/batch_sweep.h"
+#include "tools/batch/run_lock.h"
 
 namespace polishsim::batch {
 namespace {
@@ -284,9 +286,20 @@ TEST_F(Sweep, UnusableSweepFilesAreUsageErrors) {
             64);
 }
 
-// Ctrl-C: the rows under way finish, no new one starts, and sweep.csv holds whole lines of the
-// first rows in order.
-TEST_F(Sweep, InterruptLeavesTheRowsDone) {
+// Ctrl-C, SIGTERM (a service stopping, a batch system's time limit) and SIGHUP (the terminal
+// closed): the rows under way finish, no new one starts, sweep.csv holds whole lines of the first
+// rows in order, the marker beside it says the sweep was stopped and how many rows it holds, and
+// the exit status is 128 + the signal.
+struct StopCase {
+  int signal;
+  int status;
+  const char *named;
+};
+
+class SweepStop : public Sweep, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(SweepStop, LeavesTheRowsDoneAndSaysSo) {
+  const StopCase &c = GetParam();
   std::string text = "XL\n";
   for (int k = 0; k < 20000; ++k) {
     text += "0.05\n";
@@ -309,11 +322,11 @@ TEST_F(Sweep, InterruptLeavesTheRowsDone) {
          std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  ::kill(child, SIGINT);
+  ::kill(child, c.signal);
   int rc = 0;
   ASSERT_EQ(::waitpid(child, &rc, 0), child);
   ASSERT_TRUE(WIFEXITED(rc));
-  EXPECT_EQ(WEXITSTATUS(rc), 130);
+  EXPECT_EQ(WEXITSTATUS(rc), c.status);
   const std::string written = readBytes(out / "sweep.csv");
   ASSERT_FALSE(written.empty());
   EXPECT_EQ(written.back(), '\n');
@@ -325,6 +338,101 @@ TEST_F(Sweep, InterruptLeavesTheRowsDone) {
     EXPECT_EQ(lines[k][0], std::to_string(k));
     EXPECT_EQ(lines[k][2], "0");
   }
+  const std::string marker = readBytes(out / std::string(kIncompleteMarkerName));
+  EXPECT_NE(marker.find(c.named), std::string::npos) << marker;
+  EXPECT_NE(marker.find("rows 1 to " + std::to_string(lines.size() - 1) + " "), std::string::npos)
+      << marker;
+  EXPECT_FALSE(fs::exists(out / ".polishsim.lock")); // the folder is free again
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SweepStop,
+                         ::testing::Values(StopCase{SIGINT, 130, "SIGINT"},
+                                           StopCase{SIGTERM, 143, "SIGTERM"},
+                                           StopCase{SIGHUP, 129, "SIGHUP"}));
+
+// A sweep that ends by itself leaves no marker; one that could not write its rows (a file-size
+// limit, as a full disk) exits 1 with the system's reason, keeps whole lines, leaves no
+// temporary file, and its marker says why the file ends early.
+TEST_F(Sweep, AFileSizeLimitIsAMessageAndLeavesWholeLines) {
+  const fs::path file = writeSweepFile("TL\n0.30\n0.40\n0.50\n0.45\n0.35\n0.30\n0.40\n0.50\n");
+  ASSERT_EQ(run({"--set", "PP_FLG=0", "--sweep", file.string(), "--out", (root / "done").string()}),
+            0);
+  EXPECT_FALSE(fs::exists(root / "done" / std::string(kIncompleteMarkerName)));
+  const fs::path out = root / "limited";
+  // One block of 512 bytes: the header and two or three rows fit, the rest do not.
+  const std::string cmd =
+      "trap '' XFSZ; ulimit -f 1; " +
+      commandLine(POLISHSIM_BATCH, {"--data", (root / "data").string(), "--set", "PP_FLG=0",
+                                    "--sweep", file.string(), "--out", out.string()});
+  EXPECT_EQ(runCommand("sh -c " + test_support::shellQuote(cmd), (root / "stderr.txt").string()),
+            1);
+  EXPECT_NE(readBytes(root / "stderr.txt").find("File too large"), std::string::npos)
+      << readBytes(root / "stderr.txt");
+  const std::string written = readBytes(out / "sweep.csv");
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.back(), '\n');
+  const auto lines = readSweep(out / "sweep.csv");
+  EXPECT_LT(lines.size(), 9u);
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    EXPECT_EQ(lines[k].size(), 8u) << "line " << k;
+  }
+  EXPECT_NE(readBytes(out / std::string(kIncompleteMarkerName)).find("File too large"),
+            std::string::npos);
+  for (const auto &e : fs::directory_iterator(out)) {
+    EXPECT_FALSE(e.path().filename().string().starts_with(".polishsim-")) << e.path();
+  }
+}
+
+// One run at a time per output folder: while a run holds it a second sweep or a single run into
+// it refuses at once, naming the run that holds it, and the first run's files stay as they are.
+TEST_F(Sweep, ASecondRunIntoTheSameFolderRefusesAndNamesTheFirst) {
+  const fs::path out = root / "sweep";
+  fs::create_directories(out);
+  std::ofstream(out / "sweep.csv") << "first run's rows\n";
+  const fs::path file = writeSweepFile("TL\n0.30\n");
+  {
+    RunLock held;
+    ASSERT_EQ(held.take(out, "process 4242, the first sweep"), "");
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"--sweep", file.string(), "--out", out.string()},
+          std::vector<std::string>{"--run", "polish", "--out", out.string()}}) {
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(run(args), 1);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)); // at once
+      const std::string err = readBytes(root / "stderr.txt");
+      EXPECT_NE(err.find("in use by another run"), std::string::npos) << err;
+      EXPECT_NE(err.find("process 4242, the first sweep"), std::string::npos) << err;
+      EXPECT_EQ(readBytes(out / "sweep.csv"), "first run's rows\n");
+      EXPECT_FALSE(fs::exists(out / "summary.json"));
+    }
+  }
+  // Released: the next run goes in, and frees the folder when it ends.
+  EXPECT_EQ(run({"--set", "PP_FLG=0", "--sweep", file.string(), "--out", out.string()}), 0)
+      << readBytes(root / "stderr.txt");
+  EXPECT_EQ(readSweep(out / "sweep.csv").size(), 2u);
+  EXPECT_FALSE(fs::exists(out / std::string(kRunLockName)));
+}
+
+// The sweep file goes through the bounded read: a named pipe is refused at once (it would wait
+// for a writer for ever), and lines ended by CR alone are rows like any others.
+TEST_F(Sweep, ASweepFileIsReadOrRefusedAtOnce) {
+  const fs::path pipe = root / "pipe.csv";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  const std::string cmd =
+      "timeout 60 " +
+      commandLine(POLISHSIM_BATCH, {"--data", (root / "data").string(), "--sweep", pipe.string(),
+                                    "--out", (root / "o1").string()});
+  EXPECT_EQ(runCommand(cmd, (root / "stderr.txt").string()), 64);
+  EXPECT_NE(readBytes(root / "stderr.txt").find("named pipe"), std::string::npos)
+      << readBytes(root / "stderr.txt");
+
+  const fs::path cr = writeSweepFile("TL,XL\r0.30,0.10\r\r0.40,0.20\r");
+  EXPECT_EQ(run({"--set", "PP_FLG=0", "--sweep", cr.string(), "--out", (root / "o2").string()}), 0)
+      << readBytes(root / "stderr.txt");
+  const auto lines = readSweep(root / "o2" / "sweep.csv");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2][1], "0.40");
+  EXPECT_EQ(lines[2][2], "0.20");
 }
 
 } // namespace

@@ -19,10 +19,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <set>
+#include <sys/stat.h>
 
 #include "app/help_texts.h"
 #include "common/main_controls.h"
@@ -433,13 +435,39 @@ TEST_F(EnglishWindowTest, TheMenuChoiceSwitchesEveryWindowAndIsRemembered) {
             QStringLiteral("ｒ１、ｒ２クロス点の角度"));
   EXPECT_EQ(help->textBox()->toPlainText(), helpTextForDisplay(helpText1()));
   EXPECT_TRUE(japanese->isChecked());
-  const std::unique_ptr<QSettings> prefs = preferences();
-  EXPECT_EQ(rememberedLanguage(*prefs), Language::Japanese);
+  EXPECT_EQ(rememberedLanguage(), Language::Japanese);
 
   window->canvasMenu()->findChild<QAction *>(QStringLiteral("LanguageEnglish"))->trigger();
   QApplication::processEvents();
   EXPECT_EQ(control<QPushButton>(Main::Command8)->text(), QStringLiteral("Polish"));
-  EXPECT_EQ(rememberedLanguage(*preferences()), Language::English);
+  EXPECT_EQ(rememberedLanguage(), Language::English);
+}
+
+// The preferences file is read through the bounded reader: a named pipe there (or a folder) is
+// no choice and never holds up the start, and a choice that cannot be kept is said, while the
+// windows still switch.
+TEST_F(EnglishWindowTest, APreferencesFileThatIsNoFileNeitherBlocksNorGoesUnsaid) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  setPreferencesFolder(folder.path());
+  const std::filesystem::path file = preferencesFile();
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+  EXPECT_EQ(rememberedLanguage(), std::nullopt); // returns at once: no writer is waited for
+
+  std::vector<QString> boxes;
+  setDialogHook([&boxes](DialogKind, const QString &text) {
+    boxes.push_back(text);
+    return false;
+  });
+  window->canvasMenu()->findChild<QAction *>(QStringLiteral("LanguageJapanese"))->trigger();
+  QApplication::processEvents();
+  setDialogHook([](DialogKind, const QString &) { return false; });
+  setPreferencesFolder({});
+  EXPECT_EQ(currentLanguage(), Language::Japanese);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].contains(QStringLiteral("表示言語の選択を保存できませんでした")))
+      << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[0].contains(QStringLiteral("named pipe"))) << boxes[0].toStdString();
 }
 
 // ---- Window details ---------------------------------------------------------------------------

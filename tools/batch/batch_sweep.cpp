@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "app/result_files.h"
 #include "common/ini_file.h"
 #include "common/safe_write.h"
+#include "common/text_lines.h"
 #include "tools/batch/batch_settings.h"
 
 namespace polishsim::batch {
@@ -182,16 +184,6 @@ private:
   Clock::time_point m_lastDraw{};
 };
 
-bool readLine(std::istream &in, std::string &line) {
-  if (!std::getline(in, line)) {
-    return false;
-  }
-  if (!line.empty() && line.back() == '\r') {
-    line.pop_back();
-  }
-  return true;
-}
-
 } // namespace
 
 std::vector<std::string_view> resultFileNames() {
@@ -307,16 +299,26 @@ std::optional<BatchOptions> rowOptions(const BatchOptions &start,
   return options;
 }
 
-int runSweep(const BatchOptions &options, const BatchEnvironment &env,
-             const std::atomic<bool> &stop) {
+namespace {
+
+int runSweepRows(const BatchOptions &options, const BatchEnvironment &env,
+                 const std::atomic<int> &stop) {
   std::ostream &err = *env.err;
-  std::ifstream in(*options.sweepFile, std::ios::binary);
-  if (!in) {
-    err << "polishsim-batch: cannot read the sweep file " << options.sweepFile->string() << '\n';
+  // Through the bounded read: a pipe, a device or a folder given as the sweep file is refused
+  // at once, and a read error is a message, not the end of the program.
+  const FileContent input = readFileBounded(*options.sweepFile, kSweepFileMaxBytes);
+  if (input.status != FileContent::Status::Ok) {
+    err << "polishsim-batch: cannot read the sweep file "
+        << (input.status == FileContent::Status::Missing
+                ? pathText(*options.sweepFile) + ": no such file"
+                : input.error)
+        << '\n';
     return kExitUsage;
   }
-  std::string headerLine;
-  readLine(in, headerLine);
+  TextLines lines(input.bytes);
+  std::string_view headerView;
+  lines.next(headerView);
+  std::string headerLine(headerView);
   if (headerLine.starts_with("\xEF\xBB\xBF")) {
     headerLine.erase(0, 3); // a byte-order mark written by spreadsheets
   }
@@ -334,7 +336,7 @@ int runSweep(const BatchOptions &options, const BatchEnvironment &env,
   std::filesystem::path dataFolder = env.defaultDataFolder;
   if (options.settingsFile) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(*options.settingsFile, ec)) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(*options.settingsFile, ec))) {
       err << "polishsim-batch: settings file not found: " << options.settingsFile->string() << '\n';
       return kExitUsage;
     }
@@ -355,17 +357,28 @@ int runSweep(const BatchOptions &options, const BatchEnvironment &env,
   std::error_code ec;
   std::filesystem::create_directories(options.outFolder, ec);
   const std::filesystem::path resultPath = options.outFolder / "sweep.csv";
-  // sweep.csv goes through the safe write like every other file: the rows done so far are
-  // written as a whole new file a few times a second and once at the end, so the file is always
-  // complete lines, never written through a link, and a failed write keeps the last good one.
-  std::string csv = resultHeader(columns);
-  FileResult saved = writeFileSafely(resultPath, csv);
-  if (!saved.ok()) {
-    err << "polishsim-batch: cannot write " << resultPath.string() << '\n'
-        << "polishsim-batch:   " << saved.error << '\n';
+  const std::filesystem::path markerPath = options.outFolder / kIncompleteMarkerName;
+  const auto cannotWrite = [&](const std::filesystem::path &path, const std::string &why) {
+    err << "polishsim-batch: cannot write " << pathText(path) << '\n'
+        << "polishsim-batch:   " << why << '\n';
     return kExitFailure;
+  };
+  // Until the sweep ends by itself the marker beside sweep.csv says the file is not the whole
+  // sweep; a run killed outright leaves it too.
+  FileResult saved = writeFileSafely(
+      markerPath, "sweep.csv is being written; while this file is here it does not hold every "
+                  "row of the sweep file " +
+                      pathText(*options.sweepFile) + "\n");
+  if (!saved.ok()) {
+    return cannotWrite(markerPath, saved.error);
   }
-  auto lastSave = std::chrono::steady_clock::now();
+  // sweep.csv is made like every other file (never written through a link) and then grows by
+  // whole rows: each finished row is appended once, so the bytes written are the file's own.
+  AppendFile csv;
+  saved = csv.create(resultPath, resultHeader(columns));
+  if (!saved.ok()) {
+    return cannotWrite(resultPath, saved.error);
+  }
 
   SharedTextRenderer renderer(env.textRenderer);
   // The executable's message translation is shared by the rows too: one at a time.
@@ -379,94 +392,140 @@ int runSweep(const BatchOptions &options, const BatchEnvironment &env,
   }
   ProgressLine progress(&err, env.progressBar);
   long number = 0;
+  long rowsWritten = 0;
   bool allOk = true;
   bool written = true;
+  bool outOfMemory = false;
   const auto tokens = static_cast<std::size_t>(2 * tbb::this_task_arena::max_concurrency());
-  tbb::parallel_pipeline(
-      tokens,
-      tbb::make_filter<void, Row *>(tbb::filter_mode::serial_in_order,
-                                    [&](tbb::flow_control &fc) -> Row * {
-                                      std::string line;
-                                      while (true) {
-                                        if (stop.load() || !readLine(in, line)) {
-                                          fc.stop();
-                                          return nullptr;
-                                        }
-                                        if (!line.empty()) {
-                                          break; // blank lines (a last line end) are no rows
-                                        }
-                                      }
-                                      auto row = std::make_unique<Row>();
-                                      row->number = ++number;
-                                      std::optional<std::vector<std::string>> fields =
-                                          splitCsvLine(line);
-                                      if (fields) {
-                                        row->fields = std::move(*fields);
-                                      } else {
-                                        row->fields = {line};
-                                        row->error = "the row is not CSV";
-                                      }
-                                      return row.release();
-                                    }) &
-          tbb::make_filter<Row *, Row *>(
-              tbb::filter_mode::parallel,
-              [&](Row *row) -> Row * {
-                std::optional<BatchOptions> rowRun;
-                if (row->error.empty()) {
-                  rowRun = rowOptions(options, columns, row->fields, &row->error);
-                }
-                if (!rowRun) {
-                  row->status = kExitUsage;
-                  return row;
-                }
-                rowRun->outFolder = options.outFolder / rowFolderName(row->number);
-                std::ostringstream rowErr;
-                BatchEnvironment rowEnv = env;
-                rowEnv.textRenderer = &renderer;
-                rowEnv.english = english;
-                rowEnv.err = &rowErr;
-                rowEnv.progressBar = false;
-                rowEnv.startingSettings = &starting;
-                rowEnv.files = &options.keepFiles;
-                rowEnv.summary = &row->summary;
-                row->status = runBatch(*rowRun, rowEnv);
-                if (row->status == kExitFailure || row->status == kExitUsage) {
-                  // What stopped the run is only on its error stream.
-                  std::string text = rowErr.str();
-                  while (!text.empty() && text.back() == '\n') {
-                    text.pop_back();
-                  }
-                  row->summary.messages.push_back(text);
-                }
-                return row;
-              }) &
-          tbb::make_filter<Row *, void>(tbb::filter_mode::serial_in_order, [&](Row *row) {
-            const std::unique_ptr<Row> owned(row);
-            csv += resultLine(*row, columns.size());
-            const auto now = std::chrono::steady_clock::now();
-            if (written && now - lastSave >= std::chrono::milliseconds(250)) {
-              saved = writeFileSafely(resultPath, csv);
-              written = saved.ok();
-              lastSave = now;
+  try {
+    tbb::parallel_pipeline(
+        tokens,
+        tbb::make_filter<
+            void, Row *>(tbb::filter_mode::serial_in_order, [&](tbb::flow_control &fc) -> Row * {
+          std::string_view line;
+          while (true) {
+            if (stop.load() != 0 || !written || !lines.next(line)) {
+              fc.stop();
+              return nullptr;
             }
-            allOk = allOk && row->status == kExitOk;
-            progress.rowDone(row->status == kExitOk);
-          }));
+            if (!line.empty()) {
+              break; // blank lines (a last line end) are no rows
+            }
+          }
+          auto row = std::make_unique<Row>();
+          row->number = ++number;
+          std::optional<std::vector<std::string>> fields = splitCsvLine(line);
+          if (fields) {
+            row->fields = std::move(*fields);
+          } else {
+            row->fields = {std::string(line)};
+            row->error = "the row is not CSV (line " + std::to_string(lines.number()) +
+                         " of the sweep file)";
+          }
+          return row.release();
+        }) & tbb::make_filter<Row *, Row *>(tbb::filter_mode::parallel, [&](Row *row) -> Row * {
+          std::optional<BatchOptions> rowRun;
+          if (row->error.empty()) {
+            rowRun = rowOptions(options, columns, row->fields, &row->error);
+          }
+          if (!rowRun) {
+            row->status = kExitUsage;
+            return row;
+          }
+          rowRun->outFolder = options.outFolder / rowFolderName(row->number);
+          std::ostringstream rowErr;
+          BatchEnvironment rowEnv = env;
+          rowEnv.textRenderer = &renderer;
+          rowEnv.english = english;
+          rowEnv.err = &rowErr;
+          rowEnv.progressBar = false;
+          rowEnv.startingSettings = &starting;
+          rowEnv.files = &options.keepFiles;
+          rowEnv.summary = &row->summary;
+          try {
+            row->status = runBatch(*rowRun, rowEnv);
+          } catch (const std::bad_alloc &) {
+            // The row's own session is gone with the exception; the other rows go on.
+            row->summary = RunSummary();
+            row->status = kExitFailure;
+            rowErr << "polishsim-batch: not enough memory for this row; it was not run "
+                      "to the end\n";
+          }
+          if (row->status == kExitFailure || row->status == kExitUsage) {
+            // What stopped the run is only on its error stream.
+            std::string text = rowErr.str();
+            while (!text.empty() && text.back() == '\n') {
+              text.pop_back();
+            }
+            row->summary.messages.push_back(text);
+          }
+          return row;
+        }) & tbb::make_filter<Row *, void>(tbb::filter_mode::serial_in_order, [&](Row *row) {
+          const std::unique_ptr<Row> owned(row);
+          if (written) {
+            saved = csv.append(resultLine(*row, columns.size()));
+            written = saved.ok();
+            rowsWritten += written ? 1 : 0;
+          }
+          allOk = allOk && row->status == kExitOk;
+          progress.rowDone(row->status == kExitOk);
+        }));
+  } catch (const std::bad_alloc &) {
+    outOfMemory = true;
+  }
   progress.finish();
   if (written) {
-    saved = writeFileSafely(resultPath, csv);
+    saved = csv.finish();
     written = saved.ok();
   }
+  const int signal = stop.load();
+  const auto mark = [&](const std::string &why) {
+    writeFileSafely(markerPath, why + "; sweep.csv holds rows 1 to " + std::to_string(rowsWritten) +
+                                    " of the sweep file " + pathText(*options.sweepFile) + "\n");
+  };
   if (!written) {
-    err << "polishsim-batch: cannot write " << resultPath.string() << '\n'
-        << "polishsim-batch:   " << saved.error << '\n';
+    mark("sweep.csv could not be written further (" + saved.error + ")");
+    return cannotWrite(resultPath, saved.error);
+  }
+  if (outOfMemory) {
+    mark("the sweep ran out of memory");
+    err << "polishsim-batch: not enough memory to go on; sweep.csv holds the " << rowsWritten
+        << " rows done\n";
     return kExitFailure;
   }
-  if (stop.load()) {
-    err << "polishsim-batch: stopped; sweep.csv holds the " << number << " rows done\n";
-    return kExitInterrupted;
+  if (signal != 0) {
+    mark("the sweep was stopped by " + std::string(signalName(signal)));
+    err << "polishsim-batch: stopped; sweep.csv holds the " << rowsWritten << " rows done\n";
+    return kExitSignalBase + signal;
   }
+  std::filesystem::remove(markerPath, ec);
   return allOk ? kExitOk : kExitRefused;
+}
+
+} // namespace
+
+int runSweep(const BatchOptions &options, const BatchEnvironment &env,
+             const std::atomic<int> &stop) {
+  // The rows catch their own; this is the boundary of the reading and writing around them.
+  try {
+    return runSweepRows(options, env, stop);
+  } catch (const std::bad_alloc &) {
+    *env.err << "polishsim-batch: not enough memory to go on with the sweep\n";
+    return kExitFailure;
+  }
+}
+
+std::string_view signalName(int signal) {
+  switch (signal) {
+  case SIGINT:
+    return "SIGINT (Ctrl-C)";
+  case SIGTERM:
+    return "SIGTERM";
+  case SIGHUP:
+    return "SIGHUP (the terminal closed)";
+  default:
+    return "a signal";
+  }
 }
 
 } // namespace polishsim::batch

@@ -17,8 +17,20 @@
 // starting settings, the rows run in parallel, and each row gives one line of sweep.csv.
 namespace polishsim::batch {
 
-// Exit status of a sweep stopped from the keyboard (Ctrl-C): 128 + SIGINT, as shells report it.
-inline constexpr int kExitInterrupted = 130;
+// Exit status of a sweep stopped by a signal: 128 + the signal, as shells report it (130 for
+// Ctrl-C, 143 for SIGTERM, 129 for SIGHUP).
+inline constexpr int kExitSignalBase = 128;
+inline constexpr int kExitInterrupted = kExitSignalBase + 2;
+
+// The largest sweep file read, in bytes (a row is a few dozen bytes).
+inline constexpr std::size_t kSweepFileMaxBytes = std::size_t{64} * 1024 * 1024;
+
+// Beside sweep.csv while a sweep runs, and left there by a sweep that did not finish: why, and
+// how many rows sweep.csv holds.
+inline constexpr std::string_view kIncompleteMarkerName = "sweep.csv.incomplete";
+
+// The name of a stopping signal as the messages give it.
+std::string_view signalName(int signal);
 
 // The result files a run can write, by name; --keep chooses among them.
 std::vector<std::string_view> resultFileNames();
@@ -44,12 +56,13 @@ std::optional<BatchOptions> rowOptions(const BatchOptions &start,
                                        const std::vector<std::string> &fields, std::string *error);
 
 // Runs every row of the sweep file options.sweepFile into options.outFolder: sweep.csv, and
-// for each row the files of options.keepFiles in row-NNNN/. `stop` is polled between rows (set
-// by Ctrl-C): the rows under way finish and are written, no new one starts. Returns 0 when every
-// row exited 0, kExitRefused when some did not (their status is in sweep.csv), kExitFailure when
-// sweep.csv cannot be written, kExitUsage for an unusable sweep file, kExitInterrupted when
-// stopped.
+// for each row the files of options.keepFiles in row-NNNN/. `stop` is polled between rows (the
+// number of the signal that asks to stop, 0 while none did): the rows under way finish and are
+// written, no new one starts, and sweep.csv.incomplete says why the file ends early. Returns 0
+// when every row exited 0, kExitRefused when some did not (their status is in sweep.csv),
+// kExitFailure when sweep.csv cannot be written or memory ran out, kExitUsage for an unusable
+// sweep file, kExitSignalBase + the signal when stopped.
 int runSweep(const BatchOptions &options, const BatchEnvironment &env,
-             const std::atomic<bool> &stop);
+             const std::atomic<int> &stop);
 
 } // namespace polishsim::batch

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "tools/batch/batch_options.h"
 #include "tools/batch/batch_run.h"
 #include "tools/batch/batch_sweep.h"
+#include "tools/batch/run_lock.h"
 
 namespace {
 
@@ -34,12 +36,16 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext &, const QString 
   }
 }
 
-// Set by the first Ctrl-C of a sweep; a second one ends the program at once.
-std::atomic<bool> g_stopSweep{false};
+// The signal that asked a sweep to stop (SIGINT, SIGTERM or SIGHUP), 0 while none did; a second
+// one ends the program at once.
+std::atomic<int> g_stopSweep{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
-extern "C" void stopSweep(int) {
-  g_stopSweep.store(true);
+extern "C" void stopSweep(int signal) {
+  g_stopSweep.store(signal);
   std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGHUP, SIG_DFL);
 }
 
 } // namespace
@@ -63,6 +69,18 @@ int main(int argc, char *argv[]) {
   // The sweep's threads start while Qt and the fonts do.
   polishsim::StartUpWarmUp warmUp;
 
+  // A file-size limit (ulimit -f) makes the write that crosses it fail with "File too large",
+  // which the safe write reports, instead of killing the program with a half-made temporary.
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  // One run at a time per output folder.
+  RunLock lock;
+  if (const std::string busy = lock.take(parsed.options->outFolder, describeRun(argc, argv));
+      !busy.empty()) {
+    std::cerr << "polishsim-batch: " << busy << '\n';
+    return kExitFailure;
+  }
+
   // Fonts and images need a GUI application, but no display: offscreen unless told otherwise.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -83,13 +101,27 @@ int main(int argc, char *argv[]) {
   env.textRenderer = &renderer;
   env.defaultDataFolder =
       polishsim::chooseDataFolder(QCoreApplication::applicationDirPath().toStdString());
+  if (env.defaultDataFolder.empty() && !parsed.options->dataFolder &&
+      !parsed.options->settingsFile) {
+    std::cerr << "polishsim-batch: there is no folder for the data: HOME is not set and the "
+                 "program's folder is not one; give --data DIR\n";
+    return kExitFailure;
+  }
   env.err = &std::cerr;
   env.progressBar = ::isatty(STDERR_FILENO) == 1;
   env.encodePng = polishsim::encodeCanvasPng;
   env.english = [](std::string_view text) { return polishsim::englishMessage(text).toStdString(); };
   if (parsed.options->sweepFile) {
     std::signal(SIGINT, stopSweep);
+    std::signal(SIGTERM, stopSweep);
+    std::signal(SIGHUP, stopSweep);
     return runSweep(*parsed.options, env, g_stopSweep);
   }
-  return runBatch(*parsed.options, env);
+  try {
+    return runBatch(*parsed.options, env);
+  } catch (const std::bad_alloc &) {
+    // The files written before stay whole (each went through the safe write).
+    std::cerr << "polishsim-batch: not enough memory; the run was stopped\n";
+    return kExitFailure;
+  }
 }
