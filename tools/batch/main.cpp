@@ -78,8 +78,13 @@ int main(int argc, char *argv[]) {
   polishsim::QtTextRenderer renderer;
   BatchEnvironment env;
   env.textRenderer = &renderer;
-  env.defaultDataFolder =
-      polishsim::chooseDataFolder(QCoreApplication::applicationDirPath().toStdString());
+  // The window's data folder only when the command line names none (--data, or the folder of
+  // --settings): choosing it makes the per-user folder, which a run given its own folder must
+  // not leave behind under ~/.config.
+  if (!parsed.options->dataFolder && !parsed.options->settingsFile) {
+    env.defaultDataFolder =
+        polishsim::chooseDataFolder(QCoreApplication::applicationDirPath().toStdString());
+  }
   env.err = &std::cerr;
   env.progressBar = ::isatty(STDERR_FILENO) == 1;
   env.encodePng = polishsim::encodeCanvasPng;
