@@ -78,6 +78,7 @@ std::vector<std::string_view> splitCommas(std::string_view list) {
 std::string usageText() {
   return "usage: polishsim-batch [--settings FILE] [--data DIR] [--set KEY=VALUE]...\n"
          "                       [--run STEP[,STEP...]]... [--yes | --no] [--lang ja|en]\n"
+         "                       [--quiet] [--strict]\n"
          "                       --out DIR\n"
          "       polishsim-batch [options as above] --sweep FILE [--keep FILE[,FILE...]] --out "
          "DIR\n"
@@ -107,6 +108,10 @@ std::string usageText() {
          "                   import:FILE (a measured mirror: Foucault readings, profile\n"
          "                   or Zernike terms; FILE without commas)\n"
          "  --yes, --no      answer to every Yes/No question (default: --no)\n"
+         "  --quiet, -q      only errors and the boxes' messages on standard error: no step\n"
+         "                   lines, progress bar or warnings\n"
+         "  --strict         a --set value its box reads only in part (YL=abc is read as 0,\n"
+         "                   YL=0,3 as 0) is refused (exit 64) instead of warned about\n"
          "  --lang ja|en     language of the messages (default: ja); with en, summary.json\n"
          "                   keeps the Japanese messages and adds messagesEnglish\n"
          "  --out DIR        output folder (created when missing)\n"
@@ -119,7 +124,8 @@ std::string usageText() {
          "  --help, -h       this text;  --version, -v  the program's name and version\n"
          "\n"
          "Exit status: 0 done; 1 a file could not be written; 2 a step was refused or\n"
-         "showed a message (the files are still written); 64 bad usage.\n";
+         "showed a message (the files are still written); 64 bad usage (also a value\n"
+         "refused by --strict); 74 this help or the version could not be written.\n";
 }
 
 std::optional<std::vector<BatchStep>> parseSteps(std::string_view list, std::string *error) {
@@ -296,6 +302,10 @@ ParseResult parseArguments(std::span<const std::string> args) {
           return fail("unknown result file: " + std::string(name));
         }
       }
+    } else if (arg == "--quiet" || arg == "-q") {
+      options.quiet = true;
+    } else if (arg == "--strict") {
+      options.strict = true;
     } else if (arg == "--yes" || arg == "--no") {
       const bool yes = arg == "--yes";
       if (haveAnswer && options.answerYes != yes) {

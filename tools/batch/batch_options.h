@@ -18,6 +18,8 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitRefused = 2;
 inline constexpr int kExitUsage = 64;
+// sysexits.h's EX_IOERR: the help or the version could not be written to standard output.
+inline constexpr int kExitWriteError = 74;
 
 enum class StepKind {
   Polish,      // Command8 "磨き"
@@ -71,6 +73,11 @@ struct BatchOptions {
   // --sweep FILE: one run per row of the file; --keep: the result files each row writes.
   std::optional<std::filesystem::path> sweepFile;
   std::vector<std::string> keepFiles;
+  // --quiet: no step lines, progress bar or notices on standard error, only errors.
+  bool quiet = false;
+  // --strict: a --set value that its box reads only in part ("abc", "0,3") is a usage error
+  // instead of a warning.
+  bool strict = false;
   bool help = false;
   // --version: print the name and version, run nothing.
   bool version = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -23,13 +24,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A number as a person writes it: at most 15 significant digits, no trailing zeros ("0", "1.5").
+std::string formatGeneral(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  return text;
+}
+
 // Message boxes go to standard error and into the summary; the Yes/No question is answered
 // from the command line; the progress bar is drawn on a terminal.
 class BatchUi final : public UiServices {
 public:
-  BatchUi(std::ostream &err, bool answerYes, bool progressBar,
+  BatchUi(std::ostream &err, bool answerYes, bool progressBar, bool quiet,
           std::function<std::string(std::string_view)> english)
-      : m_err(err), m_answerYes(answerYes), m_progressBar(progressBar),
+      : m_err(err), m_answerYes(answerYes), m_progressBar(progressBar && !quiet), m_quiet(quiet),
         m_english(std::move(english)) {}
 
   void attach(Workspace &ws) { m_ws = &ws; }
@@ -42,12 +50,12 @@ public:
   void endStep() { clearBar(); }
   // Without a terminal each step is told by one line when it starts and one when it ends.
   void announceStart() {
-    if (!m_progressBar) {
+    if (!m_progressBar && !m_quiet) {
       m_err << m_step << ": running\n";
     }
   }
   void announceEnd(double seconds) {
-    if (!m_progressBar) {
+    if (!m_progressBar && !m_quiet) {
       m_err << m_step << ": done in " << formatPattern(seconds, "0.000") << " s\n";
     }
   }
@@ -66,6 +74,9 @@ public:
   }
 
   void notice(std::string_view text) override {
+    if (m_quiet) {
+      return;
+    }
     clearBar();
     m_err << m_step << ": " << (m_english ? english(text) : std::string(text)) << '\n';
   }
@@ -129,6 +140,7 @@ private:
   std::ostream &m_err;
   bool m_answerYes;
   bool m_progressBar;
+  bool m_quiet;
   Workspace *m_ws = nullptr;
   std::string m_step = "start";
   std::vector<std::string> m_stepMessages;
@@ -296,11 +308,38 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     }
     doc = std::move(read.doc);
   }
+  // A value its box reads only in part is taken as the box takes it, and said (the last value
+  // of a key is the one that counts); --strict refuses it before anything runs.
+  std::vector<PartlyReadValue> partlyRead;
+  for (std::size_t k = 0; k < options.overrides.size(); ++k) {
+    const auto &[key, text] = options.overrides[k];
+    const bool later =
+        std::any_of(options.overrides.begin() + static_cast<std::ptrdiff_t>(k) + 1,
+                    options.overrides.end(), [&key](const auto &o) { return o.first == key; });
+    if (later) {
+      continue;
+    }
+    if (const std::optional<double> value = partlyReadNumber(key, text)) {
+      partlyRead.push_back({key, text, *value});
+    }
+  }
+  for (const PartlyReadValue &v : partlyRead) {
+    const std::string read = formatGeneral(v.value);
+    if (options.strict) {
+      err << "polishsim-batch: " << v.key << '=' << v.text
+          << " is not a number (its box would read " << read << "); --strict refuses it\n";
+    } else if (!options.quiet) {
+      err << "polishsim-batch: " << v.key << '=' << v.text << " is read as " << read << '\n';
+    }
+  }
+  if (options.strict && !partlyRead.empty()) {
+    return kExitUsage;
+  }
   // One pass over the document for every override (the last of a key wins).
   const std::vector<IniEntry> overrides(options.overrides.begin(), options.overrides.end());
   doc.setAll(kSettingsSection, overrides);
 
-  BatchUi ui(err, options.answerYes, env.progressBar,
+  BatchUi ui(err, options.answerYes, env.progressBar, options.quiet,
              options.english ? env.english : std::function<std::string(std::string_view)>());
   Session session(ui, dataFolder);
   Workspace &ws = session.ws();
@@ -319,6 +358,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
 
   RunSummary summary;
   summary.parameters = readAllSettings(doc, ws.strokePath.BL_END);
+  summary.partlyRead = std::move(partlyRead);
   bool refused = false;
   bool notWritten = false;
   // Only a graph drawn by the steps counts, not one the settings drew.

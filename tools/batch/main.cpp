@@ -4,8 +4,11 @@
 #include <QGuiApplication>
 #include <QtGlobal>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -41,6 +44,21 @@ extern "C" void stopSweep(int) {
   std::signal(SIGINT, SIG_DFL);
 }
 
+// The help or the version on standard output; a full disk or a closed pipe there is said on
+// standard error with its cause, and the status is sysexits' EX_IOERR.
+int writeStandardOutput(const std::string &text, const char *what) {
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  if (std::fflush(stdout) == 0 && written && std::ferror(stdout) == 0) {
+    return polishsim::batch::kExitOk;
+  }
+  const int cause = errno;
+  std::cerr << "polishsim-batch: cannot write " << what
+            << " to standard output: " << (cause != 0 ? std::strerror(cause) : "write error")
+            << '\n';
+  return polishsim::batch::kExitWriteError;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -52,12 +70,11 @@ int main(int argc, char *argv[]) {
     return kExitUsage;
   }
   if (parsed.options->help) {
-    std::cout << usageText();
-    return kExitOk;
+    return writeStandardOutput(usageText(), "the help");
   }
   if (parsed.options->version) {
-    std::cout << "polishsim-batch " << polishsim::kProgramVersion << '\n';
-    return kExitOk;
+    return writeStandardOutput("polishsim-batch " + std::string(polishsim::kProgramVersion) + '\n',
+                               "the version");
   }
 
   // Fonts and images need a GUI application, but no display: offscreen unless told otherwise.
@@ -86,7 +103,7 @@ int main(int argc, char *argv[]) {
         polishsim::chooseDataFolder(QCoreApplication::applicationDirPath().toStdString());
   }
   env.err = &std::cerr;
-  env.progressBar = ::isatty(STDERR_FILENO) == 1;
+  env.progressBar = ::isatty(STDERR_FILENO) == 1 && !parsed.options->quiet;
   env.encodePng = polishsim::encodeCanvasPng;
   env.english = [](std::string_view text) { return polishsim::englishMessage(text).toStdString(); };
   if (parsed.options->sweepFile) {
