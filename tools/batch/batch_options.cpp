@@ -112,8 +112,10 @@ std::string usageText() {
          "                   lines, progress bar or warnings\n"
          "  --strict         a --set value its box reads only in part (YL=abc is read as 0,\n"
          "                   YL=0,3 as 0) is refused (exit 64) instead of warned about\n"
-         "  --lang ja|en     language of the messages (default: ja); with en, summary.json\n"
-         "                   keeps the Japanese messages and adds messagesEnglish\n"
+         "  --lang ja|en     language of the messages (default: the locale's, from LC_ALL,\n"
+         "                   LC_MESSAGES or LANG: ja for ja_*, else en); with en,\n"
+         "                   summary.json keeps the Japanese messages and adds\n"
+         "                   messagesEnglish\n"
          "  --out DIR        output folder (created when missing)\n"
          "  --sweep FILE     one run per row of FILE (CSV: a header of settings keys and an\n"
          "                   optional run column of steps separated by ';'), all from the\n"
@@ -205,6 +207,17 @@ std::optional<std::vector<BatchStep>> parseSteps(std::string_view list, std::str
   return steps;
 }
 
+bool messagesInJapanese(const char *lcAll, const char *lcMessages, const char *lang) {
+  for (const char *value : {lcAll, lcMessages, lang}) {
+    if (value != nullptr && *value != '\0') {
+      const std::string_view name(value);
+      return name == "ja" || name.starts_with("ja_") || name.starts_with("ja.") ||
+             name.starts_with("ja@");
+    }
+  }
+  return false;
+}
+
 ParseResult parseArguments(std::span<const std::string> args) {
   ParseResult result;
   BatchOptions options;
@@ -283,6 +296,7 @@ ParseResult parseArguments(std::span<const std::string> args) {
         return fail("--lang takes ja or en: " + value);
       }
       options.english = value == "en";
+      options.languageGiven = true;
     } else if (arg == "--sweep") {
       if (!next(arg, value)) {
         return result;

@@ -70,6 +70,8 @@ struct BatchOptions {
   // --lang en: messages in English on standard error and as messagesEnglish in summary.json
   // (the Japanese messages stay in messages).
   bool english = false;
+  // --lang was given; without it the language is the locale's (messagesInJapanese).
+  bool languageGiven = false;
   // --sweep FILE: one run per row of the file; --keep: the result files each row writes.
   std::optional<std::filesystem::path> sweepFile;
   std::vector<std::string> keepFiles;
@@ -93,6 +95,11 @@ std::string usageText();
 
 // A --run list: steps separated by commas; "map:X,Y" takes the item after it as Y.
 std::optional<std::vector<BatchStep>> parseSteps(std::string_view list, std::string *error);
+
+// The language of the messages without --lang, as the window chooses it from the locale: the
+// first of LC_ALL, LC_MESSAGES and LANG that is set and not empty; Japanese when it names
+// Japanese ("ja", "ja_JP.UTF-8"), English otherwise (also when none is set). Null for unset.
+bool messagesInJapanese(const char *lcAll, const char *lcMessages, const char *lang);
 
 // The arguments after the program name. Without --run the steps are "all".
 ParseResult parseArguments(std::span<const std::string> args);

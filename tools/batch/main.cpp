@@ -64,7 +64,7 @@ int writeStandardOutput(const std::string &text, const char *what) {
 int main(int argc, char *argv[]) {
   using namespace polishsim::batch;
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const ParseResult parsed = parseArguments(args);
+  ParseResult parsed = parseArguments(args);
   if (!parsed.options) {
     std::cerr << "polishsim-batch: " << parsed.error << "\n\n" << usageText();
     return kExitUsage;
@@ -87,8 +87,12 @@ int main(int argc, char *argv[]) {
   QGuiApplication app(qtArgc, qtArgv);
   QGuiApplication::setApplicationName(QStringLiteral("polishsim"));
 
-  // Japanese unless --lang en: then the canvas texts and the messages on standard error are
-  // English, and summary.json has both.
+  // --lang, else the locale's language as the window takes it: English makes the canvas texts
+  // and the messages on standard error English, and summary.json has both.
+  if (!parsed.options->languageGiven) {
+    parsed.options->english =
+        !messagesInJapanese(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+  }
   if (parsed.options->english) {
     polishsim::installLanguage(polishsim::Language::English);
   }
