@@ -257,6 +257,8 @@ TEST_F(BatchRun, OutOfRangePolishAmountIsRefused) {
       << r.err;
 }
 
+// Bad arguments exit 64 with the usage text; a settings file that is not there is missing input
+// (sysexits' EX_NOINPUT, 66), said with its cause.
 TEST_F(BatchRun, UsageErrorsExit64WithTheUsageText) {
   const std::string out = (root() / "o").string();
   const std::string missing = (root() / "missing.ini").string();
@@ -264,18 +266,20 @@ TEST_F(BatchRun, UsageErrorsExit64WithTheUsageText) {
     std::vector<std::string> args;
     std::string firstLine;
     bool usage; // the arguments themselves are wrong: the usage text follows
+    int status = 64;
   } cases[] = {
       {{}, "polishsim-batch: --out DIR is required", true},
       {{"--run", "all"}, "polishsim-batch: --out DIR is required", true},
       {{"--out", out, "--run", "polish,bogus"}, "polishsim-batch: unknown step: bogus", true},
       {{"--out", out, "--set", "NOPE=1"}, "polishsim-batch: unknown settings key: NOPE", true},
       {{"--out", out, "--settings", missing},
-       "polishsim-batch: settings file not found: " + missing,
-       false},
+       "polishsim-batch: settings file not found: " + missing + ": No such file or directory",
+       false,
+       66},
   };
   for (const auto &c : cases) {
     const BatchResult r = runRaw(c.args);
-    EXPECT_EQ(r.status, 64) << r.err;
+    EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.firstLine) << r.err;
     if (c.usage) {
       EXPECT_NE(r.err.find("usage: polishsim-batch"), std::string::npos) << r.err;
@@ -383,9 +387,9 @@ TEST_F(BatchRun, HelpThatCannotBeWrittenIsReported) {
   EXPECT_EQ(runRaw({"--help"}).status, 0);
 }
 
-// Folders and files that cannot be written end the run with status 1 and say which. A plain
-// file stands where a folder must be (or a folder where a result file must be), which stops
-// the write even for root.
+// Folders that cannot be made end the run with sysexits' EX_CANTCREAT (73), a result file that
+// cannot be written with status 1; each says which and why. A plain file stands where a folder
+// must be (or a folder where a result file must be), which stops the write even for root.
 TEST_F(BatchRun, WhatCannotBeWrittenExitsOneAndSaysWhich) {
   const fs::path blocker = root() / "plain-file";
   std::ofstream(blocker) << "x";
@@ -395,22 +399,27 @@ TEST_F(BatchRun, WhatCannotBeWrittenExitsOneAndSaysWhich) {
     const char *name;
     std::vector<std::string> args;
     std::string expected;
+    int status;
   };
   const Case cases[] = {
       {"output folder under a file",
        {"--settings", settings.string(), "--out", (blocker / "sub").string()},
-       "polishsim-batch: cannot create the output folder " + (blocker / "sub").string()},
+       "polishsim-batch: cannot create the output folder " + (blocker / "sub").string() +
+           ": Not a directory",
+       73},
       {"data folder is a file",
        {"--data", blocker.string(), "--out", (root() / "out-data").string()},
-       "polishsim-batch: cannot use the data folder " + blocker.string()},
+       "polishsim-batch: cannot use the data folder " + blocker.string() + ": Not a directory",
+       73},
       {"a result file is a folder",
        {"--settings", settings.string(), "--run", "polish", "--out", out.string()},
-       "polishsim-batch: cannot write " + (out / "removal.csv").string()},
+       "polishsim-batch: cannot write " + (out / "removal.csv").string(),
+       1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     const BatchResult r = runRaw(c.args);
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, c.status);
     EXPECT_NE(r.err.find(c.expected + "\n"), std::string::npos) << r.err;
   }
   // The results that could be written are there.

@@ -125,9 +125,13 @@ std::string usageText() {
          "                   DIR/row-NNNN/ (canvas.png, removal.csv, ..., or all)\n"
          "  --help, -h       this text;  --version, -v  the program's name and version\n"
          "\n"
-         "Exit status: 0 done; 1 a file could not be written; 2 a step was refused or\n"
-         "showed a message (the files are still written); 64 bad usage (also a value\n"
-         "refused by --strict); 74 this help or the version could not be written.\n";
+         "Exit status (64 and up from sysexits.h): 0 done; 1 a result or surface file\n"
+         "could not be written; 2 a step was refused or showed a message (the files are\n"
+         "still written), or the settings file could not be read; 64 bad usage (also a\n"
+         "value refused by --strict); 66 the settings or sweep file is missing or cannot\n"
+         "be opened; 73 the output or data folder cannot be made; 74 this help or the\n"
+         "version could not be written. Every message starts \"polishsim-batch: \" or the\n"
+         "step's name and says the cause.\n";
 }
 
 std::optional<std::vector<BatchStep>> parseSteps(std::string_view list, std::string *error) {

@@ -18,6 +18,11 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitRefused = 2;
 inline constexpr int kExitUsage = 64;
+// sysexits.h's EX_NOINPUT: the settings file or the sweep file does not exist or cannot be
+// opened.
+inline constexpr int kExitNoInput = 66;
+// sysexits.h's EX_CANTCREAT: the output folder or the data folder cannot be made.
+inline constexpr int kExitCannotCreate = 73;
 // sysexits.h's EX_IOERR: the help or the version could not be written to standard output.
 inline constexpr int kExitWriteError = 74;
 

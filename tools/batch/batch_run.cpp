@@ -3,8 +3,10 @@
 #include "tools/batch/batch_run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -258,8 +260,9 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   if (options.settingsFile) {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(*options.settingsFile, ec))) {
-      err << "polishsim-batch: settings file not found: " << options.settingsFile->string() << '\n';
-      return kExitUsage;
+      err << "polishsim-batch: settings file not found: " << options.settingsFile->string() << ": "
+          << std::strerror(ENOENT) << '\n';
+      return kExitNoInput;
     }
     dataFolder = options.settingsFile->parent_path().empty() ? std::filesystem::path(".")
                                                              : options.settingsFile->parent_path();
@@ -272,22 +275,24 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
 
   std::error_code ec;
   std::filesystem::create_directories(dataFolder, ec);
-  if (!std::filesystem::is_directory(dataFolder, ec)) {
-    err << "polishsim-batch: cannot use the data folder " << dataFolder.string() << '\n';
-    return kExitFailure;
+  if (std::error_code isDir; !std::filesystem::is_directory(dataFolder, isDir)) {
+    err << "polishsim-batch: cannot use the data folder " << dataFolder.string() << ": "
+        << (ec ? ec : std::make_error_code(std::errc::not_a_directory)).message() << '\n';
+    return kExitCannotCreate;
   }
   const auto wanted = [&env](const char *name) {
     return env.files == nullptr ||
            std::find(env.files->begin(), env.files->end(), name) != env.files->end();
   };
+  ec.clear();
   if (env.files == nullptr || !env.files->empty()) {
     std::filesystem::create_directories(options.outFolder, ec);
   }
-  if ((env.files == nullptr || !env.files->empty()) &&
-      !std::filesystem::is_directory(options.outFolder, ec)) {
-    err << "polishsim-batch: cannot create the output folder " << options.outFolder.string()
-        << '\n';
-    return kExitFailure;
+  if (std::error_code isDir; (env.files == nullptr || !env.files->empty()) &&
+                             !std::filesystem::is_directory(options.outFolder, isDir)) {
+    err << "polishsim-batch: cannot create the output folder " << options.outFolder.string() << ": "
+        << (ec ? ec : std::make_error_code(std::errc::not_a_directory)).message() << '\n';
+    return kExitCannotCreate;
   }
 
   // A settings file that cannot be read is not taken for the defaults: nothing is run. A sweep
@@ -299,8 +304,9 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     IniRead read = IniDocument::load(settingsPath);
     if (options.settingsFile && read.status == IniRead::Status::Missing) {
       // A link that leads nowhere, or a file removed meanwhile.
-      err << "polishsim-batch: settings file not found: " << options.settingsFile->string() << '\n';
-      return kExitUsage;
+      err << "polishsim-batch: settings file not found: " << options.settingsFile->string() << ": "
+          << std::strerror(ENOENT) << '\n';
+      return kExitNoInput;
     }
     if (read.status == IniRead::Status::Refused) {
       err << "polishsim-batch: cannot read the settings file: " << read.error << '\n';

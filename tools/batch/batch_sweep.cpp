@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -309,10 +311,13 @@ std::optional<BatchOptions> rowOptions(const BatchOptions &start,
 int runSweep(const BatchOptions &options, const BatchEnvironment &env,
              const std::atomic<bool> &stop) {
   std::ostream &err = *env.err;
+  errno = 0;
   std::ifstream in(*options.sweepFile, std::ios::binary);
   if (!in) {
-    err << "polishsim-batch: cannot read the sweep file " << options.sweepFile->string() << '\n';
-    return kExitUsage;
+    const int cause = errno != 0 ? errno : ENOENT;
+    err << "polishsim-batch: cannot read the sweep file " << options.sweepFile->string() << ": "
+        << std::strerror(cause) << '\n';
+    return kExitNoInput;
   }
   std::string headerLine;
   readLine(in, headerLine);
@@ -334,8 +339,9 @@ int runSweep(const BatchOptions &options, const BatchEnvironment &env,
   if (options.settingsFile) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(*options.settingsFile, ec)) {
-      err << "polishsim-batch: settings file not found: " << options.settingsFile->string() << '\n';
-      return kExitUsage;
+      err << "polishsim-batch: settings file not found: " << options.settingsFile->string() << ": "
+          << std::strerror(ENOENT) << '\n';
+      return kExitNoInput;
     }
     dataFolder = options.settingsFile->parent_path().empty() ? std::filesystem::path(".")
                                                              : options.settingsFile->parent_path();
@@ -429,7 +435,7 @@ int runSweep(const BatchOptions &options, const BatchEnvironment &env,
                 rowEnv.files = &options.keepFiles;
                 rowEnv.summary = &row->summary;
                 row->status = runBatch(*rowRun, rowEnv);
-                if (row->status == kExitFailure || row->status == kExitUsage) {
+                if (row->status != kExitOk && row->status != kExitRefused) {
                   // What stopped the run is only on its error stream.
                   std::string text = rowErr.str();
                   while (!text.empty() && text.back() == '\n') {
