@@ -318,7 +318,8 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   // of a key is the one that counts); --strict refuses it before anything runs.
   std::vector<PartlyReadValue> partlyRead;
   for (std::size_t k = 0; k < options.overrides.size(); ++k) {
-    const auto &[key, text] = options.overrides[k];
+    const std::string &key = options.overrides[k].first;
+    const std::string &text = options.overrides[k].second;
     const bool later =
         std::any_of(options.overrides.begin() + static_cast<std::ptrdiff_t>(k) + 1,
                     options.overrides.end(), [&key](const auto &o) { return o.first == key; });
