@@ -2,6 +2,8 @@
 
 #include "app/session.h"
 
+#include <algorithm>
+
 #include "app/settings_file.h"
 #include "app/shortcuts.h"
 #include "measure/measured_import.h"
@@ -69,7 +71,14 @@ void Session::onStrokeCanvasMouseMove(int x, int y) {
 void Session::onStrokeWindowClosed() { strokeWindowClosedByUser(m_ws, m_states.stroke); }
 
 bool Session::importMeasured(const std::filesystem::path &file) {
-  return importMeasuredMirror(m_ws, m_states.surface, file).has_value();
+  const auto imported = importMeasuredMirror(m_ws, m_states.surface, file);
+  if (!imported) {
+    return false;
+  }
+  std::array<double, 101> h{};
+  std::copy_n(imported->heights.begin(), h.size(), h.begin());
+  m_measured = h;
+  return true;
 }
 
 } // namespace polishsim

@@ -2,7 +2,9 @@
 
 #pragma once
 
+#include <array>
 #include <filesystem>
+#include <optional>
 
 #include "app/commands.h"
 #include "common/ini_file.h"
@@ -41,6 +43,8 @@ public:
   // surface, with its F-number and diameter, re-polishing on and the curvature change; the
   // file is only read. False after a message, with nothing changed.
   bool importMeasured(const std::filesystem::path &file);
+  // Heights (model mm, n = 0..100) of the last measured mirror imported; empty before one.
+  const std::optional<std::array<double, 101>> &measuredHeights() const { return m_measured; }
 
   // The stroke-definition window: shown (loaded when it was not open), and its canvas's mouse
   // presses and moves in canvas pixels (buttons as above).
@@ -56,6 +60,7 @@ private:
 
   Workspace m_ws;
   CommandStates m_states;
+  std::optional<std::array<double, 101>> m_measured;
 };
 
 } // namespace polishsim

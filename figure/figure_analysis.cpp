@@ -285,4 +285,8 @@ SurfaceFigure analyseFigure(const FigureHeights &heights, const FigureInputs &in
   return fig;
 }
 
+double figureSlopeAt(const FigureHeights &heights, double x) { return slopeAt(heights, x); }
+
+double figureHeightAt(const FigureHeights &heights, double x) { return heightAt(heights, x); }
+
 } // namespace polishsim

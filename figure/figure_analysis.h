@@ -103,4 +103,9 @@ FigureHeights conicHeights(double epsilon, double fNumber);
 // nullopt and the heights are finite.
 SurfaceFigure analyseFigure(const FigureHeights &heights, const FigureInputs &in);
 
+// The slope dz/dr and the height (mm) at radius x (model mm, 0..100) as the analysis reads the
+// surface: chord slopes belong to the midpoints between samples, heights are linear between them.
+double figureSlopeAt(const FigureHeights &heights, double x);
+double figureHeightAt(const FigureHeights &heights, double x);
+
 } // namespace polishsim

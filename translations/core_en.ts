@@ -688,6 +688,30 @@ The file that could not be read is not overwritten.
         <translation>  The stroke values are too extreme: the removal by polishing is not a finite number.
   Check the points of the freehand stroke or the amplitudes and centres.</translation>
     </message>
+    <message>
+        <source>  格子の線数（本/インチ）は 0 より大きい数値にしてください。</source>
+        <translation>  The grating&apos;s lines per inch must be a number greater than 0.</translation>
+    </message>
+    <message>
+        <source>  格子（ナイフ）の位置（mm）を数値で入れてください。</source>
+        <translation>  Enter the grating (knife) position as a number (mm).</translation>
+    </message>
+    <message>
+        <source>  格子（ナイフ）の位置が鏡の面より後ろになります。</source>
+        <translation>  That grating (knife) position lies behind the mirror&apos;s face.</translation>
+    </message>
+    <message>
+        <source>  光源の大きさは 0 以上の数値（mm）にしてください。</source>
+        <translation>  The source size must be a number of 0 or more (mm).</translation>
+    </message>
+    <message>
+        <source>  中央遮蔽は鏡の直径に対する割合で、0 以上 1 未満にしてください。</source>
+        <translation>  Give the central obstruction as a fraction of the mirror&apos;s diameter, at least 0 and less than 1.</translation>
+    </message>
+    <message>
+        <source>  格子（ナイフ）は曲率中心にあります。球面はここで一様な明るさに見えます。</source>
+        <translation>  The grating (knife) is at the centre of curvature: a sphere shows one even shade here.</translation>
+    </message>
 </context>
 <context>
     <name>Question</name>

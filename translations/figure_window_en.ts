@@ -215,6 +215,14 @@
         <source>ファイルを保存できませんでした。 </source>
         <translation>The file could not be saved: </translation>
     </message>
+    <message>
+        <source>テスター像</source>
+        <translation>Tester pictures</translation>
+    </message>
+    <message>
+        <source>ロンキーテストとフーコーテストで見える像</source>
+        <translation>What the Ronchi and the Foucault test show</translation>
+    </message>
 </context>
 <context>
     <name>polishsim::MainWindow</name>

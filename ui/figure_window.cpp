@@ -32,6 +32,7 @@
 
 #include "qtsupport/translation.h"
 #include "ui/qt_ui_services.h"
+#include "ui/tester_panel.h"
 
 namespace polishsim {
 namespace {
@@ -245,6 +246,13 @@ FigureWindow::FigureWindow(Session &session, QWidget *parent)
   layout->addLayout(top, 1);
   layout->addWidget(m_zoneCaption);
   layout->addWidget(m_zoneTable, 0);
+  m_tester = new TesterPanel(session, this);
+  m_tester->hide();
+  layout->addWidget(m_tester, 0);
+  m_showTester = button("FigureShowTester");
+  m_showTester->setCheckable(true);
+  connect(m_showTester, &QPushButton::toggled, m_tester, &QWidget::setVisible);
+  buttons->insertWidget(1, m_showTester);
   layout->addLayout(buttons);
 
   showTexts();
@@ -349,6 +357,8 @@ void FigureWindow::showTexts() {
   m_saveCsv->setText(tr("CSV 保存…"));
   m_close->setText(tr("閉じる"));
   m_import->setText(tr("測定読込…"));
+  m_showTester->setText(tr("テスター像"));
+  m_showTester->setToolTip(tr("ロンキーテストとフーコーテストで見える像"));
   m_import->setToolTip(tr("フーコーテストの読み、測定プロファイル、ゼルニケ項を研磨前の面として"
                           "読みこみます（再研磨が入ります）"));
 }
@@ -431,6 +441,7 @@ void FigureWindow::refresh() {
   showNumbers();
   showZones();
   showPlot();
+  m_tester->refresh();
 }
 
 namespace {

@@ -25,6 +25,10 @@ class QTableWidget;
 class QValueAxis;
 
 namespace polishsim {
+class TesterPanel;
+}
+
+namespace polishsim {
 
 // The window 面精度: the figure of the surfaces before and after polishing against the target
 // conic (P-V, RMS in nm and waves, Strehl ratio, correction), the Foucault readings of the zone
@@ -106,6 +110,9 @@ private:
   QLineSeries *m_target = nullptr;
   QValueAxis *m_axisX = nullptr;
   QValueAxis *m_axisY = nullptr;
+  // The Ronchigrams and Foucault shadowgrams, shown with the button テスター像.
+  TesterPanel *m_tester = nullptr;
+  QPushButton *m_showTester = nullptr;
 };
 
 } // namespace polishsim

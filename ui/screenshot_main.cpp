@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -19,6 +20,9 @@
 #include <iterator>
 #include <utility>
 
+#include "plan/plan_report.h"
+#include "plan/plan_run.h"
+#include "plan/plan_settings.h"
 #include "qtsupport/translation.h"
 #include "ui/figure_window.h"
 #include "ui/form_binder.h"
@@ -26,6 +30,7 @@
 #include "ui/measured_import_dialog.h"
 #include "ui/plan_window.h"
 #include "ui/stroke_window.h"
+#include "ui/tester_panel.h"
 
 namespace {
 
@@ -239,6 +244,39 @@ int main(int argc, char *argv[]) {
     // The figure window: the measured mirror before polishing and the prediction after.
     measured.showFigureWindow();
     ok = save(measured.figureWindow(), folder, QStringLiteral("figure-measured.png")) && ok;
+    // The tester pictures below it after the one-stroke plan was carried out, with a "photo":
+    // the predicted Ronchigram, blurred as a camera at the test stand would show it.
+    polishsim::UnitProfileCache cache;
+    const polishsim::PlanRequest request = polishsim::readPlanRequest(measured.session().ws());
+    const std::optional<polishsim::PlanOutcome> plans =
+        request.problem.empty() ? polishsim::makePlans(request, cache) : std::nullopt;
+    if (plans && plans->problem.empty() && !plans->plans.empty()) {
+      const auto problem = polishsim::carryOutPlan(
+          measured.session().ws(), measured.session().surfaceState(),
+          polishsim::planStrokes(plans->plans.front(), plans->candidates), plans->sampling);
+      ok = !problem && ok;
+      measured.refreshCanvases();
+      measured.figureWindow()->refresh();
+    } else {
+      std::fprintf(stderr, "no plan for the measured mirror\n");
+      ok = false;
+    }
+    if (auto *show =
+            measured.figureWindow()->findChild<QPushButton *>(QStringLiteral("FigureShowTester"))) {
+      show->setChecked(true);
+      auto *panel = measured.figureWindow()->findChild<polishsim::TesterPanel *>();
+      QTemporaryDir photoFolder;
+      const QImage sharp =
+          panel->picture(polishsim::TesterView::Ronchigram, polishsim::TesterPanel::Column::After);
+      const QString photo = photoFolder.path() + QStringLiteral("/photo.png");
+      sharp.scaled(sharp.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+          .scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+          .save(photo);
+      ok = panel->loadPhoto(photo) && ok;
+      measured.figureWindow()->resize(980, 1000);
+      settle(200);
+      ok = save(measured.figureWindow(), folder, QStringLiteral("figure-tester.png")) && ok;
+    }
     // How to write the file (the import button's right-click menu).
     polishsim::showMeasuredImportHelp(&measured);
     ok = save(measured.findChild<QWidget *>(QStringLiteral("MeasuredImportHelp")), folder,

@@ -6,6 +6,7 @@
 
 #include "figure/figure_analysis.h"
 #include "figure/figure_report.h"
+#include "figure/tester_images.h"
 
 // The figure analysis as the figure window runs it on every move of the polish-amount bar:
 // one surface, and the whole report of before, after and target; the goal is well under 1 ms.
@@ -45,6 +46,37 @@ void BM_WholeReport(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_WholeReport)->Unit(benchmark::kMicrosecond);
+
+// The tester panel redraws its pictures on every edit of its boxes (six discs of 160 pixels)
+// and the batch writes discs of 401 pixels: one disc of each view, and the band edges.
+void BM_TesterDisc(benchmark::State &state) {
+  const FigureHeights h = polishedSurface();
+  TesterSetup setup;
+  setup.offset = -5;
+  const int size = static_cast<int>(state.range(0));
+  const TesterView view = state.range(1) == 0 ? TesterView::Ronchigram : TesterView::Shadowgram;
+  RasterCanvas canvas(size, size, kTesterBackground);
+  for (auto _ : state) {
+    drawTesterView(canvas, 0, 0, size, view, h, setup);
+    benchmark::DoNotOptimize(canvas.data());
+  }
+}
+BENCHMARK(BM_TesterDisc)
+    ->Args({160, 0})
+    ->Args({160, 1})
+    ->Args({401, 0})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RonchiBandEdges(benchmark::State &state) {
+  const FigureHeights h = polishedSurface();
+  TesterSetup setup;
+  setup.offset = -5;
+  for (auto _ : state) {
+    RonchiBandEdges e = ronchiBandEdges(h, setup);
+    benchmark::DoNotOptimize(e);
+  }
+}
+BENCHMARK(BM_RonchiBandEdges)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace polishsim

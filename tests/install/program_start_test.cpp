@@ -371,8 +371,9 @@ TEST(BatchJson, EveryFileCarriesTheVersionMembers) {
       QStringLiteral(POLISHSIM_BATCH),
       {QStringLiteral("--data"), QString::fromStdString((folder.path() / "data").string()),
        QStringLiteral("--set"), QStringLiteral("RP_FLG=0"), QStringLiteral("--set"),
-       QStringLiteral("PLAN_K=1"), QStringLiteral("--run"), QStringLiteral("all,figure,plan"),
-       QStringLiteral("--out"), QString::fromStdString(out.string())});
+       QStringLiteral("PLAN_K=1"), QStringLiteral("--run"),
+       QStringLiteral("all,figure,plan,ronchi:-5:100"), QStringLiteral("--out"),
+       QString::fromStdString(out.string())});
   ASSERT_EQ(run.status, 0) << run.err.toStdString();
   int files = 0;
   for (const auto &entry : fs::directory_iterator(out)) {
@@ -395,8 +396,8 @@ TEST(BatchJson, EveryFileCarriesTheVersionMembers) {
     EXPECT_EQ(format.toDouble(), static_cast<double>(format.toInt()));
     EXPECT_EQ(text.find("{\n  \"programVersion\": "), 0u) << text.substr(0, 80);
   }
-  // summary.json, figure.json and plan.json.
-  EXPECT_GE(files, 3);
+  // summary.json, figure.json, plan.json and ronchi.json.
+  EXPECT_GE(files, 4);
 }
 
 } // namespace

@@ -106,7 +106,11 @@ std::string usageText() {
          "                   run-plan:K (plan K carried out as the window does: all, the polish\n"
          "                   amount, the result as the base, per stroke),\n"
          "                   import:FILE (a measured mirror: Foucault readings, profile\n"
-         "                   or Zernike terms; FILE without commas)\n"
+         "                   or Zernike terms; FILE without commas),\n"
+         "                   ronchi:OFFSET_MM:LPI (ronchi.png, ronchi.json: the Ronchigrams\n"
+         "                   before and after, the grating OFFSET_MM from R, + outside),\n"
+         "                   foucault:OFFSET_MM[:SOURCE_MM] (foucault.png: the knife-edge\n"
+         "                   shadowgrams; source diameter default 0.1 mm)\n"
          "  --yes, --no      answer to every Yes/No question (default: --no)\n"
          "  --quiet, -q      only errors and the boxes' messages on standard error: no step\n"
          "                   lines, progress bar or warnings\n"
@@ -191,6 +195,25 @@ std::optional<std::vector<BatchStep>> parseSteps(std::string_view list, std::str
       step.file = std::string(item.substr(7));
       if (step.file.empty()) {
         *error = "import:FILE needs the measured mirror's file: " + std::string(item);
+        return std::nullopt;
+      }
+      known = true;
+    } else if (!known && (item.starts_with("ronchi:") || item.starts_with("foucault:"))) {
+      // ronchi:OFFSET:LPI, foucault:OFFSET or foucault:OFFSET:SOURCE (numbers; whether they
+      // can be drawn is the step's to say).
+      const bool ronchi = item.starts_with("ronchi:");
+      step.kind = ronchi ? StepKind::Ronchi : StepKind::Foucault;
+      const std::string_view rest = item.substr(item.find(':') + 1);
+      const std::size_t colon = rest.find(':');
+      step.textX = std::string(rest.substr(0, colon));
+      step.textY =
+          colon == std::string_view::npos ? std::string() : std::string(rest.substr(colon + 1));
+      const bool shapeOk = ronchi ? colon != std::string_view::npos : true;
+      if (!shapeOk || !isNumber(step.textX) || (!step.textY.empty() && !isNumber(step.textY)) ||
+          (colon != std::string_view::npos && step.textY.empty())) {
+        *error = ronchi ? "ronchi:OFFSET_MM:LPI needs two numbers: " + std::string(item)
+                        : "foucault:OFFSET_MM[:SOURCE_MM] needs one or two numbers: " +
+                              std::string(item);
         return std::nullopt;
       }
       known = true;

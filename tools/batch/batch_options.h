@@ -46,13 +46,17 @@ enum class StepKind {
   Plan,        // the polishing plan of the PLAN_* ranges: plan.json, plan.csv
   PlanFile,    // the polishing plan of the candidates of a CSV file
   RunPlan,     // plan K carried out through the controls
+  Ronchi,      // the Ronchigrams before and after: ronchi.png, ronchi.json
+  Foucault,    // the Foucault shadowgrams before and after: foucault.png
 };
 
 struct BatchStep {
   StepKind kind = StepKind::All;
   // The step as written on the command line ("map:0.2,0").
   std::string name;
-  // Map: the tool centre as typed (mirror units, y up); surface steps: the file-name suffix.
+  // Map: the tool centre as typed (mirror units, y up); surface steps: the file-name suffix;
+  // Ronchi: the offset from R (mm) and the lines per inch in textX, textY; Foucault: the offset
+  // and the source's diameter (mm, empty for the default).
   std::string textX;
   std::string textY;
   std::string suffix;

@@ -20,6 +20,7 @@
 #include "figure/figure_report.h"
 #include "tools/batch/batch_plan.h"
 #include "tools/batch/batch_settings.h"
+#include "tools/batch/batch_tester.h"
 
 namespace polishsim::batch {
 namespace {
@@ -228,7 +229,9 @@ void runStep(Session &session, BatchUi &ui, const BatchStep &step,
   case StepKind::Plan:
   case StepKind::PlanFile:
   case StepKind::RunPlan:
-    break; // runPlanStep
+  case StepKind::Ronchi:
+  case StepKind::Foucault:
+    break; // runPlanStep, runTesterStep
   case StepKind::Import:
     session.importMeasured(std::filesystem::path(step.file));
     break;
@@ -372,6 +375,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   session.surfaceState().curvatureLabels.clear();
   std::optional<FigureReport> figure;
   BatchPlanState plan;
+  BatchTesterState tester;
   for (const BatchStep &step : options.steps) {
     ui.beginStep(step.name);
     ui.announceStart();
@@ -379,6 +383,8 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     const int failedBefore = ws.failedWrites;
     if (isPlanStep(step.kind)) {
       runPlanStep(session, step, plan);
+    } else if (isTesterStep(step.kind)) {
+      runTesterStep(session, step, tester);
     } else {
       runStep(session, ui, step, figure);
     }
@@ -440,6 +446,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     });
   }
   written &= writePlanFiles(plan, out, err, wanted("plan.json"), wanted("plan.csv"));
+  written &= writeTesterFiles(tester, out, err, env.encodePng, wanted);
   written &= !wanted("summary.json") || writeFile(out / "summary.json", err, [&](std::ostream &o) {
     writeSummaryJson(summary, o);
   });
