@@ -11,6 +11,7 @@
 #include "pressure/pressure_calc.h"
 #include "pressure/pressure_export.h"
 #include "pressure/pressure_map.h"
+#include "pressure/pressure_selection.h"
 #include "sim/full_circle_average.h"
 #include "sim/polishing_pass.h"
 #include "sim/result_views.h"
@@ -81,6 +82,7 @@ constexpr std::array kCommands{
     row(Main::Command4,  "Command4",       A::Pressure, [](C c) { loadLensPresets(c.ws); }),
     row(Main::Command11, "面圧確認",       A::Pressure, [](C c) { pressureCheckButton(c.ws); }),
     row(Main::Command7,  "面圧Ｅｘｃｅｌ", A::Pressure, [](C c) { exportPressureTable(c.ws); }),
+    row(Main::PressureModel, "釣合面圧",   A::Pressure, [](C c) { pressureModelSwitched(c.ws); }),
     row(Main::Command27, "EXCEL",          A::Pressure, [](C c) { exportProfileData(c.ws); }),
     // The workbench's developer checks.
     row(Main::Command1,  "Command1",                 A::Workbench, [](C c) { diskAreaCheck(c.ws); }),

@@ -279,6 +279,12 @@ void writeSummaryJson(const RunSummary &summary, std::ostream &out) {
   out << (summary.steps.empty() ? "],\n" : "\n  ],\n");
   out << "  \"passCount\": " << formatInteger(summary.passCount) << ",\n";
   out << "  \"peakAverageRemoval\": " << jsonNumber(summary.peakAverageRemoval) << ",\n";
+  if (!summary.pressureModel.empty()) {
+    out << "  \"pressureModel\": " << jsonString(summary.pressureModel) << ",\n";
+  }
+  if (!summary.pressureModelNote.empty()) {
+    out << "  \"pressureModelNote\": " << jsonString(summary.pressureModelNote) << ",\n";
+  }
   out << "  \"curvatureLabels\": ";
   writeStringList(summary.curvatureLabels, out);
   out << ",\n  \"messages\": ";

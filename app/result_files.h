@@ -53,17 +53,22 @@ std::string jsonNumber(double value);
 
 // The integer "formatVersion" of summary.json: raised when a member changes its meaning or
 // disappears (new members leave it alone).
-inline constexpr int kSummaryFormatVersion = 1;
+// 2: the figure's strehl is the pupil integral (strehlMarechal the estimate it was), its figures
+// count the whole aperture.
+inline constexpr int kSummaryFormatVersion = 2;
 
 // The first members of every JSON object the batch writes, each on its own line with two spaces
 // before it and a comma after it: "programVersion" (this program's version text) and
 // "formatVersion" (the file's own format number).
 void writeJsonVersionMembers(int formatVersion, std::ostream &out);
 
-// The "formatVersion" of figure.json (the figure report of the batch's figure step).
-inline constexpr int kFigureFormatVersion = 1;
-// The "formatVersion" of plan.json (the polishing plan of the batch's plan steps).
-inline constexpr int kPlanFormatVersion = 1;
+// The "formatVersion" of figure.json (the figure report of the batch's figure step); 2: strehl
+// is the pupil integral (strehlMarechal the estimate), the figures count the whole aperture
+// against the exact conic.
+inline constexpr int kFigureFormatVersion = 2;
+// The "formatVersion" of plan.json (the polishing plan of the batch's plan steps); 2: as
+// figure.json's.
+inline constexpr int kPlanFormatVersion = 2;
 
 // A JSON object text ("{...}", as a library's writer gives it) with the version members put
 // first, as writeJsonVersionMembers writes them.
@@ -100,6 +105,10 @@ struct RunSummary {
   bool english = false;
   std::vector<std::string> messagesEnglish;
   std::vector<std::vector<std::string>> stepMessagesEnglish;
+  // The pressure model that ran ("built-in tables" or "balanced"; member pressureModel, left out
+  // when empty) and a note on a PP_MODEL value that is neither 0 nor 1 (pressureModelNote).
+  std::string pressureModel;
+  std::string pressureModelNote;
   // The JSON object of the last figure step, written as member "figure"; empty without one.
   std::string figureJson;
   // The --set values (and a sweep row's values) that their boxes read only in part.

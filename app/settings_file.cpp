@@ -19,7 +19,7 @@ constexpr int id(StrokeCtl s) { return Form::idx(s); }
 
 using K = SettingKind;
 
-constexpr std::array<SettingKey, 45> kKeys{{
+constexpr std::array<SettingKey, 51> kKeys{{
     {"XL", K::MainBox, id(Main::Text11), "0.05"},
     {"YL", K::MainBox, id(Main::Text6), "0.30"},
     {"OX", K::MainBox, id(Main::Text8), "0.00"},
@@ -48,6 +48,7 @@ constexpr std::array<SettingKey, 45> kKeys{{
     {"SK_FLG", K::Flag, id(Main::Check8), "1"},
     {"RA_FLG", K::Flag, id(Main::Check9), "1"},
     {"MT_FLG", K::Option, id(Main::Option1), "1"},
+    {"PP_MODEL", K::Flag, id(Main::PressureModel), "0"},
     {kFigDiameter.key, K::Text, -1, kFigDiameter.defaultText},
     {kFigWavelength.key, K::Text, -1, kFigWavelength.defaultText},
     {kFigTargetEpsilon.key, K::Text, -1, kFigTargetEpsilon.defaultText},
@@ -65,6 +66,11 @@ constexpr std::array<SettingKey, 45> kKeys{{
     {kPlanK.key, K::Text, -1, kPlanK.defaultText},
     {kPlanBound.key, K::Text, -1, kPlanBound.defaultText},
     {kPlanDrawn.key, K::Text, -1, kPlanDrawn.defaultText},
+    {kPlanDoseErr.key, K::Text, -1, kPlanDoseErr.defaultText},
+    {kPlanLengthErr.key, K::Text, -1, kPlanLengthErr.defaultText},
+    {kPlanOffsetErr.key, K::Text, -1, kPlanOffsetErr.defaultText},
+    {kPlanMaxOverhang.key, K::Text, -1, kPlanMaxOverhang.defaultText},
+    {kPlanMinStroke.key, K::Text, -1, kPlanMinStroke.defaultText},
 }};
 
 constexpr std::string_view kBlEndKey = "BL_END";

@@ -99,6 +99,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/foucault-150-f4.txt
               ${PROJECT_SOURCE_DIR}/examples/profile-200-f5.txt
               ${PROJECT_SOURCE_DIR}/examples/zernike-250-f4.5.txt
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/journal/night-1.txt
+              ${PROJECT_SOURCE_DIR}/examples/journal/night-2.txt
+              ${PROJECT_SOURCE_DIR}/examples/journal/mirror.polishsim
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/journal)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/examples/tool-radius-sweep.sh
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 

@@ -62,6 +62,8 @@ constexpr std::array<ControlSpec, static_cast<std::size_t>(Main::Count)> kSpecs{
     {"FigureButton", K::Button, "面精度", 268, 50, 64, 21},
     // A measured mirror as the base surface, beside 面ロード.
     {"ImportMeasured", K::Button, "測定読込", 475, 104, 66, 20},
+    // The pressure model, above 面圧考慮 right of ｽﾄﾛｰｸ軌跡: on, the balanced pressure.
+    {"PressureModel", K::CheckBox, "釣合面圧", 172, 100, 92, 17},
     {"Text4", K::TextBox, "Text4", 689, 7, 60, 18, true},
     {"Text1", K::TextBox, "Text1", 693, 25, 60, 18, true},
     {"Text7", K::TextBox, "Text7", 694, 137, 60, 18, true},

@@ -20,8 +20,9 @@ enum class Main : int {
   Command22, Frame1, Option1, Option2, Check8, Command23, Command15, Command32, Check9,
   Command25, Text19, Text21, Text23, Text22, Check6, Command33, Command34, kenma, Check7,
   Text20, Text24, Command31, Picture1,
-  // Added to the normal area: the figure window's button and the measured-mirror import.
-  FigureButton, ImportMeasured,
+  // Added to the normal area: the figure window's button, the measured-mirror import and the
+  // pressure model's switch (balanced pressure instead of the built-in tables).
+  FigureButton, ImportMeasured, PressureModel,
   // Beyond the normal width: reachable when the window is maximised.
   Text4, Text1, Text7, Command35, Command17, Command18, Command28, Command11, Command14,
   Command21, Command19, Command16, Command20, Command7, Command5, Text18, Text5, Command26,

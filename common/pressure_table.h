@@ -18,4 +18,8 @@ struct PressureTable {
   std::int16_t lastIndex = 0;             // last valid row
 };
 
+// Where the pass takes its pressure rows from (settings key PP_MODEL): the built-in tables, or
+// the linear pressure that balances the load, computed for the tool radius and arrangement.
+enum class PressureModel : std::uint8_t { BuiltinTables = 0, Balanced = 1 };
+
 } // namespace polishsim

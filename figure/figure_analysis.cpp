@@ -16,7 +16,9 @@ constexpr double kRadiusUnit = 100.0;
 constexpr double kU = 1.0 / (kRadiusUnit * kRadiusUnit);
 // Model mirror diameter, mm.
 constexpr double kModelDiameter = 200.0;
-constexpr int kLastSample = kFigureSamples - 1;
+constexpr int kRimSample = kFigureSamples - 1;
+// The last chord, from 99 to 100 mm.
+constexpr int kLastChord = kRimSample - 1;
 
 double vertexCurvature(double fNumber) { return 1 / (fNumber * 400); }
 
@@ -54,44 +56,55 @@ std::array<double, 3> solve3(std::array<std::array<double, 3>, 3> m, std::array<
   return x;
 }
 
-// Slope of the surface at radius x (model mm): the chord slopes (h_{j+1} − h_j) belong to the
-// midpoints j + ½ and are interpolated linearly between them; below ½ the mirror image of the
-// first chord gives the slope 0 at the centre, beyond 99½ the last two chords are extended.
-double slopeAt(const FigureHeights &h, double x) {
-  auto chord = [&h](int j) { return h[at(j + 1)] - h[at(j)]; };
-  if (x <= 0.5) {
-    return chord(0) * 2 * x;
-  }
-  // fmin also takes a NaN or an infinity to the last chord before the conversion to int.
-  int j = static_cast<int>(std::floor(std::fmin(x - 0.5, kLastSample - 1)));
-  j = std::min(j, kLastSample - 1);
-  const double f = x - (j + 0.5);
-  return chord(j) + (chord(j + 1) - chord(j)) * f;
-}
-
-// Height at radius x (model mm), linear between the samples.
-double heightAt(const FigureHeights &h, double x) {
-  int j = static_cast<int>(std::floor(std::fmax(std::fmin(x, kLastSample), 0.0)));
-  j = std::clamp(j, 0, kLastSample);
-  return h[at(j)] + (h[at(j + 1)] - h[at(j)]) * (x - j);
-}
-
-// Where the normal at radius x meets the axis, model mm along the axis.
-double normalFoot(const FigureHeights &h, double x) { return heightAt(h, x) + x / slopeAt(h, x); }
-
 // Knife-edge positions of the zones relative to the innermost one, mm of the real mirror.
 std::vector<double> readings(const FigureHeights &h, const std::vector<double> &radiiModel,
                              double scale, double sourceFactor) {
   std::vector<double> out;
   out.reserve(radiiModel.size());
-  const double first = normalFoot(h, radiiModel.front());
+  const double first = figureNormalFoot(h, radiiModel.front());
   for (const double x : radiiModel) {
-    out.push_back((normalFoot(h, x) - first) * scale * sourceFactor);
+    out.push_back((figureNormalFoot(h, x) - first) * scale * sourceFactor);
   }
   return out;
 }
 
 } // namespace
+
+double figureSlopeAt(const FigureHeights &h, double x) {
+  auto chord = [&h](int j) { return h[at(j + 1)] - h[at(j)]; };
+  if (x <= 0.5) {
+    return chord(0) * 2 * x;
+  }
+  // fmin also takes a NaN or an infinity to the last chords before the conversion to int.
+  int j = static_cast<int>(std::floor(std::fmin(x - 0.5, kLastChord - 1)));
+  j = std::min(j, kLastChord - 1);
+  const double f = x - (j + 0.5);
+  return chord(j) + (chord(j + 1) - chord(j)) * f;
+}
+
+double figureHeightAt(const FigureHeights &h, double x) {
+  int j = static_cast<int>(std::floor(std::fmax(std::fmin(x, kLastChord), 0.0)));
+  j = std::clamp(j, 0, kLastChord);
+  return h[at(j)] + (h[at(j + 1)] - h[at(j)]) * (x - j);
+}
+
+double figureNormalFoot(const FigureHeights &h, double x) {
+  return figureHeightAt(h, x) + x / figureSlopeAt(h, x);
+}
+
+double conicSag(double c, double epsilon, double r) {
+  const double cr = c * r;
+  const double root = 1 - epsilon * cr * cr;
+  if (root < 0) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  return c * r * r / (1 + std::sqrt(root));
+}
+
+bool conicReachesRim(double epsilon, double fNumber) {
+  const double cr = vertexCurvature(fNumber) * kRimSample;
+  return std::isfinite(cr) && epsilon * cr * cr < 1;
+}
 
 double zoneRadius(double r1, double r2, ZoneRadiusRule rule) {
   const double mean = (r1 + r2) / 2;
@@ -112,20 +125,22 @@ const std::array<double, kFigureSamples> &figureWeights() {
   static const std::array<double, kFigureSamples> weights = [] {
     std::array<double, kFigureSamples> w{};
     w[0] = 1.0 / 8;
-    for (int n = 1; n < kLastSample; ++n) {
+    for (int n = 1; n < kRimSample; ++n) {
       w[at(n)] = n;
     }
-    w[at(kLastSample)] = kLastSample / 2.0;
+    w[at(kRimSample)] = kRimSample / 2.0;
     return w;
   }();
   return weights;
 }
 
-std::array<double, kFigureSamples> targetQuartic(double targetEpsilon, double fNumber) {
+std::array<double, kFigureSamples> targetTerm(double targetEpsilon, double fNumber) {
   const double c = vertexCurvature(fNumber);
   std::array<double, kFigureSamples> t{};
   for (int n = 0; n < kFigureSamples; ++n) {
-    t[at(n)] = targetEpsilon * c * c * c * std::pow(n, 4) / 8;
+    const double cr = c * n;
+    const double q = 1 + std::sqrt(1 - targetEpsilon * cr * cr);
+    t[at(n)] = targetEpsilon * c * c * c * std::pow(n, 4) / (2 * q * q);
   }
   return t;
 }
@@ -167,6 +182,10 @@ std::optional<std::string> checkFigureInputs(const FigureInputs &in) {
   if (!std::isfinite(in.targetEpsilon)) {
     return "  目標のεが正しくありません。数値を入れてください。";
   }
+  if (!conicReachesRim(in.targetEpsilon, in.fNumber)) {
+    return "  目標の面（ε と F値）が鏡の縁まで届きません（ε c² r² が 1 を超えます）。ε か F値を"
+           "確かめてください。";
+  }
   if (in.zoneEdges.empty()) {
     return std::nullopt;
   }
@@ -203,9 +222,8 @@ std::vector<double> figureZoneEdges(const FigureInputs &in) {
 FigureHeights conicHeights(double epsilon, double fNumber) {
   const double c = vertexCurvature(fNumber);
   FigureHeights h{};
-  for (int n = 0; n <= kFigureSamples; ++n) {
-    h[at(n)] =
-        std::pow(n, 2) * (1.0 / 2) * c + std::pow(n, 4) * (std::pow(c, 3) * (1.0 / 8) * epsilon);
+  for (int n = 0; n < kFigureSamples; ++n) {
+    h[at(n)] = conicSag(c, epsilon, n);
   }
   return h;
 }
@@ -213,7 +231,7 @@ FigureHeights conicHeights(double epsilon, double fNumber) {
 SurfaceFigure analyseFigure(const FigureHeights &heights, const FigureInputs &in) {
   const double s = in.diameter / kModelDiameter;
   const auto &w = figureWeights();
-  const std::array<double, kFigureSamples> t = targetQuartic(in.targetEpsilon, in.fNumber);
+  const std::array<double, kFigureSamples> t = targetTerm(in.targetEpsilon, in.fNumber);
   const PistonFocus fit = fitPistonFocus(heights.data(), t.data());
 
   SurfaceFigure fig;
@@ -234,8 +252,20 @@ SurfaceFigure analyseFigure(const FigureHeights &heights, const FigureInputs &in
   fig.rmsNm = std::sqrt(sumW2 / sumW);
   fig.pvWaves = fig.pvNm / in.wavelength;
   fig.rmsWaves = fig.rmsNm / in.wavelength;
+  fig.surfacePvNm = fig.pvNm / 2;
+  fig.surfaceRmsNm = fig.rmsNm / 2;
   const double phase = 2 * std::numbers::pi * fig.rmsWaves;
-  fig.strehl = std::exp(-phase * phase);
+  fig.strehlMarechal = std::exp(-phase * phase);
+  // The pupil integral of the phase with the same area weights.
+  double re = 0;
+  double im = 0;
+  for (int n = 0; n < kFigureSamples; ++n) {
+    const double p = 2 * std::numbers::pi * fig.wavefrontNm[at(n)] / in.wavelength;
+    re += w[at(n)] * std::cos(p);
+    im += w[at(n)] * std::sin(p);
+  }
+  // At most 1; rounding of a phase of a few 1e-8 could carry the quotient a hair above it.
+  fig.strehl = std::min(1.0, (re * re + im * im) / (sumW * sumW));
   fig.a = fit.a * s;
   fig.b = fit.b / s;
 
@@ -284,9 +314,5 @@ SurfaceFigure analyseFigure(const FigureHeights &heights, const FigureInputs &in
   }
   return fig;
 }
-
-double figureSlopeAt(const FigureHeights &heights, double x) { return slopeAt(heights, x); }
-
-double figureHeightAt(const FigureHeights &heights, double x) { return heightAt(heights, x); }
 
 } // namespace polishsim

@@ -14,11 +14,11 @@
 // model scaled in every length.
 namespace polishsim {
 
-// Samples n = 0..99 of the analysis; r_n = n mm on the 200 mm model mirror.
-inline constexpr int kFigureSamples = 100;
-// Surface heights in mm at n = 0..100 (100 is the rim, used only for the chord slope of the
-// outermost zone).
-using FigureHeights = std::array<double, 101>;
+// Samples n = 0..100 of the analysis, the whole aperture from the centre to the rim; r_n = n mm
+// on the 200 mm model mirror.
+inline constexpr int kFigureSamples = 101;
+// Surface heights in mm at n = 0..100 (100 is the rim).
+using FigureHeights = std::array<double, kFigureSamples>;
 
 // How a zone of the mask is given one radius: (r1 + r2) / 2, sqrt((r1² + r2²) / 2), or the
 // average of those two.
@@ -34,11 +34,18 @@ struct FigureInputs {
   std::vector<double> zoneEdges; // mm of the real mirror, increasing, >= 2; empty = 5 equal-area
 };
 
-// Area weights of the samples: w_0 = 1/8, w_n = n (1..98), w_99 = 99/2.
+// Area weights of the samples, the trapezoid rule of r dr over 0..100: w_0 = 1/8, w_n = n
+// (1..99), w_100 = 100/2.
 const std::array<double, kFigureSamples> &figureWeights();
 
-// t_n = ε c³ r_n⁴ / 8 with c = 1 / (400 F): the quartic term of the target conic, mm (model).
-std::array<double, kFigureSamples> targetQuartic(double targetEpsilon, double fNumber);
+// The exact sag of the conic of vertex curvature c (1/mm) and ε (0 paraboloid, 1 sphere;
+// conic constant ε − 1) at radius r: c r² / (1 + √(1 − ε c² r²)); NaN where the conic does not
+// reach r (ε c² r² > 1).
+double conicSag(double c, double epsilon, double r);
+
+// t_n = ε c³ r_n⁴ / (2 (1 + √(1 − ε c² r_n²))²) with c = 1 / (400 F): the exact sag of the target
+// conic less its vertex term c r²/2, mm (model). For small r it is the quartic ε c³ r⁴ / 8.
+std::array<double, kFigureSamples> targetTerm(double targetEpsilon, double fNumber);
 
 // Piston a (mm) and focus b (1/mm) of a fit.
 struct PistonFocus {
@@ -46,13 +53,14 @@ struct PistonFocus {
   double b = 0;
 };
 
-// a, b minimising Σ w_n (h_n − t_n − a − b r_n²)² over n = 0..99 (model units); h and t point
-// to 100 values each.
+// a, b minimising Σ w_n (h_n − t_n − a − b r_n²)² over n = 0..100 (model units); h and t point
+// to 101 values each.
 PistonFocus fitPistonFocus(const double *h, const double *t);
 
 // The message for inputs that cannot be analysed (diameter, wavelength or F-number not a
-// positive number, target ε not finite, zone edges not increasing, fewer than two, negative or
-// beyond the rim); nullopt when the inputs can be analysed.
+// positive number, target ε not finite or a target conic that does not reach the rim, zone edges
+// not increasing, fewer than two, negative or beyond the rim); nullopt when the inputs can be
+// analysed.
 std::optional<std::string> checkFigureInputs(const FigureInputs &in);
 
 // The representative radius of a zone with edges r1 < r2: the mean (r1 + r2) / 2, the rms
@@ -75,12 +83,18 @@ struct ZoneReading {
 };
 
 struct SurfaceFigure {
-  // Wavefront error scaled to the real mirror.
+  // Wavefront error scaled to the real mirror (twice the surface error).
   double pvNm = 0;
   double rmsNm = 0;
   double pvWaves = 0;
   double rmsWaves = 0;
+  // The surface error itself, nm: what the knife-edge reduction programs report.
+  double surfacePvNm = 0;
+  double surfaceRmsNm = 0;
+  // The Strehl ratio from the pupil integral |Σ w exp(i 2π W / λ)|² / (Σ w)², and the Maréchal
+  // estimate exp(−(2π σ / λ)²) from the RMS σ alone (close to it only for small errors).
   double strehl = 0;
+  double strehlMarechal = 0;
   // How far the surface is corrected from a sphere (0 %) to the target (100 %); nullopt when the
   // target is a sphere or the surface has no curvature.
   std::optional<double> correctionPercent;
@@ -95,17 +109,25 @@ struct SurfaceFigure {
   std::array<double, kFigureSamples> wavefrontNm{};
 };
 
-// The conic c r²/2 + ε c³ r⁴/8 with c = 1 / (400 F) at n = 0..100 (model mm), as the surface
-// before polishing is built; the target of the analysis.
+// The exact conic of ε and c = 1 / (400 F) at n = 0..100 (model mm): the target of the
+// analysis, and the surface before polishing when that is the conic of ε and F. (The main
+// window's curvature graph draws the quartic c r²/2 + ε c³ r⁴/8 instead.)
 FigureHeights conicHeights(double epsilon, double fNumber);
+
+// Whether the exact conic of ε and F reaches the rim of the model (ε c² 100² < 1).
+bool conicReachesRim(double epsilon, double fNumber);
+
+// How the figure analysis reads a surface between its samples (model mm): the slope dz/dr at
+// radius x (the chord slopes belong to the chord midpoints and are interpolated linearly
+// between them; below ½ mm the slope falls linearly to 0 at the centre, beyond 99½ mm the last
+// two chords are extended), the height (linear between samples), and the point where the normal
+// at x meets the axis. The Foucault readings of the analysis are differences of that point.
+double figureSlopeAt(const FigureHeights &h, double x);
+double figureHeightAt(const FigureHeights &h, double x);
+double figureNormalFoot(const FigureHeights &h, double x);
 
 // The analysis of one surface (model heights, mm); precondition: checkFigureInputs(in) is
 // nullopt and the heights are finite.
 SurfaceFigure analyseFigure(const FigureHeights &heights, const FigureInputs &in);
-
-// The slope dz/dr and the height (mm) at radius x (model mm, 0..100) as the analysis reads the
-// surface: chord slopes belong to the midpoints between samples, heights are linear between them.
-double figureSlopeAt(const FigureHeights &heights, double x);
-double figureHeightAt(const FigureHeights &heights, double x);
 
 } // namespace polishsim

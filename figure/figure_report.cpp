@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <limits>
 
 #include "surface/curvature.h"
 #include "surface/surface_text.h"
@@ -63,7 +64,8 @@ bool figuresFinite(const SurfaceFigure &f) {
   auto finite = [](std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
   };
-  if (!finite({f.pvNm, f.rmsNm, f.pvWaves, f.rmsWaves, f.strehl, f.a, f.b, f.k})) {
+  if (!finite(
+          {f.pvNm, f.rmsNm, f.pvWaves, f.rmsWaves, f.strehl, f.strehlMarechal, f.a, f.b, f.k})) {
     return false;
   }
   if (!std::all_of(f.wavefrontNm.begin(), f.wavefrontNm.end(),
@@ -85,18 +87,150 @@ FigureInputsResult figureInputs(const Workspace &ws) {
   return readFigureInputs(lookup, readFiniteNumber(ws.main.text(Main::Text22)));
 }
 
-std::optional<FigureHeights> currentSurfaceBefore(const Workspace &ws) {
-  FigureHeights h{};
-  if (ws.main.checked(Main::Check6) && hasUsableBase(ws.profile)) {
-    for (int n = 0; n <= kFigureSamples; ++n) {
-      h[static_cast<std::size_t>(n)] = ws.profile.baseSurface[n];
-    }
-    return h;
+SurfaceBefore surfaceBeforePolishing(const Workspace &ws) {
+  SurfaceBefore before;
+  if (const auto problem = conicParameterProblem(ws.main)) {
+    before.problem = *problem;
+    return before;
   }
-  if (conicParameterProblem(ws.main)) {
+  if (ws.main.checked(Main::Check6)) {
+    if (!hasUsableBase(ws.profile)) {
+      before.problem = kNoUsableBaseMessage;
+      return before;
+    }
+    for (int n = 0; n < kFigureSamples; ++n) {
+      before.heights[static_cast<std::size_t>(n)] = ws.profile.baseSurface[n];
+    }
+  } else {
+    const double eps = ws.main.number(Main::Text19);
+    const double f = ws.main.number(Main::Text22);
+    if (!conicReachesRim(eps, f)) {
+      before.problem =
+          "  研磨前の面（ε と F値の円錐曲線）が鏡の縁まで届きません。ε か F値を確かめて"
+          "ください。";
+      return before;
+    }
+    before.heights = conicHeights(eps, f);
+    before.conic = true;
+  }
+  for (const double h : before.heights) {
+    if (!std::isfinite(h)) {
+      before.problem = kNoUsableBaseMessage;
+      return before;
+    }
+  }
+  return before;
+}
+
+std::optional<FigureHeights> polishedForFigure(const FigureHeights &before,
+                                               const SurfaceState &state) {
+  if (!state.removalAfter) {
     return std::nullopt;
   }
-  return conicHeights(ws.main.number(Main::Text19), ws.main.number(Main::Text22));
+  FigureHeights after{};
+  for (int n = 0; n + 1 < kFigureSamples; ++n) {
+    const auto k = static_cast<std::size_t>(n);
+    after[k] = before[k] - (*state.removalAfter)[k];
+  }
+  // The rim takes the removal the averaged removal holds there.
+  after[kFigureSamples - 1] = before[kFigureSamples - 1] - state.rimRemovalAfter;
+  return after;
+}
+
+namespace {
+
+bool isMeasuredBase(const SurfaceState &state, const FigureHeights &before) {
+  if (!state.measuredBase) {
+    return false;
+  }
+  for (std::size_t n = 0; n < before.size(); ++n) {
+    if (before[n] != state.measuredBase->heights[n]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+} // namespace
+
+FigureSurfaces figureSurfaces(const Workspace &ws, const SurfaceState &state) {
+  FigureSurfaces out;
+  if (state.heightsBefore) {
+    if (state.conicBefore) {
+      FigureHeights h{};
+      for (int n = 0; n < kFigureSamples; ++n) {
+        h[static_cast<std::size_t>(n)] = conicSag(state.conicBefore->c, state.conicBefore->eps, n);
+      }
+      out.before = h;
+    } else {
+      out.before = *state.heightsBefore;
+    }
+    // Before the first polishing pass (or after clearing) nothing has been polished yet.
+    if (state.heightsAfter && ws.grid.passCount > 0) {
+      out.after = polishedForFigure(*out.before, state);
+    }
+  } else {
+    const SurfaceBefore now = surfaceBeforePolishing(ws);
+    if (now.problem.empty()) {
+      out.before = now.heights;
+    }
+  }
+  const bool conic =
+      state.heightsBefore ? state.conicBefore.has_value() : !ws.main.checked(Main::Check6);
+  if (conic) {
+    out.source = BeforeSource::Conic;
+  } else if (out.before && isMeasuredBase(state, *out.before)) {
+    out.source = BeforeSource::MeasuredBase;
+  } else {
+    out.source = BeforeSource::LoadedBase;
+  }
+  return out;
+}
+
+std::optional<FigureUncertainty> figureSpread(const std::vector<std::array<double, 101>> &draws,
+                                              const FigureInputs &inputs) {
+  if (draws.size() < 2) {
+    return std::nullopt;
+  }
+  struct Moments {
+    double sum = 0;
+    double sum2 = 0;
+    int count = 0;
+    void add(double v) {
+      sum += v;
+      sum2 += v * v;
+      ++count;
+    }
+    double sd() const {
+      if (count < 2) {
+        return std::numeric_limits<double>::quiet_NaN();
+      }
+      const double mean = sum / count;
+      return std::sqrt(std::max(0.0, (sum2 - count * mean * mean) / (count - 1)));
+    }
+  };
+  Moments pv;
+  Moments rms;
+  Moments strehl;
+  Moments correction;
+  for (const auto &d : draws) {
+    const SurfaceFigure f = analyseFigure(d, inputs);
+    pv.add(f.pvNm);
+    rms.add(f.rmsNm);
+    strehl.add(f.strehl);
+    if (f.correctionPercent) {
+      correction.add(*f.correctionPercent);
+    }
+  }
+  FigureUncertainty u;
+  u.pvNm = pv.sd();
+  u.rmsNm = rms.sd();
+  u.strehl = strehl.sd();
+  if (correction.count == pv.count) {
+    u.correctionPercent = correction.sd();
+  }
+  u.draws = static_cast<int>(draws.size());
+  return u;
 }
 
 FigureReport figureReport(const FigureInputsResult &inputs,
@@ -140,19 +274,24 @@ FigureReport figureReport(const FigureInputsResult &inputs,
 }
 
 FigureReport figureReport(const Workspace &ws, const SurfaceState &state) {
-  const std::optional<FigureHeights> before =
-      state.heightsBefore ? std::optional<FigureHeights>(*state.heightsBefore)
-                          : currentSurfaceBefore(ws);
-  // Before the first polishing pass (or after clearing) nothing has been polished yet.
-  std::optional<FigureHeights> after;
-  if (state.heightsAfter && ws.grid.passCount > 0) {
-    after = *state.heightsAfter;
-  }
+  const FigureSurfaces surfaces = figureSurfaces(ws, state);
   FigureInputsResult inputs = figureInputs(ws);
-  if (!inputs.problem && !before) {
-    inputs.problem = conicParameterProblem(ws.main);
+  if (!inputs.problem && !surfaces.before) {
+    const SurfaceBefore now = surfaceBeforePolishing(ws);
+    inputs.problem = now.problem.empty() ? conicParameterProblem(ws.main) : now.problem;
   }
-  return figureReport(inputs, before, after);
+  FigureReport report = figureReport(inputs, surfaces.before, surfaces.after);
+  report.beforeSource = surfaces.source;
+  if (surfaces.source == BeforeSource::MeasuredBase && state.measuredBase) {
+    report.measuredName = state.measuredBase->name;
+    if (report.before) {
+      report.uncertainty = figureSpread(state.measuredBase->draws, report.inputs);
+      if (report.uncertainty) {
+        report.uncertainty->readingError = state.measuredBase->readingError;
+      }
+    }
+  }
+  return report;
 }
 
 std::string figureNumberJson(double value) {
@@ -170,7 +309,10 @@ std::string figureObjectJson(const SurfaceFigure &f, int indent) {
   out += in2 + "\"rmsNm\": " + num(f.rmsNm) + ",\n";
   out += in2 + "\"pvWaves\": " + num(f.pvWaves) + ",\n";
   out += in2 + "\"rmsWaves\": " + num(f.rmsWaves) + ",\n";
+  out += in2 + "\"surfacePvNm\": " + num(f.surfacePvNm) + ",\n";
+  out += in2 + "\"surfaceRmsNm\": " + num(f.surfaceRmsNm) + ",\n";
   out += in2 + "\"strehl\": " + num(f.strehl) + ",\n";
+  out += in2 + "\"strehlMarechal\": " + num(f.strehlMarechal) + ",\n";
   out += in2 + "\"correctionPercent\": " +
          (f.correctionPercent ? num(*f.correctionPercent) : std::string("null")) + ",\n";
   out += in2 + "\"fit\": {\"a\": " + num(f.a) + ", \"b\": " + num(f.b) + ", \"k\": " + num(f.k) +
@@ -210,7 +352,21 @@ std::string figureReportJson(const FigureReport &report, int indent) {
     out += in2 + "\"" + name + "\": " + (f ? figureObjectJson(*f, indent + 2) : "null") +
            (last ? "\n" : ",\n");
   };
+  const char *source = report.beforeSource == BeforeSource::Conic          ? "conic"
+                       : report.beforeSource == BeforeSource::MeasuredBase ? "measured"
+                                                                           : "base";
+  out += in2 + "\"beforeSource\": " + jsonText(source) + ",\n";
   member("before", report.before, false);
+  if (report.uncertainty && report.before) {
+    const FigureUncertainty &u = *report.uncertainty;
+    out += in2 + "\"uncertainty\": {\"pvNm\": " + num(u.pvNm) + ", \"rmsNm\": " + num(u.rmsNm) +
+           ", \"strehl\": " + num(u.strehl) + ", \"correctionPercent\": " +
+           (u.correctionPercent ? num(*u.correctionPercent) : std::string("null")) +
+           ", \"readingError\": " + num(u.readingError) +
+           ", \"draws\": " + std::to_string(u.draws) + "},\n";
+  } else {
+    out += in2 + "\"uncertainty\": null,\n";
+  }
   member("after", report.after, false);
   member("target", report.target, true);
   out += in + "}";

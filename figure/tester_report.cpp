@@ -50,11 +50,10 @@ TesterSetupResult testerSetup(const FigureInputsResult &inputs, double offset, d
 TesterSurfaces testerSurfaces(const Workspace &ws, const SurfaceState &state,
                               const std::optional<FigureHeights> &measured) {
   TesterSurfaces out;
-  out.before = finiteOnly(state.heightsBefore ? std::optional<FigureHeights>(*state.heightsBefore)
-                                              : currentSurfaceBefore(ws));
-  if (state.heightsAfter && ws.grid.passCount > 0) {
-    out.after = finiteOnly(*state.heightsAfter);
-  }
+  // The surfaces as the figure analysis reads them (the exact conic, the rim polished).
+  const FigureSurfaces surfaces = figureSurfaces(ws, state);
+  out.before = finiteOnly(surfaces.before);
+  out.after = finiteOnly(surfaces.after);
   const FigureInputsResult inputs = figureInputs(ws);
   if (std::isfinite(inputs.inputs.targetEpsilon) && std::isfinite(inputs.inputs.fNumber) &&
       inputs.inputs.fNumber > 0) {

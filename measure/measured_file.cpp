@@ -144,9 +144,9 @@ struct DataLine {
   int line = 0;
 };
 
-constexpr std::array<std::string_view, 10> kKnownKeys = {
-    "format", "diameter", "radius",    "source",     "zoneradius",
-    "units",  "kind",     "reference", "wavelength", "numbering"};
+constexpr std::array<std::string_view, 12> kKnownKeys = {
+    "format", "diameter",  "radius",     "source",    "zoneradius", "units",
+    "kind",   "reference", "wavelength", "numbering", "reduction",  "readingerror"};
 
 // The header keys each format takes (format, diameter and radius are common to all).
 bool keyBelongsTo(std::string_view key, MeasuredFormat format) {
@@ -155,7 +155,7 @@ bool keyBelongsTo(std::string_view key, MeasuredFormat format) {
   }
   switch (format) {
   case MeasuredFormat::Foucault:
-    return key == "source" || key == "zoneradius";
+    return key == "source" || key == "zoneradius" || key == "reduction" || key == "readingerror";
   case MeasuredFormat::Profile:
     return key == "units" || key == "kind" || key == "reference" || key == "wavelength";
   case MeasuredFormat::Zernike:
@@ -178,7 +178,10 @@ std::string_view formatName(MeasuredFormat format) {
 
 // The key as the file's author would spell it in a message.
 std::string_view keySpelling(std::string_view key) {
-  return key == "zoneradius" ? std::string_view("zoneRadius") : key;
+  if (key == "zoneradius") {
+    return "zoneRadius";
+  }
+  return key == "readingerror" ? std::string_view("readingError") : key;
 }
 
 class Parser {
@@ -235,8 +238,8 @@ private:
         const std::string key = lower(trim(line.substr(0, eq)));
         if (std::find(kKnownKeys.begin(), kKnownKeys.end(), key) == kKnownKeys.end()) {
           return fail(lineText(number) + "見出し「" + std::string(trim(line.substr(0, eq))) +
-                      "」は使えません（format, diameter, radius, source, zoneRadius, units, "
-                      "kind, reference, wavelength, numbering のどれか）。");
+                      "」は使えません（format, diameter, radius, source, zoneRadius, reduction, "
+                      "readingError, units, kind, reference, wavelength, numbering のどれか）。");
         }
         const auto found = m_header.find(key);
         if (found != m_header.end()) {
@@ -353,6 +356,21 @@ private:
         m_mirror.zoneRadius = k == 0   ? ZoneRadiusRule::Mean
                               : k == 1 ? ZoneRadiusRule::Rms
                                        : ZoneRadiusRule::Carlin;
+      }
+      if (header("reduction") != nullptr) {
+        if (!choice("reduction", {"field", "smooth"}, k)) {
+          return false;
+        }
+        m_mirror.reduction = k == 0 ? ReductionMethod::Field : ReductionMethod::Smooth;
+      }
+      if (const HeaderValue *v = header("readingerror")) {
+        if (!number(v->line, "読みの誤差 readingError ", v->text, m_mirror.readingError)) {
+          return false;
+        }
+        if (m_mirror.readingError < 0) {
+          return fail(lineText(v->line) + "読みの誤差 readingError は 0 以上にしてください（" +
+                      v->text + " mm）。");
+        }
       }
       return true;
     }

@@ -23,6 +23,14 @@ enum class ErrorKind { Surface, Wavefront };
 // Paraboloid: the values are the error against the paraboloid of R; Sag: absolute heights.
 enum class ProfileReference { Paraboloid, Sag };
 enum class ZernikeNumbering { Fringe, Noll };
+// How knife-edge readings become a surface. Field: as the field's reduction programs do, every
+// zone's reading is the foot of the normal at its zone radius, linear in h² between zones, and
+// the surface is integrated from it; Smooth: the slope errors fitted by a three-term polynomial.
+enum class ReductionMethod { Field, Smooth };
+
+// The reading error of a knife-edge reading when the file does not say (a bench micrometer's
+// step), mm.
+inline constexpr double kDefaultReadingError = 0.01;
 
 // One zone of a Couder mask: edges in mm of the mirror, the knife-edge reading in mm (any zero
 // point), and the line of the file it came from.
@@ -58,6 +66,9 @@ struct MeasuredMirror {
   // Foucault readings.
   bool fixedSource = false;
   ZoneRadiusRule zoneRadius = ZoneRadiusRule::Mean;
+  ReductionMethod reduction = ReductionMethod::Field;
+  // One standard deviation of each reading as read, mm (independent readings).
+  double readingError = kDefaultReadingError;
   std::vector<FoucaultZone> zones;
   // Profile and Zernike terms.
   ValueUnits units = ValueUnits::Millimetre;

@@ -20,6 +20,15 @@ std::optional<ImportedSurface> importMeasuredMirror(Workspace &ws, SurfaceState 
     base[n] = s.heights[static_cast<std::size_t>(n)];
     base[-n] = s.heights[static_cast<std::size_t>(n)];
   }
+  MeasuredBase measured;
+  for (int n = 0; n <= kImportedLastIndex; ++n) {
+    measured.heights[static_cast<std::size_t>(n)] = s.heights[static_cast<std::size_t>(n)];
+  }
+  const std::u8string name = file.filename().u8string();
+  measured.name.assign(name.begin(), name.end());
+  measured.readingError = s.readingError;
+  measured.draws = s.readingDraws;
+  state.measuredBase = std::move(measured);
   ws.main.setText(Main::Text22, s.fNumberText);
   // The figure analysis scales the model back to the mirror's own size.
   ws.settingTexts[std::string(kFigDiameter.key)] = s.diameterText;

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "measure/measured_file.h"
 
@@ -41,19 +43,30 @@ struct ImportedSurface {
   // readings stand beside the ones taken at the bench. Only readings of touching zones give one:
   // the table's mask is a list of zone edges, and a mask with gaps cannot be written as one.
   std::optional<FoucaultMask> mask;
+  // Knife-edge readings: their reading error (mm, one standard deviation per reading) and the
+  // surfaces (model heights n = 0..100) the same reduction gives for kReadingDraws sets of
+  // readings drawn with that error around the file's (seeded, so every import gives the same).
+  double readingError = 0;
+  std::vector<std::array<double, kFigureSamples>> readingDraws;
 };
+
+// The Monte-Carlo draws of the readings for the uncertainty of a measured figure, and the seed.
+inline constexpr int kReadingDraws = 200;
+inline constexpr std::uint64_t kReadingDrawSeed = 20050310;
 
 struct SurfaceReduction {
   std::optional<ImportedSurface> surface;
   std::string problem; // Japanese, when there is no surface
 };
 
-// Foucault readings: the slope error at each zone radius, fitted by h (α + β h² + γ h⁴)
-// (γ from 4 zones on) and integrated exactly; profile: linear interpolation of the error onto
-// the grid; Zernike terms: their sum over the unit pupil of radius D / 2. Readings and Zernike
-// terms have piston and focus fitted out with the figure analysis's area weights; a profile is
-// taken as given. A surface that does not rise strictly from each grid step to the next, or
-// whose numbers overflow, is a problem.
+// Foucault readings: with reduction = field (the default) each zone's reading is the foot of
+// the normal at its zone radius, linear in h² between the zones, and the surface is integrated
+// from the centre (every reading honoured); with reduction = smooth the slope error at each zone
+// radius is fitted by h (α + β h² + γ h⁴) (γ from 4 zones on) and integrated exactly; profile:
+// linear interpolation of the error onto the grid; Zernike terms: their sum over the unit pupil of
+// radius D / 2. Readings and Zernike terms have piston and focus fitted out with the figure
+// analysis's area weights; a profile is taken as given. A surface that does not rise strictly from
+// each grid step to the next, or whose numbers overflow, is a problem.
 SurfaceReduction reduceMeasuredMirror(const MeasuredMirror &mirror);
 
 // Reads and reduces a file (the file is only read).

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 
 #include "common/constants.h"
 #include "sim/fast_average.h"
@@ -217,15 +218,17 @@ Buffers &buffers() {
 
 AverageRowAndPeak wholeGrid(const GridArray &removal, int averageStep) {
   GridArray &average = buffers().average;
-  average.fill(0.0);
-  {
+  // The copies are added on several cores; this thread, waiting for them, must not take up other
+  // work of its caller that could fill the same thread's grid meanwhile.
+  tbb::this_task_arena::isolate([&] {
+    average.fill(0.0);
     TurnedCopies copies(removal, average);
     for (int b = 0; b <= 359; b += averageStep) {
       const double phi = b / kDegreesPerRadian;
       copies.add(std::cos(phi), std::sin(phi));
     }
     copies.finish();
-  }
+  });
   AverageRowAndPeak out;
   for (double v : average.values) {
     if (v > out.peak && std::isfinite(v)) {

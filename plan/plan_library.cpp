@@ -226,8 +226,10 @@ std::vector<double> rangeValues(const ValueRange &range) {
   return values;
 }
 
-bool hasPressureTable(double radius, bool mot) {
-  return choosePressureTable(radius, true, mot) != nullptr;
+bool hasPressureTable(double radius, bool mot, bool balanced) {
+  return choosePressureTable(radius, true, mot,
+                             balanced ? PressureModel::Balanced : PressureModel::BuiltinTables) !=
+         nullptr;
 }
 
 std::optional<std::string> candidateProblem(const CandidateStroke &c) {
@@ -244,7 +246,7 @@ std::optional<std::string> candidateProblem(const CandidateStroke &c) {
   if (!(c.TL > 0)) {
     return std::string("  ツール半径は 0 より大きくしてください。");
   }
-  if (c.pressure && !hasPressureTable(c.TL, c.mot)) {
+  if (c.pressure && !hasPressureTable(c.TL, c.mot, c.balanced)) {
     return "  ツール半径 " + formatPattern(c.TL, "0.00") + "（" + (c.mot ? "MOT" : "TOT") +
            "）の面圧データはありません。面圧考慮なしにするか、面圧データのある半径にしてください。";
   }
@@ -326,7 +328,7 @@ CandidateLibrary buildLibrary(const LibraryRanges &ranges) {
   for (bool mot : modes) {
     for (double r : tl) {
       for (bool pressure : pressures) {
-        if (pressure && !hasPressureTable(r, mot)) {
+        if (pressure && !hasPressureTable(r, mot, ranges.balanced)) {
           lib.problem = "  ツール半径 " + formatPattern(r, "0.00") + "（" + (mot ? "MOT" : "TOT") +
                         "）の面圧データはありません。面圧考慮なしにするか、面圧データのある半径にし"
                         "てください。";
@@ -359,6 +361,7 @@ CandidateLibrary buildLibrary(const LibraryRanges &ranges) {
               c.TL = r;
               c.mot = mot;
               c.pressure = pressure;
+              c.balanced = ranges.balanced;
               lib.candidates.push_back(c);
             }
           }

@@ -44,6 +44,8 @@ struct CandidateStroke {
   double TL = 0.50;     // tool radius (Text17)
   bool mot = true;      // mirror on top (MT_FLG)
   bool pressure = true; // pressure considered (PP_FLG)
+  // The balanced pressure instead of the built-in tables (PP_MODEL).
+  bool balanced = false;
   std::optional<DrawnStroke> drawn;
 
   friend bool operator==(const CandidateStroke &, const CandidateStroke &) = default;
@@ -85,6 +87,8 @@ struct LibraryRanges {
   double OY = 0.0;
   double HZ = 1.0;
   double XK = 0.0;
+  // The main window's pressure model (PP_MODEL) for every candidate.
+  bool balanced = false;
 };
 
 // The built library, or the message (Japanese) saying why it cannot be built.
@@ -103,8 +107,9 @@ CandidateLibrary buildLibrary(const LibraryRanges &ranges);
 // the drawn stroke cannot be polished with.
 CandidateLibrary drawnCandidates(const DrawnStroke &drawn, const LibraryRanges &ranges);
 
-// Whether a built-in pressure table serves this radius in this arrangement.
-bool hasPressureTable(double radius, bool mot);
+// Whether a pressure table serves this radius in this arrangement: a built-in one, or with
+// balanced set the balanced model's.
+bool hasPressureTable(double radius, bool mot, bool balanced = false);
 
 // Candidates from a CSV text: a header of settings keys (XL, YL, OX, OY, HZ, XK, TL, MT_FLG,
 // PP_FLG), one candidate per row; keys not given take the values of `defaults`.

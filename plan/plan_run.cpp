@@ -7,6 +7,7 @@
 #include "common/main_controls.h"
 #include "common/numbers.h"
 #include "common/stroke_controls.h"
+#include "figure/figure_report.h"
 #include "plan/plan_settings.h"
 #include "surface/curvature.h"
 
@@ -20,28 +21,10 @@ constexpr int kFineMaximum = 600;
 } // namespace
 
 PlanStart planStart(const Workspace &ws) {
+  const SurfaceBefore before = surfaceBeforePolishing(ws);
   PlanStart start;
-  if (const auto problem = conicParameterProblem(ws.main)) {
-    start.problem = *problem;
-    return start;
-  }
-  if (ws.main.checked(Main::Check6)) {
-    if (!hasUsableBase(ws.profile)) {
-      start.problem = kNoUsableBaseMessage;
-      return start;
-    }
-    for (int n = 0; n <= 100; ++n) {
-      start.heights[static_cast<std::size_t>(n)] = ws.profile.baseSurface[n];
-    }
-  } else {
-    start.heights = conicHeights(ws.main.number(Main::Text19), ws.main.number(Main::Text22));
-  }
-  for (double h : start.heights) {
-    if (!std::isfinite(h)) {
-      start.problem = kNoUsableBaseMessage;
-      return start;
-    }
-  }
+  start.heights = before.heights;
+  start.problem = before.problem;
   return start;
 }
 
@@ -68,6 +51,7 @@ void setStrokeBoxes(Workspace &ws, const CandidateStroke &c) {
     f.setText(Main::Text17, boxText(c.TL));
     f.setChecked(c.mot ? Main::Option1 : Main::Option2, true);
     f.setChecked(Main::Check1, c.pressure);
+    f.setChecked(Main::PressureModel, c.balanced);
     ws.stroke.setText(StrokeCtl::Text1, boxText(c.drawn->moveStep));
     return;
   }
@@ -80,6 +64,7 @@ void setStrokeBoxes(Workspace &ws, const CandidateStroke &c) {
   f.setText(Main::Text17, boxText(c.TL));
   f.setChecked(c.mot ? Main::Option1 : Main::Option2, true);
   f.setChecked(Main::Check1, c.pressure);
+  f.setChecked(Main::PressureModel, c.balanced);
 }
 
 void setPlanStep(Workspace &ws, const CandidateStroke &c, const PlanSampling &s, int kenmaValue) {
@@ -115,7 +100,11 @@ std::vector<PlanStroke> planStrokes(const Plan &plan, const std::vector<Candidat
   return out;
 }
 
-FigureHeights surfaceAfter(const Workspace &ws) {
+FigureHeights surfaceAfter(const Workspace &ws, const SurfaceState &state) {
+  const FigureSurfaces surfaces = figureSurfaces(ws, state);
+  if (surfaces.after) {
+    return *surfaces.after;
+  }
   FigureHeights h{};
   for (int n = 0; n <= 100; ++n) {
     h[static_cast<std::size_t>(n)] = ws.profile.surfaceHeight[n];
@@ -152,10 +141,14 @@ std::optional<std::string> carryOutPlan(Workspace &ws, SurfaceState &state,
         return "  計画の " + std::to_string(k + 1) +
                " 番目のストロークを磨けなかったため、計画の実行を止めました。";
       }
-      // The result as the base, as a surface save and load would leave it.
+      // The result as the base, as a surface save and load would leave it: the surface after
+      // polishing as the figure analysis and the plan take it (from the exact conic on the first
+      // run, the rim polished), so that the next run starts where the plan's prediction does.
       SurfaceProfile &p = ws.profile;
+      const FigureHeights after = surfaceAfter(ws, state);
       for (int n = 0; n <= 101; ++n) {
-        const double h = readNumber(formatPattern(p.surfaceHeight[n], kSurfaceFilePattern));
+        const double v = n <= 100 ? after[static_cast<std::size_t>(n)] : p.surfaceHeight[n];
+        const double h = readNumber(formatPattern(v, kSurfaceFilePattern));
         p.baseSurface[n] = h;
         p.baseSurface[-n] = h;
       }

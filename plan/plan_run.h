@@ -17,9 +17,9 @@
 // polish amount on the fine bar, and the result taken as the base surface for the next one.
 namespace polishsim {
 
-// The surface a plan starts from, as the curvature change would build it now: the loaded base
-// when re-polishing is ticked, otherwise the conic of ε (Text19) and F (Text22); or the message
-// saying why there is none.
+// The surface a plan starts from: the surface before polishing as the figure analysis takes it
+// (surfaceBeforePolishing: the loaded base when re-polishing is ticked, otherwise the exact
+// conic of ε (Text19) and F (Text22)); or the message saying why there is none.
 struct PlanStart {
   FigureHeights heights{};
   std::string problem;
@@ -55,14 +55,17 @@ std::optional<std::string> drawnStrokeChanged(const Workspace &ws,
 std::vector<PlanStroke> planStrokes(const Plan &plan, const std::vector<CandidateStroke> &library);
 
 // Carries the strokes out through the controls: per run the stroke and bar are set, 一度に is
-// pressed, and the surface after polishing (rounded as a surface file holds it) becomes the base
-// with re-polishing ticked. Returns the message when a run did not give a surface after
-// polishing (the run's own message has been shown then); nullopt when every run was done.
+// pressed, and the surface after polishing as the figure analysis takes it (surfaceAfter; rounded
+// as a surface file holds it) becomes the base with re-polishing ticked. Returns the message when a
+// run did not give a surface after polishing (the run's own message has been shown then); nullopt
+// when every run was done.
 std::optional<std::string> carryOutPlan(Workspace &ws, SurfaceState &state,
                                         const std::vector<PlanStroke> &strokes,
                                         const PlanSampling &sampling);
 
-// The surface after polishing that the last curvature change built, n = 0..100 (mm).
-FigureHeights surfaceAfter(const Workspace &ws);
+// The surface after polishing of the last curvature change as the figure analysis and the plan
+// take it (figureSurfaces: from the exact conic or the base, the rim polished), n = 0..100 (mm);
+// the main window's surface when nothing has been polished.
+FigureHeights surfaceAfter(const Workspace &ws, const SurfaceState &state);
 
 } // namespace polishsim

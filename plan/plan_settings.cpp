@@ -54,6 +54,7 @@ LibraryRanges planRanges(const Workspace &ws) {
   r.OY = ws.main.number(Main::Text16);
   r.HZ = ws.main.number(Main::Text12);
   r.XK = ws.main.number(Main::Text13);
+  r.balanced = ws.main.checked(Main::PressureModel);
   return r;
 }
 
@@ -68,6 +69,7 @@ CandidateStroke currentStroke(const Workspace &ws) {
   c.TL = ws.main.number(Main::Text17);
   c.mot = ws.main.checked(Main::Option1);
   c.pressure = ws.main.checked(Main::Check1);
+  c.balanced = ws.main.checked(Main::PressureModel);
   return c;
 }
 
@@ -114,9 +116,35 @@ std::optional<std::optional<double>> readPlanBound(std::string_view text) {
   return std::optional<double>(*v);
 }
 
+HandSettings readHandSettings(const Workspace &ws) {
+  HandSettings h;
+  for (const auto &[key, out] :
+       {std::pair<const PlanSettingKey &, double &>{kPlanDoseErr, h.errors.dose},
+        {kPlanLengthErr, h.errors.length},
+        {kPlanOffsetErr, h.errors.offset},
+        {kPlanMaxOverhang, h.limits.maxOverhang},
+        {kPlanMinStroke, h.limits.minStroke}}) {
+    const std::optional<double> v = wholeNumber(planText(ws, key));
+    if (!v || !(*v >= 0 && *v <= 1)) {
+      h.problem = "  " + std::string(key.key) + " は 0 から 1 までの数にしてください（今は「" +
+                  planText(ws, key) + "」）。";
+      return h;
+    }
+    out = *v;
+  }
+  return h;
+}
+
 PlanRequest readPlanRequest(const Workspace &ws,
                             const std::optional<CandidateLibrary> &candidates) {
   PlanRequest r;
+  const HandSettings hand = readHandSettings(ws);
+  if (!hand.problem.empty()) {
+    r.problem = hand.problem;
+    return r;
+  }
+  r.errors = hand.errors;
+  r.limits = hand.limits;
   const SamplingRead sampling =
       readPlanSampling(planText(ws, kPlanE), planText(ws, kPlanA), ws.main);
   if (!sampling.problem.empty()) {
@@ -152,7 +180,7 @@ PlanRequest readPlanRequest(const Workspace &ws,
     return r;
   }
   r.goal.before = start.heights;
-  r.goal.target = targetQuartic(r.inputs.targetEpsilon, r.inputs.fNumber);
+  r.goal.target = targetTerm(r.inputs.targetEpsilon, r.inputs.fNumber);
   r.goal.bound = *bound;
   r.goal.scale = r.inputs.diameter / 200.0;
   if (auto problem = goalProblem(r.goal)) {
@@ -189,7 +217,24 @@ PlanRequest readPlanRequest(const Workspace &ws,
       }
     }
   }
+  LimitedCandidates limited = limitCandidates(r.candidates, r.limits, r.errors);
+  r.droppedOverhang = limited.overhang;
+  r.droppedShort = limited.shortStroke;
+  r.droppedOffTable = limited.offTable;
+  r.candidates = std::move(limited.kept);
+  if (r.candidates.empty()) {
+    r.problem =
+        "  手で保てるストロークの候補が残りません（" + droppedText(r) +
+        "）。PLAN_MAX_OVERHANG を上げるか PLAN_MIN_STROKE を下げるか、候補を変えてください。";
+  }
   return r;
+}
+
+std::string droppedText(const PlanRequest &r) {
+  return "縁からのはみ出しが大きすぎる " + std::to_string(r.droppedOverhang) +
+         " 個、ストロークが短すぎる " + std::to_string(r.droppedShort) +
+         " 個、誤差の範囲で面圧テーブルを超える " + std::to_string(r.droppedOffTable) +
+         " 個を除きました";
 }
 
 } // namespace polishsim

@@ -9,6 +9,7 @@
 
 #include "common/workspace.h"
 #include "figure/figure_analysis.h"
+#include "plan/hand_errors.h"
 #include "plan/plan_library.h"
 #include "plan/plan_solver.h"
 #include "plan/unit_profiles.h"
@@ -37,9 +38,18 @@ inline constexpr PlanSettingKey kPlanBound{"PLAN_BOUND", ""};
 // 1: the drawn stroke (任意ｽﾄﾛｰｸ) under each tool, arrangement and switch of the ranges is among
 // the candidates as well; 0 (or empty): it is not.
 inline constexpr PlanSettingKey kPlanDrawn{"PLAN_DRAWN", "0"};
-inline constexpr PlanSettingKey kPlanSettingKeys[] = {kPlanE,  kPlanA,     kPlanXl,   kPlanYl,
-                                                      kPlanOx, kPlanTl,    kPlanMode, kPlanPp,
-                                                      kPlanK,  kPlanBound, kPlanDrawn};
+// The errors of hand work (standard deviations: the dose and the stroke's length relative, its
+// centre of the diameter) and the strokes a hand can hold (the reach past the edge at most, the
+// stroke's amplitude at least, of the diameter); each 0..1.
+inline constexpr PlanSettingKey kPlanDoseErr{"PLAN_DOSE_ERR", "0.10"};
+inline constexpr PlanSettingKey kPlanLengthErr{"PLAN_LENGTH_ERR", "0.10"};
+inline constexpr PlanSettingKey kPlanOffsetErr{"PLAN_OFFSET_ERR", "0.01"};
+inline constexpr PlanSettingKey kPlanMaxOverhang{"PLAN_MAX_OVERHANG", "0.30"};
+inline constexpr PlanSettingKey kPlanMinStroke{"PLAN_MIN_STROKE", "0.10"};
+inline constexpr PlanSettingKey kPlanSettingKeys[] = {
+    kPlanE,         kPlanA,         kPlanXl,          kPlanYl,       kPlanOx,    kPlanTl,
+    kPlanMode,      kPlanPp,        kPlanK,           kPlanBound,    kPlanDrawn, kPlanDoseErr,
+    kPlanLengthErr, kPlanOffsetErr, kPlanMaxOverhang, kPlanMinStroke};
 
 // The text of a key in the workspace (its default when unset).
 std::string planText(const Workspace &ws, const PlanSettingKey &key);
@@ -72,13 +82,33 @@ struct PlanRequest {
   int maxStrokes = 3;
   PlanGoal goal;
   FigureInputs inputs;
+  HandErrors errors;
+  StrokeLimits limits;
+  // The candidates left out by the limits, per reason (candidates holds the others).
+  std::size_t droppedOverhang = 0;
+  std::size_t droppedShort = 0;
+  std::size_t droppedOffTable = 0;
   std::string problem;
 };
+
+// The errors of hand work and the stroke limits of the settings, or the message naming the key
+// whose text is not a number from 0 to 1.
+struct HandSettings {
+  HandErrors errors;
+  StrokeLimits limits;
+  std::string problem;
+};
+HandSettings readHandSettings(const Workspace &ws);
 
 // From the settings and the main window; `candidates` given (a candidate file) replaces the
 // library of the ranges. With PLAN_DRAWN 1 the drawn stroke's candidates (the ranges' tools,
 // arrangements and switches) are added after the others; without a drawn stroke that is refused.
+// Candidates beyond the stroke limits, or whose error box leaves the pressure table, are left
+// out and counted; when none is left that is refused.
 PlanRequest readPlanRequest(const Workspace &ws,
                             const std::optional<CandidateLibrary> &candidates = std::nullopt);
+
+// The candidates the limits left out, per reason, in words.
+std::string droppedText(const PlanRequest &r);
 
 } // namespace polishsim

@@ -23,7 +23,7 @@ constexpr std::size_t kRoundedPairs = 32;
 // Exchange rounds of the three-stroke search before it stops in any case.
 constexpr int kMaxExchangeRounds = 100;
 
-// The two weighted-orthonormal functions spanning piston and focus (1 and r²) over n = 0..99.
+// The two weighted-orthonormal functions spanning piston and focus (1 and r²) over n = 0..100.
 std::array<std::array<double, kFigureSamples>, 2> pistonFocusBasis() {
   const auto &w = figureWeights();
   std::array<std::array<double, kFigureSamples>, 2> e{};
@@ -54,8 +54,9 @@ std::array<std::array<double, kFigureSamples>, 2> pistonFocusBasis() {
   return e;
 }
 
-// v less its weighted projection on piston and focus.
-std::array<double, kFigureSamples> removePistonFocus(const double *v) {
+} // namespace
+
+std::array<double, kFigureSamples> withoutPistonFocus(const double *v) {
   static const auto basis = pistonFocusBasis();
   const auto &w = figureWeights();
   std::array<double, kFigureSamples> out{};
@@ -71,6 +72,8 @@ std::array<double, kFigureSamples> removePistonFocus(const double *v) {
   }
   return out;
 }
+
+namespace {
 
 // Solves the q x q system a y = b (q <= 4) by elimination with partial pivoting; false when a
 // pivot is negligible beside the matrix's scale.
@@ -152,7 +155,7 @@ PlanSolver::PlanSolver(const std::vector<UnitProfile> &profiles) {
       m_units.push_back(profiles[k].u);
       m_peakAverage.push_back(profiles[k].peakAverageRemoval);
       m_peakDepth.push_back(profiles[k].peakDepth);
-      m_projected.push_back(removePistonFocus(profiles[k].u.data()));
+      m_projected.push_back(withoutPistonFocus(profiles[k].u.data()));
     }
   }
   const auto &w = figureWeights();
@@ -166,10 +169,11 @@ PlanSolver::PlanSolver(const std::vector<UnitProfile> &profiles) {
                 m_projected[static_cast<std::size_t>(k)][static_cast<std::size_t>(s)];
     }
   }
-  Eigen::MatrixXd g = a.transpose() * a;
+  // The product is written straight into the one matrix kept (no second n x n copy).
   m_gram.assign(static_cast<std::size_t>(n * n), 0.0);
   Eigen::Map<Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>>(m_gram.data(),
-                                                                                     n, n) = g;
+                                                                                     n, n)
+      .noalias() = a.transpose() * a;
 }
 
 double PlanSolver::rmsNm(double residual, double scale) const {
@@ -182,7 +186,7 @@ PlanSolver::Linear PlanSolver::linearTerms(const PlanGoal &goal) const {
   for (std::size_t n = 0; n < d.size(); ++n) {
     d[n] = goal.before[n] - goal.target[n];
   }
-  const auto dp = removePistonFocus(d.data());
+  const auto dp = withoutPistonFocus(d.data());
   const auto &w = figureWeights();
   Linear lin;
   for (std::size_t n = 0; n < dp.size(); ++n) {
@@ -386,7 +390,8 @@ struct Rounded {
 } // namespace
 
 Plan PlanSolver::finish(const PlanGoal &goal, const Linear &lin,
-                        const std::vector<std::size_t> &set, int maxStrokes) const {
+                        const std::vector<std::size_t> &set, int maxStrokes,
+                        const std::vector<int> *alsoTry) const {
   const int m = static_cast<int>(set.size());
   const std::size_t n = m_index.size();
   Plan plan;
@@ -397,7 +402,8 @@ Plan PlanSolver::finish(const PlanGoal &goal, const Linear &lin,
   const long maxUnits =
       goal.bound ? static_cast<long>(std::floor(*goal.bound * kAmountSteps + 1e-9)) : -1;
   Rounded best;
-  for (int combo = 0; combo < (1 << m); ++combo) {
+  const bool tryGiven = alsoTry != nullptr && alsoTry->size() == static_cast<std::size_t>(m);
+  for (int combo = 0; combo < (1 << m) + (tryGiven ? 1 : 0); ++combo) {
     std::vector<int> units(static_cast<std::size_t>(m));
     long sum = 0;
     for (int i = 0; i < m; ++i) {
@@ -405,6 +411,9 @@ Plan PlanSolver::finish(const PlanGoal &goal, const Linear &lin,
       int u = static_cast<int>(std::floor(exactUnits));
       if ((combo & (1 << i)) != 0) {
         u += 1;
+      }
+      if (combo == (1 << m)) {
+        u = (*alsoTry)[static_cast<std::size_t>(i)];
       }
       units[static_cast<std::size_t>(i)] = std::max(u, 0);
       sum += units[static_cast<std::size_t>(i)];
@@ -462,30 +471,69 @@ Plan PlanSolver::finish(const PlanGoal &goal, const Linear &lin,
 }
 
 std::vector<Plan> PlanSolver::plans(const PlanGoal &goal, int maxStrokes) const {
+  std::vector<Plan> out;
+  std::optional<std::vector<std::vector<Plan>>> lists = shortlists(goal, maxStrokes, 1);
+  for (std::vector<Plan> &list : *lists) {
+    out.push_back(std::move(list.front()));
+  }
+  return out;
+}
+
+namespace {
+
+// Keeps the plan in a list sorted by its RMS (an equal one after those already there) of at
+// most `size` plans.
+void keepBest(std::vector<Plan> &list, Plan plan, std::size_t size) {
+  const auto at = std::upper_bound(list.begin(), list.end(), plan.rmsNm,
+                                   [](double v, const Plan &p) { return v < p.rmsNm; });
+  if (static_cast<std::size_t>(at - list.begin()) >= size) {
+    return;
+  }
+  list.insert(at, std::move(plan));
+  if (list.size() > size) {
+    list.pop_back();
+  }
+}
+
+bool cancelled(const std::atomic<bool> *cancel) {
+  return cancel != nullptr && cancel->load(std::memory_order_relaxed);
+}
+
+} // namespace
+
+Plan PlanSolver::planOf(const PlanGoal &goal, const std::vector<std::size_t> &usable,
+                        int maxStrokes, const std::vector<int> &alsoTry) const {
+  return finish(goal, linearTerms(goal), usable, maxStrokes, &alsoTry);
+}
+
+std::optional<std::vector<std::vector<Plan>>>
+PlanSolver::shortlists(const PlanGoal &goal, int maxStrokes, std::size_t perK,
+                       const std::atomic<bool> *cancel) const {
   const Linear lin = linearTerms(goal);
   const std::size_t n = m_index.size();
   const int kMax = std::clamp(maxStrokes, 1, kMaxPlanStrokes);
-  std::vector<Plan> out;
+  const std::size_t keep = std::max<std::size_t>(perK, 1);
+  std::vector<std::vector<Plan>> out;
 
-  // K = 1: every candidate, rounded.
-  Plan one = finish(goal, lin, {}, 1);
+  // K = 1: every candidate, rounded; nothing at all when no candidate helps.
+  std::vector<Plan> ones{finish(goal, lin, {}, 1)};
   std::vector<double> single(n, kInf);
   for (std::size_t i = 0; i < n; ++i) {
     single[i] = exact(lin, &i, 1, goal.bound).residual;
   }
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(),
-            [&](std::size_t a, std::size_t b) { return single[a] < single[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return single[a] < single[b]; });
   for (std::size_t r = 0; r < std::min(n, kRoundedPairs); ++r) {
-    Plan p = finish(goal, lin, {order[r]}, 1);
-    if (p.rmsNm < one.rmsNm) {
-      one = std::move(p);
-    }
+    keepBest(ones, finish(goal, lin, {order[r]}, 1), keep);
   }
-  out.push_back(one);
+  out.push_back(ones);
   if (kMax == 1) {
     return out;
+  }
+  if (cancelled(cancel)) {
+    return std::nullopt;
   }
 
   // K = 2: every pair solved exactly; the best few rounded.
@@ -494,10 +542,19 @@ std::vector<Plan> PlanSolver::plans(const PlanGoal &goal, int maxStrokes) const 
     std::size_t i;
     std::size_t j;
   };
+  // Equal residuals in the pair's order, so that which pairs each share of the rows keeps does
+  // not depend on how the rows were shared.
+  const auto pairBefore = [](const Pair &a, const Pair &b) {
+    return a.residual < b.residual ||
+           (a.residual == b.residual && (a.i < b.i || (a.i == b.i && a.j < b.j)));
+  };
   std::vector<Pair> best;
   std::mutex merge;
   tbb::parallel_for(
       tbb::blocked_range<std::size_t>(0, n, 8), [&](const tbb::blocked_range<std::size_t> &rows) {
+        if (cancelled(cancel)) {
+          return;
+        }
         std::vector<Pair> local;
         for (std::size_t i = rows.begin(); i != rows.end(); ++i) {
           for (std::size_t j = i + 1; j < n; ++j) {
@@ -505,39 +562,38 @@ std::vector<Plan> PlanSolver::plans(const PlanGoal &goal, int maxStrokes) const 
             local.push_back({exact(lin, set, 2, goal.bound).residual, i, j});
           }
           if (local.size() > 4 * kRoundedPairs) {
-            std::nth_element(local.begin(), local.begin() + kRoundedPairs, local.end(),
-                             [](const Pair &a, const Pair &b) { return a.residual < b.residual; });
+            std::nth_element(local.begin(), local.begin() + kRoundedPairs, local.end(), pairBefore);
             local.resize(kRoundedPairs);
           }
         }
         const std::lock_guard lock(merge);
         best.insert(best.end(), local.begin(), local.end());
       });
-  std::sort(best.begin(), best.end(), [](const Pair &a, const Pair &b) {
-    return a.residual < b.residual ||
-           (a.residual == b.residual && (a.i < b.i || (a.i == b.i && a.j < b.j)));
-  });
+  if (cancelled(cancel)) {
+    return std::nullopt;
+  }
+  std::sort(best.begin(), best.end(), pairBefore);
   if (best.size() > kRoundedPairs) {
     best.resize(kRoundedPairs);
   }
-  Plan two = one;
-  two.maxStrokes = 2;
+  // The best single stroke stands for K = 2 where no pair beats it.
+  std::vector<Plan> twos{ones.front()};
+  twos.front().maxStrokes = 2;
   for (const Pair &p : best) {
-    Plan candidate = finish(goal, lin, {p.i, p.j}, 2);
-    if (candidate.rmsNm < two.rmsNm) {
-      two = std::move(candidate);
-    }
+    keepBest(twos, finish(goal, lin, {p.i, p.j}, 2), keep);
   }
-  out.push_back(two);
+  out.push_back(twos);
   if (kMax == 2) {
     return out;
   }
 
-  // K = 3: the best pair, the best third beside it, then single exchanges while one helps.
-  Plan three = two;
-  three.maxStrokes = 3;
-  if (!best.empty() && n >= 3) {
-    std::array<std::size_t, 3> set{best.front().i, best.front().j, 0};
+  // K = 3: from the best pair (and the next ones for a longer list), the best third beside it,
+  // then single exchanges while one helps.
+  std::vector<Plan> threes{twos.front()};
+  threes.front().maxStrokes = 3;
+  const std::size_t starts = n >= 3 ? std::min(best.size(), keep) : 0;
+  for (std::size_t from = 0; from < starts; ++from) {
+    std::array<std::size_t, 3> set{best[from].i, best[from].j, 0};
     double current = kInf;
     for (std::size_t k = 0; k < n; ++k) {
       if (k == set[0] || k == set[1]) {
@@ -551,6 +607,9 @@ std::vector<Plan> PlanSolver::plans(const PlanGoal &goal, int maxStrokes) const 
       }
     }
     for (int round = 0; round < kMaxExchangeRounds; ++round) {
+      if (cancelled(cancel)) {
+        return std::nullopt;
+      }
       struct Swap {
         double residual = kInf;
         int position = -1;
@@ -588,12 +647,23 @@ std::vector<Plan> PlanSolver::plans(const PlanGoal &goal, int maxStrokes) const 
       set[static_cast<std::size_t>(bestSwap.position)] = bestSwap.with;
       current = bestSwap.residual;
     }
-    Plan candidate = finish(goal, lin, {set[0], set[1], set[2]}, 3);
-    if (candidate.rmsNm < three.rmsNm) {
-      three = std::move(candidate);
+    std::array<std::size_t, 3> sorted = set;
+    std::sort(sorted.begin(), sorted.end());
+    const bool known = std::any_of(threes.begin(), threes.end(), [&](const Plan &p) {
+      if (p.steps.size() != 3) {
+        return false;
+      }
+      std::array<std::size_t, 3> c{p.steps[0].candidate, p.steps[1].candidate,
+                                   p.steps[2].candidate};
+      std::sort(c.begin(), c.end());
+      return c ==
+             std::array<std::size_t, 3>{m_index[sorted[0]], m_index[sorted[1]], m_index[sorted[2]]};
+    });
+    if (!known) {
+      keepBest(threes, finish(goal, lin, {set[0], set[1], set[2]}, 3), keep);
     }
   }
-  out.push_back(three);
+  out.push_back(threes);
   return out;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -13,7 +14,7 @@
 
 // The polishing plan proper: the amounts x_k >= 0 of at most K candidate strokes that bring the
 // surface before, less the sum of the scaled unit removal profiles, closest to the target conic
-// (weighted RMS over n = 0..99, piston and focus free), optionally with sum x_k <= bound.
+// (weighted RMS over n = 0..100, piston and focus free), optionally with sum x_k <= bound.
 namespace polishsim {
 
 // Amounts are whole steps of the fine polish-amount bar: 1/600 of a full amount.
@@ -48,15 +49,33 @@ struct Plan {
   double continuousRmsNm = 0;
   double rmsNm = 0;
   FigureHeights predicted{};
+  // Under the errors of hand work (equal to rmsNm without errors): the mean and the 90th
+  // percentile of the RMS over the draws, their number and the relative standard error of the
+  // mean; per sample the 10th and 90th percentiles of the wavefront error about the prediction
+  // (nm, piston and focus free).
+  double expectedRmsNm = 0;
+  double p90RmsNm = 0;
+  std::size_t draws = 0;
+  double standardError = 0;
+  std::array<double, kFigureSamples> bandLowNm{};
+  std::array<double, kFigureSamples> bandHighNm{};
+  // The nominal RMS at the search's sampling, before the evaluation at the finest sampling.
+  double searchRmsNm = 0;
+  // Offered: K = 1, and a larger plan whose expected RMS beats that of every smaller one offered.
+  bool offered = true;
 };
 
 // The start, the target and the bound of a plan.
 struct PlanGoal {
   FigureHeights before{};                      // model heights, mm, n = 0..100
-  std::array<double, kFigureSamples> target{}; // quartic term of the target conic, mm
+  std::array<double, kFigureSamples> target{}; // targetTerm: exact sag less c r²/2, mm
   std::optional<double> bound;                 // largest sum of the amounts
   double scale = 1.0;                          // real mirror diameter / 200
 };
+
+// The first kFigureSamples values of v less their weighted projection on piston and focus (1 and
+// r²): what the plan's objective measures.
+std::array<double, kFigureSamples> withoutPistonFocus(const double *v);
 
 // Why a goal cannot be planned for (heights or bound not finite, a negative bound); nullopt
 // when it can.
@@ -74,6 +93,18 @@ public:
 
   // The plans for K = 1 .. maxStrokes (at most 3), in that order.
   std::vector<Plan> plans(const PlanGoal &goal, int maxStrokes) const;
+
+  // For K = 1 .. maxStrokes the best perK plans the search finds, best first (the first of each
+  // is the plan of plans()); a smaller plan stands for K where nothing larger beats it. nullopt
+  // when cancel was set.
+  std::optional<std::vector<std::vector<Plan>>>
+  shortlists(const PlanGoal &goal, int maxStrokes, std::size_t perK,
+             const std::atomic<bool> *cancel = nullptr) const;
+
+  // The plan of the given usable candidates (their optimum rounded to the bar), where the whole
+  // steps `alsoTry` (one per candidate, when given) are tried beside the rounded optimum.
+  Plan planOf(const PlanGoal &goal, const std::vector<std::size_t> &usable, int maxStrokes,
+              const std::vector<int> &alsoTry = {}) const;
 
   // The weighted sum of squares (mm², piston and focus free) left by the given amounts of the
   // given usable candidates: the objective the plans minimise.
@@ -102,7 +133,7 @@ private:
   Mix exact(const Linear &lin, const std::size_t *set, int m, std::optional<double> bound) const;
   Mix qp(const Linear &lin, const std::size_t *set, int m, std::optional<double> bound) const;
   Plan finish(const PlanGoal &goal, const Linear &lin, const std::vector<std::size_t> &set,
-              int maxStrokes) const;
+              int maxStrokes, const std::vector<int> *alsoTry = nullptr) const;
 
   std::vector<std::size_t> m_index;             // usable candidates' library indices
   std::vector<std::array<double, 101>> m_units; // u_k, mm

@@ -10,6 +10,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 
 #include "common/constants.h"
 #include "common/main_controls.h"
@@ -22,6 +23,7 @@
 #include "pressure/pressure_selection.h"
 #include "sim/fast_average.h"
 #include "sim/fast_pass.h"
+#include "sim/full_circle_average.h"
 #include "sim/polishing_pass.h"
 #include "sim/stroke_motion.h"
 #include "surface/fitting_commands.h"
@@ -34,9 +36,10 @@ namespace {
 constexpr int kFitStart = -99;
 // The removal of the polish amount at the top of its scroll bar, mm at the averaged peak.
 constexpr double kFullAmountDepth = 0.0025;
-// The built-in table the pass would load for the candidate: the table selection's own choice.
+// The table the pass would load for the candidate: the table selection's own choice.
 std::optional<PressureTable> tableFor(const CandidateStroke &c) {
-  const BuiltinPressureTable *source = choosePressureTable(c.TL, c.pressure, c.mot);
+  const BuiltinPressureTable *source = choosePressureTable(
+      c.TL, c.pressure, c.mot, c.balanced ? PressureModel::Balanced : PressureModel::BuiltinTables);
   if (source == nullptr) {
     return std::nullopt;
   }
@@ -187,9 +190,12 @@ std::optional<std::string> sweepCandidate(const CandidateStroke &c, const PlanSa
   return std::nullopt;
 }
 
-UnitProfile computeUnitProfile(const CandidateStroke &c, const PlanSampling &s) {
+namespace {
+
+// The profile on the calling thread; its removal grid is the thread's own, cleared for each
+// candidate.
+UnitProfile profileOnThisThread(const CandidateStroke &c, const PlanSampling &s) {
   UnitProfile out;
-  // The removal grid is the thread's own, cleared for each candidate.
   thread_local const std::unique_ptr<GridArray> ownRemoval = std::make_unique<GridArray>();
   GridArray &removal = *ownRemoval;
   if (auto problem = sweepCandidate(c, s, removal)) {
@@ -219,6 +225,9 @@ UnitProfile computeUnitProfile(const CandidateStroke &c, const PlanSampling &s) 
     const double v = smooth.values[static_cast<std::size_t>(-n - kFitStart)];
     out.u[static_cast<std::size_t>(n)] = kFullAmountDepth * v / peak;
   }
+  // The rim, which the smoothing does not reach, takes the averaged removal there, as the figure
+  // analysis takes it off the polished surface.
+  out.u[100] = kFullAmountDepth * (*raw)[100] / peak;
   out.peakDepth = *std::max_element(out.u.begin(), out.u.end());
   if (!(out.peakDepth > 0)) {
     out.problem = "  このストロークでは何も磨かれません。";
@@ -228,11 +237,51 @@ UnitProfile computeUnitProfile(const CandidateStroke &c, const PlanSampling &s) 
   return out;
 }
 
+} // namespace
+
+UnitProfile computeUnitProfile(const CandidateStroke &c, const PlanSampling &s) {
+  // The pass and the average share their lines among the cores again. While this thread waits
+  // for them it must not take up another candidate of the caller's parallel loop, which would
+  // clear and refill the thread's removal grid (and the average's grid) under the first one: the
+  // work is isolated.
+  return tbb::this_task_arena::isolate([&] { return profileOnThisThread(c, s); });
+}
+
+std::optional<std::array<double, 101>> smoothedRemovalRow(const CandidateStroke &c,
+                                                          const PlanSampling &s) {
+  return tbb::this_task_arena::isolate([&]() -> std::optional<std::array<double, 101>> {
+    thread_local const std::unique_ptr<GridArray> ownRemoval = std::make_unique<GridArray>();
+    GridArray &removal = *ownRemoval;
+    if (sweepCandidate(c, s, removal)) {
+      return std::nullopt;
+    }
+    // The row y = 0 of the full-circle average, each point's turned samples in the angles' order.
+    const auto raw = std::make_unique<ProfileArray>();
+    for (int i = -kGridHalf; i <= kGridHalf; ++i) {
+      double sum = 0;
+      for (int b = 0; b <= 359; b += s.averageStep) {
+        sum += sampleRotated(removal, b, i * kGridPitch, 0.0);
+      }
+      (*raw)[i] = sum;
+    }
+    const WindowSmoothing smooth =
+        slidingWindowSmooth(*raw, kFitStart, s.fitSamples, s.fitCoefficients);
+    if (!smooth.finite || smooth.values.size() != static_cast<std::size_t>(-kFitStart + 1)) {
+      return std::nullopt;
+    }
+    std::array<double, 101> out{};
+    for (int n = 0; n <= -kFitStart; ++n) {
+      out[static_cast<std::size_t>(n)] = smooth.values[static_cast<std::size_t>(-n - kFitStart)];
+    }
+    return out;
+  });
+}
+
 UnitProfileCache::Key UnitProfileCache::keyOf(const CandidateStroke &c) {
   const DrawnStroke none;
   const DrawnStroke &d = c.drawn ? *c.drawn : none;
-  return {c.XL, c.YL, c.OX,      c.OY, c.HZ, c.XK, c.TL, c.mot, c.pressure, c.drawn.has_value(),
-          d.x,  d.y,  d.moveStep};
+  return std::make_tuple(c.XL, c.YL, c.OX, c.OY, c.HZ, c.XK, c.TL, c.mot, c.pressure, c.balanced,
+                         c.drawn.has_value(), d.x, d.y, d.moveStep);
 }
 
 std::optional<std::vector<UnitProfile>>

@@ -44,7 +44,8 @@ struct SamplingRead {
 SamplingRead readPlanSampling(std::string_view polishStep, std::string_view averageStep,
                               const Form &main);
 
-// The unit removal profile u[n] (mm, n = 0..100 mm of the model mirror; u[100], the rim, is 0):
+// The unit removal profile u[n] (mm, n = 0..100 mm of the model mirror; u[100], the rim, where
+// the smoothing does not reach, from the averaged removal there as the figure analysis takes it):
 // 0.0025 mm times the smoothed removal over the peak of the averaged removal, which is what
 // the polish amount at the top of its scroll bar takes off.
 struct UnitProfile {
@@ -64,6 +65,12 @@ std::optional<std::string> sweepCandidate(const CandidateStroke &c, const PlanSa
 // The profile of one candidate; the work is spread over the machine's cores.
 UnitProfile computeUnitProfile(const CandidateStroke &c, const PlanSampling &s);
 
+// The smoothed removal along the radius of one lap of the candidate (what the unit profile is
+// before it is scaled to its averaged peak: u = 0.0025 × row / peak), n = 0..100; nullopt when
+// the candidate cannot be polished with. Only the average's row y = 0 is summed, not its peak.
+std::optional<std::array<double, 101>> smoothedRemovalRow(const CandidateStroke &c,
+                                                          const PlanSampling &s);
+
 // Profiles already computed, kept while the sampling is unchanged.
 class UnitProfileCache {
 public:
@@ -81,9 +88,9 @@ public:
   void clear() { m_known.clear(); }
 
 private:
-  // The stroke's numbers, then whether it is drawn and the drawn points and movement step.
+  // The stroke's numbers and switches, then whether it is drawn, its points and movement step.
   using Key = std::tuple<double, double, double, double, double, double, double, bool, bool, bool,
-                         std::vector<double>, std::vector<double>, double>;
+                         bool, std::vector<double>, std::vector<double>, double>;
   static Key keyOf(const CandidateStroke &c);
 
   std::optional<PlanSampling> m_sampling;

@@ -9,6 +9,9 @@
 #include <xlsxwriter.h>
 
 #include "common/numbers.h"
+#include "pressure/balanced_pressure.h"
+#include "pressure/pressure_lookup.h"
+#include "pressure/pressure_selection.h"
 
 namespace polishsim {
 namespace {
@@ -115,11 +118,37 @@ FileResult writeSheetFile(const std::filesystem::path &file, const std::vector<S
 }
 
 void exportPressureTable(Workspace &ws) {
+  const double toolr = ws.main.number(Main::Text17);
+  const bool mot = ws.main.checked(Main::Option1);
+  if (pressureModelOf(ws.main) == PressureModel::Balanced) {
+    // The balanced table of the radius becomes the table, with each row's force error and
+    // moment in EW and EM.
+    const BalancedTable *balanced = balancedTable(toolr, mot);
+    if (balanced == nullptr) {
+      ws.ui.message(" 指定したツール半径の面圧データはありません。");
+      return;
+    }
+    PressureTable &t = ws.pressure;
+    for (std::size_t i = 0; i < balanced->a.size(); ++i) {
+      t.a[i] = balanced->a[i];
+      t.b[i] = balanced->b[i];
+      t.ew[i] = balanced->forceError[i];
+      t.em[i] = balanced->moment[i];
+    }
+    t.lastIndex = static_cast<std::int16_t>(balanced->rows.lastRow);
+    clearTableTail(t);
+    for (std::size_t i = balanced->a.size(); i < t.ew.size(); ++i) {
+      t.ew[i] = 0.0;
+      t.em[i] = 0.0;
+    }
+    std::vector<SheetCell> cells = pressureTableCells(t, toolr, mot);
+    cells.push_back({2, 6, " 釣合面圧（力とモーメントの釣り合う線形の面圧）"});
+    exportTo(ws, kPressureExportFile, cells, "面圧データ");
+    return;
+  }
   // The export changes the table itself, not only the file.
   ws.pressure.a[0] = 0.0;
-  const double toolr = ws.main.number(Main::Text17);
-  exportTo(ws, kPressureExportFile,
-           pressureTableCells(ws.pressure, toolr, ws.main.checked(Main::Option1)), "面圧データ");
+  exportTo(ws, kPressureExportFile, pressureTableCells(ws.pressure, toolr, mot), "面圧データ");
 }
 
 void exportProfileData(Workspace &ws) {

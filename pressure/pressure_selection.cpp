@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "common/main_controls.h"
+#include "pressure/balanced_pressure.h"
 #include "pressure/pressure_lookup.h"
 
 namespace polishsim {
@@ -25,8 +26,20 @@ const BuiltinPressureTable *findTable(double radius, bool mot) {
 
 } // namespace
 
-const BuiltinPressureTable *choosePressureTable(double toolRadius, bool pressureOn, bool mot) {
-  return pressureOn ? findTable(toolRadius, mot) : findTable(kSameSizeRadius, true);
+const BuiltinPressureTable *choosePressureTable(double toolRadius, bool pressureOn, bool mot,
+                                                PressureModel model) {
+  if (!pressureOn) {
+    return findTable(kSameSizeRadius, true);
+  }
+  if (model == PressureModel::Balanced) {
+    const BalancedTable *balanced = balancedTable(toolRadius, mot);
+    return balanced != nullptr ? &balanced->rows : nullptr;
+  }
+  return findTable(toolRadius, mot);
+}
+
+PressureModel pressureModelOf(const Form &main) {
+  return main.checked(Main::PressureModel) ? PressureModel::Balanced : PressureModel::BuiltinTables;
 }
 
 void loadPressureTable(PressureTable &table, const BuiltinPressureTable &source) {
@@ -44,12 +57,18 @@ void loadPressureTable(PressureTable &table, const BuiltinPressureTable &source)
 std::int16_t selectPressureTable(Workspace &ws) {
   ws.tableLoaded = 0;
   const BuiltinPressureTable *source =
-      choosePressureTable(ws.toolr, ws.main.checked(Main::Check1), ws.main.checked(Main::Option1));
+      choosePressureTable(ws.toolr, ws.main.checked(Main::Check1), ws.main.checked(Main::Option1),
+                          pressureModelOf(ws.main));
   if (source != nullptr) {
     loadPressureTable(ws.pressure, *source);
     ws.tableLoaded = 1;
   }
   return ws.tableLoaded;
+}
+
+void pressureModelSwitched(Workspace &ws) {
+  ws.toolr = ws.main.number(Main::Text17);
+  selectPressureTable(ws);
 }
 
 } // namespace polishsim

@@ -186,6 +186,18 @@ bool buildSurface(Workspace &ws, SurfaceState &state, SurfaceMode mode) {
     }
     const bool before = mode == SurfaceMode::Conic || mode == SurfaceMode::Base;
     (before ? state.heightsBefore : state.heightsAfter) = copy;
+    if (before) {
+      state.conicBefore = mode == SurfaceMode::Conic
+                              ? std::optional<BuiltConic>(BuiltConic{conic->c, conic->eps})
+                              : std::nullopt;
+    } else {
+      std::array<double, 101> removal{};
+      for (int n = 0; n <= 100; ++n) {
+        removal[static_cast<std::size_t>(n)] = scale * ws.profile.smoothedRemoval[n];
+      }
+      state.removalAfter = removal;
+      state.rimRemovalAfter = scale * ws.profile.rawRemoval[100];
+    }
   }
   return true;
 }
@@ -279,6 +291,9 @@ void buildAndDraw(Workspace &ws, SurfaceState &state, SurfaceMode before, Surfac
   const SurfaceMode keptMode = state.lastBuilt;
   const auto keptBefore = state.heightsBefore;
   const auto keptAfter = state.heightsAfter;
+  const auto keptConic = state.conicBefore;
+  const auto keptRemoval = state.removalAfter;
+  const double keptRim = state.rimRemovalAfter;
   for (const SurfaceMode mode : {SurfaceMode::Paraboloid, before, after}) {
     buildSurface(ws, state, mode);
     if (const auto cause = nonFiniteSurfaceCause(ws.profile, mode, ws.main)) {
@@ -286,6 +301,9 @@ void buildAndDraw(Workspace &ws, SurfaceState &state, SurfaceMode before, Surfac
       state.lastBuilt = keptMode;
       state.heightsBefore = keptBefore;
       state.heightsAfter = keptAfter;
+      state.conicBefore = keptConic;
+      state.removalAfter = keptRemoval;
+      state.rimRemovalAfter = keptRim;
       ws.ui.message(*cause);
       return;
     }

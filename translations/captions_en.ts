@@ -164,6 +164,10 @@
         <translation>Pressure</translation>
     </message>
     <message>
+        <source>釣合面圧</source>
+        <translation>Balanced P.</translation>
+    </message>
+    <message>
         <source>面圧Ｅｘｃｅｌ</source>
         <translation>Pressure xlsx</translation>
     </message>

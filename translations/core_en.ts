@@ -466,8 +466,32 @@ The file that could not be read is not overwritten.
         <translation>  Line %1: the text is not UTF-8 (Shift_JIS or the like). Save the file again as UTF-8.</translation>
     </message>
     <message>
-        <source>  %1 行目: 見出し「%2」は使えません（format, diameter, radius, source, zoneRadius, units, kind, reference, wavelength, numbering のどれか）。</source>
-        <translation>  Line %1: the heading &quot;%2&quot; cannot be used (one of format, diameter, radius, source, zoneRadius, units, kind, reference, wavelength, numbering).</translation>
+        <source>  %1 行目: 見出し「%2」は使えません（format, diameter, radius, source, zoneRadius, reduction, readingError, units, kind, reference, wavelength, numbering のどれか）。</source>
+        <translation>  Line %1: the heading &quot;%2&quot; cannot be used (one of format, diameter, radius, source, zoneRadius, reduction, readingError, units, kind, reference, wavelength, numbering).</translation>
+    </message>
+    <message>
+        <source>読みの誤差 readingError </source>
+        <translation>the reading error readingError</translation>
+    </message>
+    <message>
+        <source>  %1 行目: 読みの誤差 readingError は 0 以上にしてください（%2 mm）。</source>
+        <translation>  Line %1: the reading error readingError must be 0 or more (%2 mm).</translation>
+    </message>
+    <message>
+        <source>  ゾーン半径が中心から外へ増えていないため、読みから面を求められません。</source>
+        <translation>  The zone radii do not grow from the centre outward, so the readings give no surface.</translation>
+    </message>
+    <message>
+        <source>  ゾーンの読みから面を求められません（読みと曲率半径を確かめてください）。</source>
+        <translation>  The zone readings give no surface (check the readings and the radius of curvature).</translation>
+    </message>
+    <message>
+        <source>  目標の面（ε と F値）が鏡の縁まで届きません（ε c² r² が 1 を超えます）。ε か F値を確かめてください。</source>
+        <translation>  The target conic (ε and the F-number) does not reach the rim of the mirror (ε c² r² exceeds 1). Check ε or the F-number.</translation>
+    </message>
+    <message>
+        <source>  研磨前の面（ε と F値の円錐曲線）が鏡の縁まで届きません。ε か F値を確かめてください。</source>
+        <translation>  The surface before polishing (the conic of ε and the F-number) does not reach the rim of the mirror. Check ε or the F-number.</translation>
     </message>
     <message>
         <source>  %1 行目: 見出し %2 が二度あります（%3 行目にもあります）。</source>
@@ -687,6 +711,198 @@ The file that could not be read is not overwritten.
   ストロークの点（任意ストローク）や振幅・中心の値を確かめてください。</source>
         <translation>  The stroke values are too extreme: the removal by polishing is not a finite number.
   Check the points of the freehand stroke or the amplitudes and centres.</translation>
+    </message>
+    <message>
+        <source>  %1 は 0 から 1 までの数にしてください（今は「%2」）。</source>
+        <translation>  %1 must be a number from 0 to 1 (now “%2”).</translation>
+    </message>
+    <message>
+        <source>  手で保てるストロークの候補が残りません（縁からのはみ出しが大きすぎる %1 個、ストロークが短すぎる %2 個、誤差の範囲で面圧テーブルを超える %3 個を除きました）。PLAN_MAX_OVERHANG を上げるか PLAN_MIN_STROKE を下げるか、候補を変えてください。</source>
+        <translation>  No candidate stroke a hand can hold is left (left out: %1 reaching too far past the edge, %2 strokes too short, %3 leaving the contact-pressure table within the errors). Raise PLAN_MAX_OVERHANG, lower PLAN_MIN_STROKE or change the candidates.</translation>
+    </message>
+    <message>
+        <source>  候補 %1 個の計画にはおよそ %2 MB のメモリが要り、今のメモリでは足りません。候補を %3 個以下にしてください。</source>
+        <translation>  A plan of %1 candidates needs about %2 MB of memory, more than is available now. Use %3 candidates or fewer.</translation>
+    </message>
+    <message>
+        <source>  メモリが足りず、計画を立てられませんでした。候補を減らしてください。</source>
+        <translation>  The memory ran out and no plan was made. Use fewer candidates.</translation>
+    </message>
+    <message>
+        <source>  最後の計画は立てられなかったので、実行する計画がありません。</source>
+        <translation>  The last plan could not be made, so there is no plan to carry out.</translation>
+    </message>
+    <message>
+        <source>  プロジェクトに %1 がありません。</source>
+        <translation>  The project has no %1.</translation>
+    </message>
+    <message>
+        <source>  プロジェクトの %1 が数ではありません。</source>
+        <translation>  The project's %1 is not a number.</translation>
+    </message>
+    <message>
+        <source>  プロジェクトの %1 が有限の数ではありません。</source>
+        <translation>  The project's %1 is not a finite number.</translation>
+    </message>
+    <message>
+        <source>  プロジェクトの %1 が整数ではありません。</source>
+        <translation>  The project's %1 is not a whole number.</translation>
+    </message>
+    <message>
+        <source>  プロジェクトの %1 が範囲外です。</source>
+        <translation>  The project's %1 is out of range.</translation>
+    </message>
+    <message>
+        <source>  プロジェクトの %1 が true か false ではありません。</source>
+        <translation>  The project's %1 is not true or false.</translation>
+    </message>
+    <message>
+        <source>  プロジェクトの %1 が文字列ではありません。</source>
+        <translation>  The project's %1 is not a text.</translation>
+    </message>
+    <message>
+        <source>  プロジェクトの %1 が数の列ではありません。</source>
+        <translation>  The project's %1 is not a list of numbers.</translation>
+    </message>
+    <message>
+        <source>  プロジェクトの %1 に数でない値があります。</source>
+        <translation>  The project's %1 holds a value that is not a number.</translation>
+    </message>
+    <message>
+        <source>  プロジェクトの %1 が正しくありません。</source>
+        <translation>  The project's %1 is not valid.</translation>
+    </message>
+    <message>
+        <source>  プロジェクトの %1 に %2 がありません。</source>
+        <translation>  The project's %1 has no %2.</translation>
+    </message>
+    <message>
+        <source>  プロジェクトの設定 %1 が文字列ではありません。</source>
+        <translation>  The project's setting %1 is not a text.</translation>
+    </message>
+    <message>
+        <source>  作業の記録に stroke がありません。</source>
+        <translation>  A session entry has no stroke.</translation>
+    </message>
+    <message>
+        <source>  作業の記録の drawn が正しくありません。</source>
+        <translation>  A session entry's drawn stroke is not valid.</translation>
+    </message>
+    <message>
+        <source>  作業の記録の drawn の x と y の点の数が違います。</source>
+        <translation>  A session entry's drawn stroke has different numbers of x and y points.</translation>
+    </message>
+    <message>
+        <source>  記録 %1：オブジェクトではありません。</source>
+        <translation>  Entry %1: not an object.</translation>
+    </message>
+    <message>
+        <source>  記録 %1：type は test か session です（%2）。</source>
+        <translation>  Entry %1: the type is test or session (%2).</translation>
+    </message>
+    <message>
+        <source>  記録 %1：%2</source>
+        <translation>  Entry %1: %2</translation>
+    </message>
+    <message>
+        <source>  日時は 2026-12-30T14:05 の形で書いてください（%1）。</source>
+        <translation>  Write the time as 2026-12-30T14:05 (%1).</translation>
+    </message>
+    <message>
+        <source>  作業の分（minutes）は正の数にしてください。</source>
+        <translation>  The minutes must be a positive number.</translation>
+    </message>
+    <message>
+        <source>  毎分のサイクル数（cycles per minute）は正の数にしてください。</source>
+        <translation>  The cycles per minute must be a positive number.</translation>
+    </message>
+    <message>
+        <source>  鏡の直径・曲率半径・波長は正の数、目標の ε は有限の数にしてください。</source>
+        <translation>  The mirror's diameter, radius of curvature and wavelength must be positive numbers and the target ε a finite number.</translation>
+    </message>
+    <message>
+        <source>  記録 %1 の日時（%2）が前の記録（%3）より前です。記録は日時の順に並べてください。</source>
+        <translation>  Entry %1 (%2) is earlier than the entry before it (%3). Entries must be in time order.</translation>
+    </message>
+    <message>
+        <source>  ラップ定数が有限の数ではありません。</source>
+        <translation>  The lap constant is not a finite number.</translation>
+    </message>
+    <message>
+        <source>  プロジェクトファイルとして読めません（JSON の形が壊れているか、途中で切れています）。</source>
+        <translation>  This cannot be read as a project file (its JSON is damaged or cut short).</translation>
+    </message>
+    <message>
+        <source>  これは polishsim のプロジェクトファイルではありません。</source>
+        <translation>  This is not a polishsim project file.</translation>
+    </message>
+    <message>
+        <source>  このプロジェクトは新しい版（形式 %1）のプログラムで書かれています。この版が読めるのは形式 %2 までです。</source>
+        <translation>  This project was written by a newer version of the program (format %1). This version reads formats up to %2.</translation>
+    </message>
+    <message>
+        <source>  プロジェクトの formatVersion が正しくありません。</source>
+        <translation>  The project's formatVersion is not valid.</translation>
+    </message>
+    <message>
+        <source>  プロジェクトファイルがありません: %1</source>
+        <translation>  The project file does not exist: %1</translation>
+    </message>
+    <message>
+        <source>  プロジェクトファイルを読めません: %1</source>
+        <translation>  The project file cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>  記録 %1 の測定が読めません。</source>
+        <translation>  The measurement of entry %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>  ラップ定数を求めるには、作業をはさんだ二つのテストが要ります。</source>
+        <translation>  The lap constant needs two tests with a session of work between them.</translation>
+    </message>
+    <message>
+        <source>  %1 の作業のストローク：%2</source>
+        <translation>  The stroke of the session of %1: %2</translation>
+    </message>
+    <message>
+        <source>  作業の削れが測定に現れない（ピストンとフォーカスだけの）変化です。</source>
+        <translation>  The sessions' removal is only piston and focus, which the tests cannot show.</translation>
+    </message>
+    <message>
+        <source>  読み取りの数が少なすぎて、ラップ定数の誤差を見積もれません。</source>
+        <translation>  Too few readings to estimate the error of the lap constant.</translation>
+    </message>
+    <message>
+        <source>  測定された変化はテストの誤差の範囲内です（κ = %1 nm/m）。ラップ定数はまだ求められません。作業を長くするか、測定を重ねてください。</source>
+        <translation>  The measured change lies within the tests' own errors (κ = %1 nm/m): no lap constant yet. Work longer between tests, or repeat the tests.</translation>
+    </message>
+    <message>
+        <source>  予測の出発点になるテストがありません。</source>
+        <translation>  There is no test to predict from.</translation>
+    </message>
+    <message>
+        <source>  ラップ定数がまだありません（較正するか、値を入力してください）。</source>
+        <translation>  There is no lap constant yet (calibrate, or type one in).</translation>
+    </message>
+    <message>
+        <source>  測定ファイルを読めません。</source>
+        <translation>  The measured file cannot be read.</translation>
+    </message>
+    <message>
+        <source>  この測定の鏡の直径（%1 mm）がプロジェクトの鏡（%2 mm）と違います。同じ鏡の測定だけを記録できます。</source>
+        <translation>  This measurement's mirror diameter (%1 mm) differs from the project's mirror (%2 mm). Only tests of the same mirror can be recorded.</translation>
+    </message>
+    <message>
+        <source>  任意ストロークが選ばれていますが、ストロークが描かれていません。</source>
+        <translation>  The drawn stroke is chosen, but no stroke is drawn.</translation>
+    </message>
+    <message>
+        <source>  このストロークの削れを計算できません。</source>
+        <translation>  The removal of this stroke cannot be computed.</translation>
+    </message>
+    <message>
+        <source>  プロジェクトを保存できませんでした。</source>
+        <translation>  The project could not be saved.</translation>
     </message>
     <message>
         <source>  格子の線数（本/インチ）は 0 より大きい数値にしてください。</source>

@@ -124,10 +124,6 @@
         <translation>RMS wavefront (λ)</translation>
     </message>
     <message>
-        <source>ストレール比</source>
-        <translation>Strehl ratio</translation>
-    </message>
-    <message>
         <source>修正率 (%)</source>
         <translation>Correction (%)</translation>
     </message>
@@ -136,8 +132,40 @@
         <translation>Effective ε</translation>
     </message>
     <message>
-        <source>最も近い目標の面（ピストンとフォーカスは自由）に対する波面誤差です。修正率は球面 0 %、目標 100 %。</source>
-        <translation>Wavefront error against the nearest target surface (piston and focus free). Correction: 0 % sphere, 100 % the target.</translation>
+        <source>P-V 面 (nm)</source>
+        <translation>P-V surface (nm)</translation>
+    </message>
+    <message>
+        <source>RMS 面 (nm)</source>
+        <translation>RMS surface (nm)</translation>
+    </message>
+    <message>
+        <source>ストレール比（瞳の積分）</source>
+        <translation>Strehl ratio (pupil integral)</translation>
+    </message>
+    <message>
+        <source>ストレール比（マレシャル近似）</source>
+        <translation>Strehl ratio (Maréchal estimate)</translation>
+    </message>
+    <message>
+        <source>最も近い目標の面（ピストンとフォーカスは自由）に対する誤差です。「面」は鏡面そのものの誤差（フーコーテストの整約プログラムが出す値）、「波面」はその 2 倍（干渉計の解析プログラムが出す値）。ストレール比は瞳の積分から、マレシャル近似は RMS だけから求めた値です（誤差が大きいと大きく違います）。修正率は球面 0 %、目標 100 %。± は読みの誤差による標準偏差です。</source>
+        <translation>Error against the nearest target surface (piston and focus free). &quot;Surface&quot; is the error of the mirror's face itself (what knife-edge reduction programs report), &quot;wavefront&quot; twice that (what interferogram programs report). The Strehl ratio comes from the pupil integral, the Maréchal estimate from the RMS alone (they differ widely for large errors). Correction: 0 % sphere, 100 % the target. ± is the standard deviation the reading error gives.</translation>
+    </message>
+    <message>
+        <source>研磨前: ε と F値の円錐曲線（主画面のボックス）</source>
+        <translation>Before polishing: the conic of ε and the F-number (the main window's boxes)</translation>
+    </message>
+    <message>
+        <source>研磨前: 読みこんだ面（面ロード、または実行した計画の結果）</source>
+        <translation>Before polishing: a loaded surface (a surface load, or the result of a plan carried out)</translation>
+    </message>
+    <message>
+        <source>研磨前: 測定した鏡 %1（読みの誤差 ±%2 mm、%3 回の抽出による ±1σ）</source>
+        <translation>Before polishing: the measured mirror %1 (reading error ±%2 mm; ± is 1σ from %3 draws)</translation>
+    </message>
+    <message>
+        <source>研磨前: 測定した鏡 %1</source>
+        <translation>Before polishing: the measured mirror %1</translation>
     </message>
     <message>
         <source>ゾーン (mm)</source>
@@ -210,6 +238,14 @@
     <message>
         <source>F = —（主画面の F値）</source>
         <translation>F = — (the main window's F-number)</translation>
+    </message>
+    <message>
+        <source>面圧: 組み込みテーブル</source>
+        <translation>pressure: built-in tables</translation>
+    </message>
+    <message>
+        <source>面圧: 釣合面圧</source>
+        <translation>pressure: balanced</translation>
     </message>
     <message>
         <source>ファイルを保存できませんでした。 </source>

@@ -63,6 +63,8 @@
 　面圧考慮　　　　　チェックを入れると面圧を考慮します。使用可能なツール径は下記。
   　                MOT:　0.50 0.49 0.48 0.45 0.40 0.35 0.30 0.25 0.20 0.15 0.10
   　                TOT:　0.50      0.48 0.45 0.40 0.35 0.30 0.25 0.20 0.15 0.10
+　釣合面圧　　　　　チェックすると、組み込みの面圧テーブルの代わりに、力とモーメントが荷重と釣り合う線形の面圧（Ｐ＝Ａｘ＋Ｂ、負になる所は浮く）をどのツール半径にも計算して使います（設定 PP_MODEL）。
+　　　　　　　　　　違いが出るのは鏡より小さいツールを上にして鏡の縁からはみ出させるときで、組み込みテーブルはそこで縁の面圧と中心から縁への研磨量を大きく見積もります。
 　任意ストローク　　ストローク定義によるストロークを使用します。
 　メッシュ有無　　　チェックを入れると中上、左上にメッシュを表示します。
 　ＭＯＴ、ＴＯＴ　　ＭＯＴ：鏡が上になります。　ＴＯＴ：ツールが上になります。
@@ -170,6 +172,11 @@
  Pressure           Weights the wear by the contact pressure. Tool radii with pressure data:
                     MOT:  0.50 0.49 0.48 0.45 0.40 0.35 0.30 0.25 0.20 0.15 0.10
                     TOT:  0.50      0.48 0.45 0.40 0.35 0.30 0.25 0.20 0.15 0.10
+ Balanced P.        Instead of the built-in pressure tables, uses for any tool radius the linear pressure
+                    (P = Ax + B, lifting off where it would go negative) whose force and moment balance the
+                    load (setting PP_MODEL). It differs when a tool smaller than the mirror rides on top past
+                    the mirror's edge: there the built-in tables overstate the pressure at the edge and the
+                    removal from the centre to the edge.
  Freehand           Uses the stroke drawn in the stroke-definition window.
  Mesh               Draws mesh lines over the top-left and top-centre pictures.
  MOT, TOT           MOT: mirror on top (mirror over tool).  TOT: tool on top.

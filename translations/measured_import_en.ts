@@ -49,6 +49,12 @@
    または fixed（光源固定：読みは 2 倍）、zoneRadius = mean / rms / carlin（省略は mean）。
    行：ゾーンの内側の縁、外側の縁 (mm)、ナイフエッジの読み (mm、ゼロ点は任意)。3 ゾーン以上。
    ゾーン半径：mean = (r1 + r2) / 2、rms = √((r1² + r2²) / 2)、carlin = その二つの平均。
+   reduction = field（省略時。フーコーテストの整約プログラムと同じく、各ゾーンの読みを
+   そのゾーン半径での法線の足とし、ゾーンの間は h² について直線でつなぎ、面を中心から
+   積分します。どの読みもそのまま使います）または smooth（傾きの誤差を 3 項の多項式で
+   ならします。ゾーンの細かい形は消えます）。
+   readingError = 一つの読みの誤差 (mm、省略は 0.01)。面精度はこの誤差で読みを 200 回
+   引き直し、P-V、RMS、ストレール比、修正率のばらつき（±1σ）を示します。
    完全な放物面でも、mean で読むとわずかに補正不足、rms ではわずかに補正過剰に出ます。
    ゾーン法は外側のゾーンより狭いふちのダレを見ません。ふちは測定プロファイルで入れて
    ください。
@@ -67,7 +73,8 @@
    noll：Z4、Z11、Z22（√(n + 1) で正規化）。瞳の半径は D / 2。Z1〜Z3 は無視し、
    回転対称でない項（非点収差、コマなど）は使えません。
 
-読みとゼルニケ項では、ピストンと焦点を面精度と同じ面積の重みで取り除きます。
+ゼルニケ項と smooth の読みでは、ピストンと焦点を面精度と同じ面積の重みで取り除きます
+（field の読みはピストンだけ：中心の曲率半径は読みのとおり R のままです）。
 例：examples/ フォルダの foucault-150-f4.txt、profile-200-f5.txt、zernike-250-f4.5.txt
 </source>
         <translation>Importing a measured mirror
@@ -86,6 +93,13 @@ header, the other lines hold numbers (separated by blanks, tabs or commas, decim
    doubled), zoneRadius = mean / rms / carlin (mean when left out).
    Lines: zone inner edge, outer edge (mm), knife-edge reading (mm, any zero point). 3 zones or more.
    Zone radius: mean = (r1 + r2) / 2, rms = √((r1² + r2²) / 2), carlin = the average of the two.
+   reduction = field (the default; as the field's reduction programs do, each zone's reading
+   is the foot of the normal at its zone radius, joined linearly in h² between zones, and the
+   surface is integrated from the centre; every reading is used as read) or smooth (the slope
+   errors smoothed by a three-term polynomial; fine zonal structure is lost).
+   readingError = the error of one reading (mm, 0.01 when left out). The figure window draws
+   the readings 200 times with this error and shows the spread (±1σ) of P-V, RMS, Strehl ratio
+   and correction.
    Even a perfect paraboloid reads slightly under-corrected with mean and slightly
    over-corrected with rms.
    A zonal test does not see a turned-down edge narrower than its outer zone; bring the edge
@@ -106,8 +120,9 @@ header, the other lines hold numbers (separated by blanks, tabs or commas, decim
    noll: Z4, Z11, Z22 (normalised by √(n + 1)). The pupil radius is D / 2. Z1 to Z3 are dropped;
    terms that are not rotationally symmetric (astigmatism, coma and so on) are refused.
 
-For readings and Zernike terms, piston and focus are removed with the same area weights as the
-figure analysis.
+For Zernike terms and smooth readings, piston and focus are removed with the same area weights
+as the figure analysis (field readings lose piston only: the radius of curvature at the centre
+stays the R the readings give).
 Examples: foucault-150-f4.txt, profile-200-f5.txt, zernike-250-f4.5.txt in the examples/ folder
 </translation>
     </message>

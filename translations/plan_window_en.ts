@@ -4,6 +4,22 @@
 <context>
     <name>polishsim::PlanWindow</name>
     <message>
+        <source>（読みの誤差による RMS のばらつき ±%1 nm。⚠ の計画はテストで確かめられる値より下です）</source>
+        <translation> (the reading error spreads the RMS by ±%1 nm; a plan marked ⚠ is below what your test can show)</translation>
+    </message>
+    <message>
+        <source>テストで確かめられる値より下です（読みの誤差による RMS のばらつき ±%1 nm）。</source>
+        <translation>Below what your test can show (the reading error spreads the RMS by ±%1 nm).</translation>
+    </message>
+    <message>
+        <source>面圧: 組み込みテーブル</source>
+        <translation>pressure: built-in tables</translation>
+    </message>
+    <message>
+        <source>面圧: 釣合面圧</source>
+        <translation>pressure: balanced</translation>
+    </message>
+    <message>
         <source>P-V %1 nm, RMS %2 nm, Strehl %3</source>
         <translation>P-V %1 nm, RMS %2 nm, Strehl %3</translation>
     </message>
@@ -302,6 +318,90 @@
     <message>
         <source>メイン画面は描いたストローク（任意ｽﾄﾛｰｸ）になっています。描いたストロークは「描いたストローク（任意ｽﾄﾛｰｸ）も候補にする」で候補にしてください。</source>
         <translation>The main window is set to the drawn stroke (free stroke). To take the drawn stroke as candidates, tick "Add the drawn stroke (free stroke) as candidates".</translation>
+    </message>
+    <message>
+        <source>期待 RMS (nm)</source>
+        <translation>Expected (nm)</translation>
+    </message>
+    <message>
+        <source>90 % (nm)</source>
+        <translation>90 % (nm)</translation>
+    </message>
+    <message>
+        <source>提案</source>
+        <translation>Offered</translation>
+    </message>
+    <message>
+        <source>小さい計画が良い</source>
+        <translation>no (smaller better)</translation>
+    </message>
+    <message>
+        <source>手の動き</source>
+        <translation>Stroke</translation>
+    </message>
+    <message>
+        <source>はみ出し (D)</source>
+        <translation>Overhang (D)</translation>
+    </message>
+    <message>
+        <source>手で保てない候補 %1 個を除きました（縁からのはみ出し %2 個、短すぎるストローク %3 個、誤差の範囲で面圧テーブルを超える %4 個）。</source>
+        <translation> Left out %1 candidates a hand cannot hold (%2 reaching too far past the edge, %3 strokes too short, %4 leaving the contact-pressure table within the errors).</translation>
+    </message>
+    <message>
+        <source>期待 RMS は手作業の誤差（1σ: 磨く時間 %1 %、ストロークの長さ %2 %、中心 %3 D）の下の平均、予測は E = a = %4 で計算しています。</source>
+        <translation>Expected RMS: the mean under the errors of hand work (1σ: time polished %1 %, stroke length %2 %, centre %3 D); the predictions are computed at E = a = %4.</translation>
+    </message>
+    <message>
+        <source>手作業の誤差での幅（10〜90 %）</source>
+        <translation>Band under the errors of hand work (10–90 %)</translation>
+    </message>
+    <message>
+        <source>ツール %1 D</source>
+        <translation>tool %1 D</translation>
+    </message>
+    <message>
+        <source>描いたストロークで</source>
+        <translation>drawn stroke</translation>
+    </message>
+    <message>
+        <source>直線ストローク</source>
+        <translation>straight stroke</translation>
+    </message>
+    <message>
+        <source>円ストローク</source>
+        <translation>circular stroke</translation>
+    </message>
+    <message>
+        <source>楕円ストローク</source>
+        <translation>oval stroke</translation>
+    </message>
+    <message>
+        <source>8の字ストローク</source>
+        <translation>figure-eight stroke</translation>
+    </message>
+    <message>
+        <source>W ストローク</source>
+        <translation>W stroke</translation>
+    </message>
+    <message>
+        <source>横 ±%1 D</source>
+        <translation>±%1 D across</translation>
+    </message>
+    <message>
+        <source>縦 ±%1 D</source>
+        <translation>±%1 D along</translation>
+    </message>
+    <message>
+        <source>中心 %1 D ずれ</source>
+        <translation>centre %1 D off</translation>
+    </message>
+    <message>
+        <source>中心</source>
+        <translation>centred</translation>
+    </message>
+    <message>
+        <source>面圧なし</source>
+        <translation>no pressure</translation>
     </message>
 </context>
 </TS>

@@ -61,6 +61,10 @@ WindowCommandLine parseWindowCommandLine(const QStringList &arguments, CommandLi
                                                "(English)."),
                                 QStringLiteral("CODE"));
   parser.addOption(lang);
+  parser.addPositionalArgument(
+      QStringLiteral("PROJECT"),
+      QStringLiteral("A project file (.polishsim) to open in the journal."),
+      QStringLiteral("[PROJECT.polishsim]"));
 
   WindowCommandLine line;
   const QString name = QStringLiteral("polishsim");
@@ -85,7 +89,8 @@ WindowCommandLine parseWindowCommandLine(const QStringList &arguments, CommandLi
     line.text = parser.helpText();
     // The usage line names the program as it is installed, whatever argv[0] was.
     const qsizetype firstLineEnd = line.text.indexOf(QLatin1Char('\n'));
-    line.text.replace(0, firstLineEnd, QStringLiteral("Usage: polishsim [options]"));
+    line.text.replace(0, firstLineEnd,
+                      QStringLiteral("Usage: polishsim [options] [PROJECT.polishsim]"));
     return line;
   }
   if (parser.isSet(version)) {
@@ -93,7 +98,10 @@ WindowCommandLine parseWindowCommandLine(const QStringList &arguments, CommandLi
     line.text = name + QLatin1Char(' ') + QString::fromUtf8(kProgramVersion) + QLatin1Char('\n');
     return line;
   }
-  if (!parser.positionalArguments().isEmpty()) {
+  const QStringList positional = parser.positionalArguments();
+  if (positional.size() == 1 && positional.constFirst().endsWith(QLatin1String(".polishsim"))) {
+    line.projectFile = std::filesystem::path(positional.constFirst().toStdString());
+  } else if (!positional.isEmpty()) {
     line.action = WindowCommandLine::Action::Fail;
     line.text = name + QStringLiteral(": unexpected argument: ") +
                 parser.positionalArguments().constFirst() +

@@ -9,7 +9,8 @@
 
 namespace polishsim {
 
-// What the window program's command line asks for: --help, --version, --data DIR, --lang CODE.
+// What the window program's command line asks for: --help, --version, --data DIR, --lang CODE
+// and a project file to open.
 struct WindowCommandLine {
   // AfterQt: the arguments hold Qt's own options (-platform, -style...), which only Qt can take
   // out; read them again once the application object exists.
@@ -22,6 +23,8 @@ struct WindowCommandLine {
   std::optional<std::filesystem::path> dataFolder;
   // --lang CODE: the language of the window as written ("ja", "en"); the caller checks it.
   std::optional<QString> language;
+  // A project file (FILE.polishsim) to open in the journal window.
+  std::optional<std::filesystem::path> projectFile;
 };
 
 // When the arguments are read: before the application object exists (--help, --version and a

@@ -129,7 +129,21 @@ void renderChart(const QChart &chart, QPainter &painter, const QRectF &target, Q
 }
 
 // Rows of the numbers table.
-enum NumberRow { PvNm, PvWaves, RmsNm, RmsWaves, Strehl, Correction, EpsilonEffective, kRows };
+// The surface error first (what the knife-edge reduction programs report), then the wavefront
+// (twice it, what interferogram programs report) with the figures that follow from it.
+enum NumberRow {
+  SurfacePvNm,
+  SurfaceRmsNm,
+  PvNm,
+  PvWaves,
+  RmsNm,
+  RmsWaves,
+  Strehl,
+  StrehlMarechal,
+  Correction,
+  EpsilonEffective,
+  kRows
+};
 
 // Canvas colours of the curvature graph: red before, green after, blue the target.
 const QColor kBeforeColour(220, 0, 0);
@@ -160,7 +174,11 @@ FigureWindow::FigureWindow(Session &session, QWidget *parent)
   m_numbers->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_numbers->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_numbers->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_numbers->setMinimumWidth(330);
+  m_numbers->setMinimumWidth(410);
+
+  m_beforeSource = new QLabel(this);
+  m_beforeSource->setObjectName(QStringLiteral("FigureBeforeSource"));
+  m_beforeSource->setWordWrap(true);
 
   m_zoneTable = new QTableWidget(0, 6, this);
   m_zoneTable->setObjectName(QStringLiteral("FigureZoneTable"));
@@ -229,6 +247,7 @@ FigureWindow::FigureWindow(Session &session, QWidget *parent)
   auto *left = new QVBoxLayout();
   left->addWidget(m_inputsBox);
   left->addWidget(m_message);
+  left->addWidget(m_beforeSource);
   left->addWidget(m_numbers);
   left->addStretch(1);
   auto *top = new QHBoxLayout();
@@ -302,6 +321,9 @@ void FigureWindow::buildInputs(QWidget *box) {
     m_inputsForm->addRow(QStringLiteral("-"), field);
   }
   m_inputsForm->addRow(m_conic);
+  auto *pressureModel = new QLabel(this);
+  pressureModel->setObjectName(QStringLiteral("FigurePressureModel"));
+  m_inputsForm->addRow(pressureModel);
 }
 
 void FigureWindow::setImportAction(std::function<void()> action) {
@@ -334,11 +356,16 @@ void FigureWindow::showTexts() {
   m_source->setItemText(1, tr("固定光源（読みは 2 倍）"));
 
   m_numbers->setHorizontalHeaderLabels({tr("研磨前"), tr("研磨後")});
-  m_numbers->setVerticalHeaderLabels({tr("P-V 波面 (nm)"), tr("P-V 波面 (λ)"), tr("RMS 波面 (nm)"),
-                                      tr("RMS 波面 (λ)"), tr("ストレール比"), tr("修正率 (%)"),
-                                      tr("実効 ε")});
-  m_numbers->setToolTip(tr("最も近い目標の面（ピストンとフォーカスは自由）に対する波面誤差です。"
-                           "修正率は球面 0 %、目標 100 %。"));
+  m_numbers->setVerticalHeaderLabels(
+      {tr("P-V 面 (nm)"), tr("RMS 面 (nm)"), tr("P-V 波面 (nm)"), tr("P-V 波面 (λ)"),
+       tr("RMS 波面 (nm)"), tr("RMS 波面 (λ)"), tr("ストレール比（瞳の積分）"),
+       tr("ストレール比（マレシャル近似）"), tr("修正率 (%)"), tr("実効 ε")});
+  m_numbers->setToolTip(tr(
+      "最も近い目標の面（ピストンとフォーカスは自由）に対する誤差です。「面」は鏡面そのものの誤差"
+      "（フーコーテストの整約プログラムが出す値）、「波面」はその 2 倍（干渉計の解析プログラムが"
+      "出す値）。ストレール比は瞳の積分から、マレシャル近似は RMS だけから求めた値です（誤差が"
+      "大きいと大きく違います）。修正率は球面 0 %、目標 100 %。± "
+      "は読みの誤差による標準偏差です。"));
   m_zoneTable->setHorizontalHeaderLabels({tr("ゾーン (mm)"), tr("h (mm)"), tr("読み 研磨前"),
                                           tr("読み 研磨後"), tr("読み 目標"), tr("研磨後−目標")});
   m_zoneTable->setToolTip(tr("フーコーテストのナイフエッジ位置 (mm)。最も内側のゾーンを 0 と"
@@ -405,7 +432,8 @@ void FigureWindow::showInputs() {
 
 std::string FigureWindow::inputsKey() const {
   const Workspace &ws = m_session.ws();
-  std::string key = ws.main.text(Main::Text22) + '\n' + ws.main.text(Main::Text19);
+  std::string key = ws.main.text(Main::Text22) + '\n' + ws.main.text(Main::Text19) +
+                    (ws.main.checked(Main::PressureModel) ? "\nbalanced" : "");
   for (const auto &[k, v] : ws.settingTexts) {
     key.append(1, '\n').append(k).append(1, '=').append(v);
   }
@@ -438,6 +466,10 @@ void FigureWindow::refresh() {
   } else {
     m_conic->setText(tr("F = —（主画面の F値）"));
   }
+  if (auto *model = findChild<QLabel *>(QStringLiteral("FigurePressureModel"))) {
+    model->setText(m_session.ws().main.checked(Main::PressureModel) ? tr("面圧: 釣合面圧")
+                                                                    : tr("面圧: 組み込みテーブル"));
+  }
   showNumbers();
   showZones();
   showPlot();
@@ -458,6 +490,26 @@ void fitHeight(QTableWidget *t, int maxRows) {
 } // namespace
 
 void FigureWindow::showNumbers() {
+  switch (m_report.beforeSource) {
+  case BeforeSource::Conic:
+    m_beforeSource->setText(tr("研磨前: ε と F値の円錐曲線（主画面のボックス）"));
+    break;
+  case BeforeSource::LoadedBase:
+    m_beforeSource->setText(tr("研磨前: 読みこんだ面（面ロード、または実行した計画の結果）"));
+    break;
+  case BeforeSource::MeasuredBase:
+    if (m_report.uncertainty) {
+      m_beforeSource->setText(
+          tr("研磨前: 測定した鏡 %1（読みの誤差 ±%2 mm、%3 回の抽出による ±1σ）")
+              .arg(QString::fromStdString(m_report.measuredName),
+                   QString::number(m_report.uncertainty->readingError, 'g', 3),
+                   QString::number(m_report.uncertainty->draws)));
+    } else {
+      m_beforeSource->setText(
+          tr("研磨前: 測定した鏡 %1").arg(QString::fromStdString(m_report.measuredName)));
+    }
+    break;
+  }
   const std::optional<SurfaceFigure> *columns[] = {&m_report.before, &m_report.after};
   for (int c = 0; c < 2; ++c) {
     const std::optional<SurfaceFigure> &f = *columns[c];
@@ -468,12 +520,26 @@ void FigureWindow::showNumbers() {
       }
       continue;
     }
-    put(PvNm, number(f->pvNm, 1));
+    // The spread of a measured mirror's figure, "17.4 ± 3.1".
+    const FigureUncertainty *u = c == 0 && m_report.uncertainty ? &*m_report.uncertainty : nullptr;
+    auto spread = [u](QString text, double sd, int decimals) {
+      if (u != nullptr && std::isfinite(sd)) {
+        text += QStringLiteral(" ± ") + QString::number(sd, 'f', decimals);
+      }
+      return text;
+    };
+    put(SurfacePvNm, spread(number(f->surfacePvNm, 1), u ? u->pvNm / 2 : 0, 1));
+    put(SurfaceRmsNm, spread(number(f->surfaceRmsNm, 1), u ? u->rmsNm / 2 : 0, 1));
+    put(PvNm, spread(number(f->pvNm, 1), u ? u->pvNm : 0, 1));
     put(PvWaves, waves(f->pvWaves));
-    put(RmsNm, number(f->rmsNm, 1));
+    put(RmsNm, spread(number(f->rmsNm, 1), u ? u->rmsNm : 0, 1));
     put(RmsWaves, waves(f->rmsWaves));
-    put(Strehl, number(f->strehl, 3));
-    put(Correction, f->correctionPercent ? number(*f->correctionPercent, 1) : kDash);
+    put(Strehl, spread(number(f->strehl, 3), u ? u->strehl : 0, 3));
+    put(StrehlMarechal, number(f->strehlMarechal, 3));
+    put(Correction, f->correctionPercent
+                        ? spread(number(*f->correctionPercent, 1),
+                                 u && u->correctionPercent ? *u->correctionPercent : NAN, 1)
+                        : kDash);
     put(EpsilonEffective, number(f->epsilonEffective, 3));
   }
   fitHeight(m_numbers, kRows);

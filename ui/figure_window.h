@@ -31,9 +31,10 @@ class TesterPanel;
 namespace polishsim {
 
 // The window 面精度: the figure of the surfaces before and after polishing against the target
-// conic (P-V, RMS in nm and waves, Strehl ratio, correction), the Foucault readings of the zone
-// mask and a plot of the wavefront error along the radius. Its inputs are the FIG_* settings
-// texts of the session; it follows every curvature analysis while it is open.
+// conic (surface and wavefront P-V and RMS, the Strehl ratio from the pupil integral and its
+// Maréchal estimate, correction; for a mirror measured by readings their spread), the Foucault
+// readings of the zone mask and a plot of the wavefront error along the radius. Its inputs are the
+// FIG_* settings texts of the session; it follows every curvature analysis while it is open.
 class FigureWindow : public QWidget {
   Q_OBJECT
 public:
@@ -101,6 +102,8 @@ private:
   QComboBox *m_source = nullptr;
   QLabel *m_conic = nullptr;
   QLabel *m_message = nullptr;
+  // Which surface "before polishing" is (the conic, a loaded base, a measured mirror).
+  QLabel *m_beforeSource = nullptr;
   QTableWidget *m_numbers = nullptr;
   QTableWidget *m_zoneTable = nullptr;
   QChartView *m_chartView = nullptr;

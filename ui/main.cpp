@@ -19,6 +19,7 @@
 #include "ui/application_icon.h"
 #include "ui/command_line.h"
 #include "ui/form_binder.h"
+#include "ui/journal_window.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -197,6 +198,9 @@ int main(int argc, char *argv[]) {
   }
   if (!g_terminated || window.isVisible()) {
     window.show();
+    if (line.projectFile) {
+      polishsim::openJournalWindow(window)->openProject(*line.projectFile);
+    }
     status = app.exec();
   }
   g_window = nullptr;

@@ -23,6 +23,7 @@
 #include "ui/about_box.h"
 #include "ui/figure_window.h"
 #include "ui/help_window.h"
+#include "ui/journal_window.h"
 #include "ui/measured_import_dialog.h"
 #include "ui/plan_window.h"
 #include "ui/scratch_window.h"
@@ -169,6 +170,7 @@ MainWindow::MainWindow(std::filesystem::path dataFolder, QWidget *parent)
             importMenu->popup(importButton->mapToGlobal(pos));
           });
   installPlanWindow(*this);
+  installJournalWindow(*this);
   // The language choice, named in both languages so that either reader finds it; each
   // language is named in itself.
   m_languageMenu = m_canvasMenu->addMenu(QStringLiteral("表示言語 / Language"));

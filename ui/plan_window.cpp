@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include <cmath>
 #include <functional>
 
+#include "app/session_figure.h"
 #include "common/main_controls.h"
 #include "common/safe_write.h"
 #include "plan/plan_run.h"
@@ -193,11 +195,15 @@ PlanWindow::PlanWindow(MainWindow &main, QWidget *parent) : QWidget(parent), m_m
   m_start = new QLabel(this);
   m_start->setObjectName(QStringLiteral("PlanStartFigure"));
   right->addWidget(m_start);
-  m_figures = new QTableWidget(0, 6, this);
+  auto *pressureModel = new QLabel(this);
+  pressureModel->setObjectName(QStringLiteral("PlanPressureModel"));
+  right->addWidget(pressureModel);
+  m_figures = new QTableWidget(0, 9, this);
   m_figures->setObjectName(QStringLiteral("PlanFigures"));
   textOf([this] {
-    m_figures->setHorizontalHeaderLabels(
-        {tr("K"), tr("ストローク"), tr("P-V (nm)"), tr("RMS (nm)"), tr("Strehl"), tr("補正 (%)")});
+    m_figures->setHorizontalHeaderLabels({tr("K"), tr("ストローク"), tr("P-V (nm)"), tr("RMS (nm)"),
+                                          tr("期待 RMS (nm)"), tr("90 % (nm)"), tr("Strehl"),
+                                          tr("補正 (%)"), tr("提案")});
   });
   m_figures->verticalHeader()->setVisible(false);
   m_figures->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -205,12 +211,13 @@ PlanWindow::PlanWindow(MainWindow &main, QWidget *parent) : QWidget(parent), m_m
   m_figures->setMaximumHeight(120);
   m_figures->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   right->addWidget(m_figures);
-  m_steps = new QTableWidget(0, 14, this);
+  m_steps = new QTableWidget(0, 16, this);
   m_steps->setObjectName(QStringLiteral("PlanSteps"));
   textOf([this] {
-    m_steps->setHorizontalHeaderLabels(
-        {tr("順"), tr("XL"), tr("YL"), tr("OX"), tr("OY"), tr("HZ"), tr("XK"), tr("TL"), tr("配置"),
-         tr("面圧"), tr("量 x"), tr("スクロール値"), tr("深さ (nm)"), tr("ストローク比 (%)")});
+    m_steps->setHorizontalHeaderLabels({tr("順"), tr("手の動き"), tr("はみ出し (D)"), tr("量 x"),
+                                        tr("スクロール値"), tr("深さ (nm)"), tr("ストローク比 (%)"),
+                                        tr("XL"), tr("YL"), tr("OX"), tr("OY"), tr("HZ"), tr("XK"),
+                                        tr("TL"), tr("配置"), tr("面圧")});
   });
   m_steps->verticalHeader()->setVisible(false);
   m_steps->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -274,6 +281,11 @@ PlanWindow::PlanWindow(MainWindow &main, QWidget *parent) : QWidget(parent), m_m
 }
 
 void PlanWindow::refreshDrawn() {
+  if (auto *model = findChild<QLabel *>(QStringLiteral("PlanPressureModel"))) {
+    model->setText(m_main.session().ws().main.checked(Main::PressureModel)
+                       ? tr("面圧: 釣合面圧")
+                       : tr("面圧: 組み込みテーブル"));
+  }
   // The drawn stroke can be chosen only while one is drawn; the tip says where to draw it.
   const bool drawn = m_main.session().ws().strokePath.BL_END >= 1;
   m_drawn->setEnabled(drawn);
@@ -318,10 +330,10 @@ PlanWindow::~PlanWindow() {
 }
 
 void PlanWindow::closeEvent(QCloseEvent *event) {
+  // The worker is asked to stop and is not waited for here: every phase of a plan looks at the
+  // request, and its result (a cancelled plan, which changes nothing) arrives on this thread's
+  // queue, where the worker is joined.
   cancelPlan();
-  if (m_worker.joinable()) {
-    m_worker.join();
-  }
   event->accept();
 }
 
@@ -437,16 +449,21 @@ bool PlanWindow::startPlan() {
       showMessage(tr("メイン画面のストロークは候補にできません。") + shownMessage(*problem), true);
       return false;
     }
-    if (std::find(request.candidates.begin(), request.candidates.end(), c) ==
-        request.candidates.end()) {
+    // Held to the same limits as the others: counted among the dropped when beyond them.
+    const LimitedCandidates limited = limitCandidates({c}, request.limits, request.errors);
+    request.droppedOverhang += limited.overhang;
+    request.droppedShort += limited.shortStroke;
+    request.droppedOffTable += limited.offTable;
+    if (!limited.kept.empty() && std::find(request.candidates.begin(), request.candidates.end(),
+                                           c) == request.candidates.end()) {
       request.candidates.push_back(c);
     }
   }
 
   m_cancel = false;
   m_done = 0;
-  m_total = request.candidates.size();
-  m_progress->setRange(0, static_cast<int>(request.candidates.size()));
+  m_total = 2 * request.candidates.size() + 1;
+  m_progress->setRange(0, static_cast<int>(2 * request.candidates.size() + 1));
   m_progress->setValue(0);
   m_progress->setVisible(true);
   m_plan->setEnabled(false);
@@ -458,13 +475,20 @@ bool PlanWindow::startPlan() {
   // Progress is read by a timer on the GUI thread; the worker only counts.
   auto *timer = new QTimer(this);
   timer->setObjectName(QStringLiteral("PlanProgressTimer"));
-  connect(timer, &QTimer::timeout, this,
-          [this] { m_progress->setValue(static_cast<int>(m_done)); });
+  connect(timer, &QTimer::timeout, this, [this] {
+    m_progress->setRange(0, static_cast<int>(m_total));
+    m_progress->setValue(static_cast<int>(m_done));
+  });
   timer->start(50);
 
   m_worker = std::thread([this, request, inputs, timer] {
     std::optional<PlanOutcome> outcome = makePlans(
-        request, m_cache, [this](std::size_t done, std::size_t) { m_done = done; }, &m_cancel);
+        request, m_cache,
+        [this](std::size_t done, std::size_t total) {
+          m_total = total;
+          m_done = done;
+        },
+        &m_cancel);
     const bool cancelled = !outcome;
     QMetaObject::invokeMethod(
         this,
@@ -509,12 +533,33 @@ void PlanWindow::finish(std::optional<PlanOutcome> outcome, bool cancelled) {
     return;
   }
   m_outcome = std::move(outcome);
-  m_shown = static_cast<int>(m_outcome->plans.size()) - 1;
-  showMessage(tr("候補 %1 個（磨ける候補 %2 個）、%3 秒で計画しました。")
-                  .arg(m_outcome->candidates.size())
-                  .arg(m_outcome->usable)
-                  .arg(number(m_outcome->seconds, 2)),
-              false);
+  // The largest plan offered is shown first.
+  m_shown = 0;
+  for (std::size_t k = 0; k < m_outcome->plans.size(); ++k) {
+    if (m_outcome->plans[k].offered) {
+      m_shown = static_cast<int>(k);
+    }
+  }
+  const PlanOutcome &o = *m_outcome;
+  QString text = tr("候補 %1 個（磨ける候補 %2 個）、%3 秒で計画しました。")
+                     .arg(o.candidates.size())
+                     .arg(o.usable)
+                     .arg(number(o.seconds, 2));
+  if (const std::size_t dropped = o.droppedOverhang + o.droppedShort + o.droppedOffTable;
+      dropped > 0) {
+    text += tr("手で保てない候補 %1 個を除きました（縁からのはみ出し %2 個、短すぎるストローク %3 "
+               "個、誤差の範囲で面圧テーブルを超える %4 個）。")
+                .arg(dropped)
+                .arg(o.droppedOverhang)
+                .arg(o.droppedShort)
+                .arg(o.droppedOffTable);
+  }
+  text += '\n' + tr("期待 RMS は手作業の誤差（1σ: 磨く時間 %1 %、ストロークの長さ %2 %、中心 %3 "
+                    "D）の下の平均、予測は E = a = %4 で計算しています。")
+                     .arg(number(100 * o.errors.dose, 0), number(100 * o.errors.length, 0),
+                          number(o.errors.offset, 3))
+                     .arg(o.fineSampling.polishStep);
+  showMessage(text, false);
   m_result->clear();
   fillResults();
   emit planFinished(true);
@@ -522,7 +567,20 @@ void PlanWindow::finish(std::optional<PlanOutcome> outcome, bool cancelled) {
 
 void PlanWindow::fillResults() {
   const PlanOutcome &o = *m_outcome;
-  m_start->setText(tr("研磨前: %1").arg(figureLine(o.start)));
+  // A mirror measured by readings is only known to the spread its reading error gives: a plan
+  // predicted below it goes below what the test can show.
+  const FigureReport measured = sessionFigure(m_main.session());
+  std::optional<double> spread;
+  if (measured.beforeSource == BeforeSource::MeasuredBase && measured.uncertainty) {
+    spread = measured.uncertainty->rmsNm;
+  }
+  QString start = tr("研磨前: %1").arg(figureLine(o.start));
+  if (spread) {
+    start += tr("（読みの誤差による RMS のばらつき ±%1 nm。⚠ の計画はテストで確かめられる値より"
+                "下です）")
+                 .arg(number(*spread, 1));
+  }
+  m_start->setText(start);
   {
     const QSignalBlocker block(m_figures);
     m_figures->setRowCount(static_cast<int>(o.plans.size()));
@@ -531,16 +589,64 @@ void PlanWindow::fillResults() {
       const SurfaceFigure &f = o.predicted[k];
       m_figures->setItem(row, 0, cell(QString::number(o.plans[k].maxStrokes)));
       m_figures->setItem(row, 1, cell(QString::number(o.plans[k].steps.size())));
+      const Plan &p = o.plans[k];
       m_figures->setItem(row, 2, cell(number(f.pvNm, 1)));
       m_figures->setItem(row, 3, cell(number(f.rmsNm, 2)));
-      m_figures->setItem(row, 4, cell(number(f.strehl, 3)));
+      // A plan expected to end below what the test can tell apart is marked.
+      if (spread && p.expectedRmsNm < *spread) {
+        QTableWidgetItem *expected = cell(number(p.expectedRmsNm, 1) + QStringLiteral(" ⚠"));
+        expected->setToolTip(tr("テストで確かめられる値より下です（読みの誤差による RMS のばらつき "
+                                "±%1 nm）。")
+                                 .arg(number(*spread, 1)));
+        m_figures->setItem(row, 4, expected);
+      } else {
+        m_figures->setItem(row, 4, cell(number(p.expectedRmsNm, 1)));
+      }
+      m_figures->setItem(row, 5, cell(number(p.p90RmsNm, 1)));
+      m_figures->setItem(row, 6, cell(number(f.strehl, 3)));
       m_figures->setItem(
-          row, 5,
+          row, 7,
           cell(f.correctionPercent ? number(*f.correctionPercent, 1) : QStringLiteral("—")));
+      m_figures->setItem(row, 8, cell(p.offered ? tr("提案") : tr("小さい計画が良い")));
     }
     m_figures->selectRow(m_shown);
   }
   showPlan(m_shown);
+}
+
+QString PlanWindow::strokeInWords(const CandidateStroke &c) {
+  QStringList parts{c.mot ? QStringLiteral("MOT") : QStringLiteral("TOT"),
+                    tr("ツール %1 D").arg(number(2 * c.TL, 2))};
+  if (c.drawn) {
+    parts << tr("描いたストロークで");
+  } else {
+    const double across = std::abs(c.XL);
+    const double along = std::abs(c.YL);
+    QString shape;
+    if (across == 0 || along == 0) {
+      shape = tr("直線ストローク");
+    } else if (c.HZ == 1) {
+      shape = across == along ? tr("円ストローク") : tr("楕円ストローク");
+    } else if (c.HZ == 2) {
+      shape = tr("8の字ストローク");
+    } else {
+      shape = tr("W ストローク");
+    }
+    QStringList sizes;
+    if (across > 0) {
+      sizes << tr("横 ±%1 D").arg(number(across, 2));
+    }
+    if (along > 0) {
+      sizes << tr("縦 ±%1 D").arg(number(along, 2));
+    }
+    parts << shape + ' ' + sizes.join(QStringLiteral(", "));
+    const double off = std::hypot(c.OX, c.OY);
+    parts << (off > 0 ? tr("中心 %1 D ずれ").arg(number(off, 2)) : tr("中心"));
+  }
+  if (!c.pressure) {
+    parts << tr("面圧なし");
+  }
+  return parts.join(QStringLiteral(", "));
 }
 
 void PlanWindow::showPlan(int index) {
@@ -560,6 +666,12 @@ void PlanWindow::showPlan(int index) {
     // A drawn stroke has no amplitudes, offsets or phase of its own.
     const auto harmonic = [&c](double v) { return c.drawn ? QStringLiteral("—") : q(boxText(v)); };
     const QString cells[] = {QString::number(i + 1),
+                             strokeInWords(c),
+                             number(strokeOverhang(c), 2),
+                             number(st.amount, 4),
+                             value,
+                             number(st.peakDepthNm, 0),
+                             number(100 * st.strokeShare, 1),
                              c.drawn ? tr("描いた") : q(boxText(c.XL)),
                              harmonic(c.YL),
                              harmonic(c.OX),
@@ -568,12 +680,8 @@ void PlanWindow::showPlan(int index) {
                              harmonic(c.XK),
                              q(boxText(c.TL)),
                              c.mot ? QStringLiteral("MOT") : QStringLiteral("TOT"),
-                             c.pressure ? tr("考慮") : tr("なし"),
-                             number(st.amount, 4),
-                             value,
-                             number(st.peakDepthNm, 0),
-                             number(100 * st.strokeShare, 1)};
-    for (int col = 0; col < 14; ++col) {
+                             c.pressure ? tr("考慮") : tr("なし")};
+    for (int col = 0; col < 16; ++col) {
       m_steps->setItem(row, col, cell(cells[col]));
     }
   }
@@ -622,6 +730,29 @@ void PlanWindow::plot() {
       axisP->setLabelsColor(QColor(0, 130, 60));
       chart->addAxis(axisP, Qt::AlignRight);
       const auto &w = o.predicted[static_cast<std::size_t>(m_shown)].wavefrontNm;
+      const Plan &shown = o.plans[static_cast<std::size_t>(m_shown)];
+      // The band of the prediction under the errors of hand work (10 % to 90 % of the draws).
+      std::array<double, kFigureSamples> low{};
+      std::array<double, kFigureSamples> high{};
+      for (std::size_t n = 0; n < low.size(); ++n) {
+        low[n] = w[n] + shown.bandLowNm[n];
+        high[n] = w[n] + shown.bandHighNm[n];
+      }
+      if (shown.draws > 1) {
+        auto *upper = new QLineSeries;
+        auto *lower = new QLineSeries;
+        for (int n = 0; n < kFigureSamples; ++n) {
+          upper->append(n * scale, high[static_cast<std::size_t>(n)]);
+          lower->append(n * scale, low[static_cast<std::size_t>(n)]);
+        }
+        auto *band = new QAreaSeries(upper, lower);
+        band->setName(tr("手作業の誤差での幅（10〜90 %）"));
+        band->setColor(QColor(0, 130, 60, 50));
+        band->setBorderColor(QColor(0, 130, 60, 90));
+        chart->addSeries(band);
+        band->attachAxis(axisX);
+        band->attachAxis(axisP);
+      }
       add(tr("計画 K=%1 の予測（右の目盛）").arg(m_shown + 1), &w, QColor(0, 130, 60),
           Qt::SolidLine, axisP);
       axisY->applyNiceNumbers();
@@ -630,8 +761,11 @@ void PlanWindow::plot() {
       const double lo = axisY->min();
       const double hi = axisY->max();
       double need = 0;
-      for (double v : w) {
-        need = std::max(need, v > 0 ? (hi > 0 ? v / hi : 0) : (lo < 0 ? v / lo : 0));
+      const std::array<const std::array<double, kFigureSamples> *, 3> curves{&w, &low, &high};
+      for (const auto *curve : curves) {
+        for (double v : *curve) {
+          need = std::max(need, v > 0 ? (hi > 0 ? v / hi : 0) : (lo < 0 ? v / lo : 0));
+        }
       }
       double factor = 1;
       if (need > 0) {
@@ -671,7 +805,7 @@ bool PlanWindow::setSelectedStep() {
     m_result->setText(shownMessage(*changed).trimmed());
     return false;
   }
-  setPlanStep(ws, m_outcome->candidates.at(st.candidate), m_outcome->sampling,
+  setPlanStep(ws, m_outcome->candidates.at(st.candidate), m_outcome->fineSampling,
               st.fullRuns > 0 ? 0 : st.kenmaValue);
   m_main.uiServices().operationDone();
   m_main.refreshCanvases();
@@ -700,7 +834,7 @@ bool PlanWindow::carryOut() {
   m_run->setEnabled(false);
   const std::optional<std::string> problem =
       carryOutPlan(session.ws(), session.surfaceState(), planStrokes(p, m_outcome->candidates),
-                   m_outcome->sampling);
+                   m_outcome->fineSampling);
   m_main.uiServices().operationDone();
   m_main.refreshCanvases();
   m_run->setEnabled(true);
@@ -708,7 +842,8 @@ bool PlanWindow::carryOut() {
     m_result->setText(shownMessage(*problem).trimmed());
     return false;
   }
-  const SurfaceFigure result = analyseFigure(surfaceAfter(session.ws()), m_outcome->inputs);
+  const SurfaceFigure result =
+      analyseFigure(surfaceAfter(session.ws(), session.surfaceState()), m_outcome->inputs);
   m_result->setText(
       tr("実行しました: RMS %1 nm（予測 %2 nm）、Strehl %3")
           .arg(number(result.rmsNm, 2), number(p.rmsNm, 2), number(result.strehl, 3)));

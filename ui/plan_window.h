@@ -48,6 +48,9 @@ public:
   // The plan whose strokes the table shows (0 for K = 1).
   int shownPlan() const { return m_shown; }
   void showPlan(int index);
+  // A stroke as a figurer reads it: "TOT, tool 0.6 D, W stroke ±0.10 D across, ±0.05 D along,
+  // centre 0.15 D off".
+  static QString strokeInWords(const CandidateStroke &c);
   // "この行を設定": the selected step's stroke and scroll bar in the main window.
   bool setSelectedStep();
   // "計画を実行": the shown plan carried out through the main window; false when refused.

@@ -26,6 +26,7 @@
 #include "qtsupport/translation.h"
 #include "ui/figure_window.h"
 #include "ui/form_binder.h"
+#include "ui/journal_window.h"
 #include "ui/main_window.h"
 #include "ui/measured_import_dialog.h"
 #include "ui/plan_window.h"
@@ -148,11 +149,12 @@ int main(int argc, char *argv[]) {
   if (window.secondary(WindowId::Scratch) != nullptr) {
     save(window.secondary(WindowId::Scratch), folder, QStringLiteral("scratch.png"));
   }
-  // The plan window with the plans of an f/5 sphere towards the paraboloid.
+  // The plan window with the plans of a 200 mm f/6 sphere towards the paraboloid.
   if (ws.main.checked(Main::Check6)) {
     ws.main.setChecked(Main::Check6, false);
   }
   ws.main.setText(Main::Text19, QStringLiteral("1").toStdString());
+  ws.main.setText(Main::Text22, QStringLiteral("6").toStdString());
   polishsim::PlanWindow *plan = polishsim::openPlanWindow(window);
   QEventLoop planned;
   QObject::connect(plan, &polishsim::PlanWindow::planFinished, &planned, &QEventLoop::quit);
@@ -205,6 +207,22 @@ int main(int argc, char *argv[]) {
     none->close();
     ws.strokePath = kept;
   }
+  // The balanced pressure ticked beside 面圧考慮: a smaller tool on top reaching past the edge
+  // (TOT 0.30, a W stroke) polished and averaged; the figure window says which pressure ran.
+  for (const auto &[box, text] :
+       {std::pair{Main::Text17, "0.30"}, std::pair{Main::Text11, "0.15"},
+        std::pair{Main::Text6, "0.30"}, std::pair{Main::Text12, "4"},
+        std::pair{Main::Text8, "0.00"}, std::pair{Main::Text13, "22.5"}}) {
+    ws.main.setText(box, text);
+  }
+  ws.main.setChecked(Main::Option2, true);
+  ws.main.setChecked(Main::PressureModel, true);
+  ws.main.click(Main::Command24);
+  window.refreshCanvases();
+  ok = save(&window, folder, QStringLiteral("main-balanced.png")) && ok;
+  window.showFigureWindow();
+  window.figureWindow()->refresh();
+  ok = save(window.figureWindow(), folder, QStringLiteral("figure-balanced.png")) && ok;
   // The figure window refusing a zone edge beyond the rim.
   window.showFigureWindow();
   if (auto *zones = window.figureWindow()->findChild<QLineEdit *>(QStringLiteral("FigureZones"))) {
@@ -287,5 +305,21 @@ int main(int argc, char *argv[]) {
     ok = false;
   }
   measured.close();
+
+  // The journal of the constructed example: two tests around a session, calibrated.
+  QTemporaryDir journalData;
+  polishsim::MainWindow main(journalData.path().toStdString());
+  main.show();
+  settle(500);
+  polishsim::JournalWindow *journal = polishsim::openJournalWindow(main);
+  if (journal->openProject(POLISHSIM_EXAMPLES "/journal/mirror.polishsim")) {
+    journal->calibrate();
+    ok = save(journal, folder, QStringLiteral("journal.png")) && ok;
+  } else {
+    std::fprintf(stderr, "cannot open the example journal\n");
+    ok = false;
+  }
+  journal->close();
+  main.close();
   return ok ? 0 : 1;
 }

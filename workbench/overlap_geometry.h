@@ -41,3 +41,33 @@ Strip overlapStripMot(double r1, double r2, double d, double x, double h);
 Strip overlapStripTot(double r1, double r2, double d, double x, double h);
 
 } // namespace polishsim
+
+namespace polishsim {
+
+// The overlap of two discs on the x axis: the lower disc (radius lowerRadius) with its edge at
+// x = 0 and its centre at x = lowerRadius, the upper disc (radius upperRadius) with its centre
+// at x = lowerRadius - shift (shift >= 0). Normalised mirror units.
+struct DiscPair {
+  double lowerRadius = 0.0;
+  double upperRadius = 0.0;
+  double shift = 0.0;
+};
+
+// Where the overlap lies along x; empty (to <= from) when the discs do not overlap.
+struct OverlapExtent {
+  double from = 0.0;
+  double to = 0.0;
+};
+OverlapExtent overlapExtent(const DiscPair &discs);
+
+// Area of the overlap between x = from and x = to, and its first and second moments about
+// x = origin (the integrals of 1, x - origin and (x - origin)^2), exactly: the closed forms of
+// the circular segments on either side of the abscissa where the two chords are equal.
+struct AreaMoments {
+  double area = 0.0;
+  double first = 0.0;
+  double second = 0.0;
+};
+AreaMoments overlapMoments(const DiscPair &discs, double from, double to, double origin);
+
+} // namespace polishsim

@@ -47,6 +47,25 @@ void BM_WholeReport(benchmark::State &state) {
 }
 BENCHMARK(BM_WholeReport)->Unit(benchmark::kMicrosecond);
 
+// For a mirror measured by readings the figure window also analyses the 200 surfaces its reading
+// error draws, on every move of the bar: the spread of the figure before polishing.
+void BM_SpreadOfTwoHundredDraws(benchmark::State &state) {
+  std::vector<std::array<double, 101>> draws;
+  for (int d = 0; d < 200; ++d) {
+    FigureHeights h = polishedSurface();
+    for (std::size_t n = 0; n < h.size(); ++n) {
+      h[n] += 1e-6 * std::sin(0.1 * static_cast<double>(n) + d);
+    }
+    draws.push_back(h);
+  }
+  FigureInputs in;
+  for (auto _ : state) {
+    auto u = figureSpread(draws, in);
+    benchmark::DoNotOptimize(u);
+  }
+}
+BENCHMARK(BM_SpreadOfTwoHundredDraws)->Unit(benchmark::kMicrosecond);
+
 // The tester panel redraws its pictures on every edit of its boxes (six discs of 160 pixels)
 // and the batch writes discs of 401 pixels: one disc of each view, and the band edges.
 void BM_TesterDisc(benchmark::State &state) {

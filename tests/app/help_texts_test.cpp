@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(HelpText, CountsAndTheLinesThatAreEasyToGetWrong) {
-  EXPECT_EQ(linesOf(helpText1()).size(), 103u);
+  // 103 lines, and two more on the balanced pressure model.
+  EXPECT_EQ(linesOf(helpText1()).size(), 105u);
   EXPECT_EQ(linesOf(helpText2()).size(), 54u);
   const auto one = linesOf(helpText1());
   EXPECT_EQ(one.front(), "\u3000");
@@ -64,7 +65,7 @@ TEST(HelpText, CountsAndTheLinesThatAreEasyToGetWrong) {
   // Two ASCII blanks, then an ideographic space, then ASCII blanks before "MOT:".
   EXPECT_EQ(one[57], "  \u3000                MOT:\u30000.50 0.49 0.48 0.45 0.40 0.35 0.30 0.25 "
                      "0.20 0.15 0.10");
-  EXPECT_NE(one[95].find("C:\\abc.xls"), std::string::npos);
+  EXPECT_NE(one[97].find("C:\\abc.xls"), std::string::npos);
   EXPECT_TRUE(helpText1().ends_with("できません。\r\n"));
   // The second text ends with an empty line: two CR LF pairs.
   EXPECT_TRUE(helpText2().ends_with("\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\r\n\r\n"));

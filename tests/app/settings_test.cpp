@@ -95,8 +95,8 @@ TEST_F(SettingsTest, ClickOperationsRunOnlyWhenTheStateChanges) {
 }
 
 TEST_F(SettingsTest, FlagValuesTickOnlyForOne) {
-  // The same text under PP_FLG (default 1) and ST_FLG (default 0): a value that does not read
-  // as a number counts as the key's default.
+  // The same text under PP_FLG (default 1), ST_FLG and PP_MODEL (default 0): a value that does
+  // not read as a number counts as the key's default.
   struct Case {
     const char *stored;
     bool pp;
@@ -107,10 +107,12 @@ TEST_F(SettingsTest, FlagValuesTickOnlyForOne) {
                {"\"1\"", true, true}, {"abc", true, false},  {"", true, false},
                {"1e999", true, false}};
   for (const Case &c : cases) {
-    writeFile(std::string("PP_FLG=") + c.stored + "\r\nST_FLG=" + c.stored + "\r\n");
+    writeFile(std::string("PP_FLG=") + c.stored + "\r\nST_FLG=" + c.stored +
+              "\r\nPP_MODEL=" + c.stored + "\r\n");
     load();
     EXPECT_EQ(ws().main.checked(Main::Check1), c.pp) << "[" << c.stored << "]";
     EXPECT_EQ(ws().main.checked(Main::Check2), c.st) << "[" << c.stored << "]";
+    EXPECT_EQ(ws().main.checked(Main::PressureModel), c.st) << "[" << c.stored << "]";
   }
 }
 
@@ -134,11 +136,13 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInOrderAndForm) {
             "TL=0.50\r\nMS=036\r\nAS=036\r\nPX=0.20\r\nPY=0.00\r\nDOT=06\r\n"
             "SMP=05\r\nEPS=0.5\r\nJSU=4\r\nFNO=5.00\r\nDTN=31\r\nMSV=\r\nMLD=\r\n"
             "PP_FLG= 1\r\nMS_FLG= 1\r\nST_FLG= 0\r\nCL_FLG= 1\r\nRR_FLG= 1\r\n"
-            "RP_FLG= 1\r\nSK_FLG= 1\r\nRA_FLG= 1\r\nMT_FLG= 1\r\n"
+            "RP_FLG= 1\r\nSK_FLG= 1\r\nRA_FLG= 1\r\nMT_FLG= 1\r\nPP_MODEL= 0\r\n"
             "FIG_D=200\r\nFIG_WL=550\r\nFIG_TEPS=0\r\nFIG_ZONES=\r\nFIG_ZRAD=mean\r\n"
             "FIG_SRC=moving\r\nPLAN_E=6\r\nPLAN_A=6\r\nPLAN_XL=0.00,0.20,0.05\r\n"
             "PLAN_YL=0.05,0.40,0.05\r\nPLAN_OX=0.00,0.30,0.05\r\nPLAN_TL=0.50,0.30\r\n"
             "PLAN_MODE=MOT,TOT\r\nPLAN_PP=1\r\nPLAN_K=3\r\nPLAN_BOUND=\r\nPLAN_DRAWN=0\r\n"
+            "PLAN_DOSE_ERR=0.10\r\nPLAN_LENGTH_ERR=0.10\r\nPLAN_OFFSET_ERR=0.01\r\n"
+            "PLAN_MAX_OVERHANG=0.30\r\nPLAN_MIN_STROKE=0.10\r\n"
             "BL_END=-1\r\n");
   EXPECT_EQ(g_redraws, 2);
   EXPECT_TRUE(ui.messages.empty());
@@ -265,11 +269,13 @@ TEST_F(SettingsTest, SaveKeepsForeignLinesAndStaleStrokeKeys) {
                        "XL=0.9\r\nBL_END=-1\r\nSTX005= .5\r\nYL=0.30\r\n"))
       << text;
   EXPECT_TRUE(
-      text.ends_with("MT_FLG= 1\r\nFIG_D=200\r\nFIG_WL=550\r\nFIG_TEPS=0\r\n"
+      text.ends_with("MT_FLG= 1\r\nPP_MODEL= 0\r\nFIG_D=200\r\nFIG_WL=550\r\nFIG_TEPS=0\r\n"
                      "FIG_ZONES=\r\nFIG_ZRAD=mean\r\nFIG_SRC=moving\r\nPLAN_E=6\r\n"
                      "PLAN_A=6\r\nPLAN_XL=0.00,0.20,0.05\r\nPLAN_YL=0.05,0.40,0.05\r\n"
                      "PLAN_OX=0.00,0.30,0.05\r\nPLAN_TL=0.50,0.30\r\nPLAN_MODE=MOT,TOT\r\n"
-                     "PLAN_PP=1\r\nPLAN_K=3\r\nPLAN_BOUND=\r\nPLAN_DRAWN=0\r\n\r\n[LAST]\r\n"
+                     "PLAN_PP=1\r\nPLAN_K=3\r\nPLAN_BOUND=\r\nPLAN_DRAWN=0\r\n"
+                     "PLAN_DOSE_ERR=0.10\r\nPLAN_LENGTH_ERR=0.10\r\nPLAN_OFFSET_ERR=0.01\r\n"
+                     "PLAN_MAX_OVERHANG=0.30\r\nPLAN_MIN_STROKE=0.10\r\n\r\n[LAST]\r\n"
                      "X=1\r\n"))
       << text;
   const IniDocument doc = IniDocument::parse(text);

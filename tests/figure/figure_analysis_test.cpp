@@ -11,8 +11,8 @@
 namespace polishsim {
 namespace {
 
-// The last sample with weight: the area weights integrate r dr over 0..99 mm of the model.
-constexpr double kRho = 99.0;
+// The rim: the area weights integrate r dr over the whole aperture, 0..100 mm of the model.
+constexpr double kRho = 100.0;
 
 // Heights of a profile z(r) at n = 0..100 (model mm).
 FigureHeights sampled(const std::function<double(double)> &z) {
@@ -51,8 +51,9 @@ TEST_P(TargetItself, HasNoErrorAndReadsAsItsConic) {
   in.fixedSource = tc.fixedSource;
   ASSERT_FALSE(checkFigureInputs(in));
   const double c = 1 / (400 * tc.fNumber);
+  // The target is the exact conic: c r² / (1 + √(1 − ε c² r²)).
   const FigureHeights h = sampled(
-      [&](double r) { return c * r * r / 2 + tc.targetEpsilon * c * c * c * r * r * r * r / 8; });
+      [&](double r) { return c * r * r / (1 + std::sqrt(1 - tc.targetEpsilon * c * c * r * r)); });
   const SurfaceFigure fig = analyseFigure(h, in);
 
   EXPECT_LT(fig.pvNm, 1e-6);
@@ -60,12 +61,17 @@ TEST_P(TargetItself, HasNoErrorAndReadsAsItsConic) {
   EXPECT_NEAR(fig.strehl, 1.0, 1e-12);
   const double s = tc.diameter / 200;
   EXPECT_NEAR(fig.b, 1 / (2 * 400 * tc.fNumber * s), 1e-12 / s);
-  EXPECT_NEAR(fig.epsilonEffective, tc.targetEpsilon, 1e-9);
+  // ε_eff comes from the fit a + b r² + k r⁴: the exact conic's r⁶ term, ε² c⁵ r⁶ / 16, adds
+  // 3/2 of its rim value to k (see the sphere below), a relative ε c² ρ² · 3/4 of ε.
+  const double rim = 100 * c;
+  const double epsEff = tc.targetEpsilon * (1 + 0.75 * tc.targetEpsilon * rim * rim);
+  EXPECT_NEAR(fig.epsilonEffective, epsEff, 2e-3 * std::abs(tc.targetEpsilon * rim * rim) + 1e-9);
   if (tc.targetEpsilon == 1) {
     EXPECT_FALSE(fig.correctionPercent);
   } else {
     ASSERT_TRUE(fig.correctionPercent);
-    EXPECT_NEAR(*fig.correctionPercent, 100.0, 1e-6);
+    EXPECT_NEAR(*fig.correctionPercent, (1 - epsEff) / (1 - tc.targetEpsilon) * 100,
+                0.2 * std::abs(tc.targetEpsilon * rim * rim) + 1e-6);
   }
 
   ASSERT_EQ(fig.zones.size(), 5U);
@@ -183,7 +189,7 @@ TEST(WavefrontError, PureQuarticTermAgainstParaboloid) {
     // The correction fit takes the quartic exactly.
     EXPECT_NEAR(fig.k, alpha, 1e-9 * std::abs(alpha));
     // The edge of the mirror is high (alpha > 0) or low against the mid zone.
-    EXPECT_NEAR(fig.wavefrontNm[99], (alpha > 0 ? 1 : -1) * 2 * amplitude / 6 * 1e6,
+    EXPECT_NEAR(fig.wavefrontNm[100], (alpha > 0 ? 1 : -1) * 2 * amplitude / 6 * 1e6,
                 kQuadrature * pv);
   }
 }
@@ -192,8 +198,8 @@ TEST(WavefrontError, SphereAgainstItsNearestParaboloidScalesWithDiameter) {
   // A sphere is r²/2R + A u² + B u³ + ... with A = ρ⁴ / 8R³, B = ρ⁶ / 16R⁵ (the next term is
   // 1e-5 of A at f/5). Against a + b u the residual is A p2 + B p3 with p2 = u² − u + 1/6,
   // p3 = u³ − 9u/10 + 1/5; ∫p2² = 1/180, ∫p2 p3 = 1/120, ∫p3² = 9/700. Against a + b u + k u²
-  // the u³ adds 3/2 B to k and −3/5 B to b. Without B: wavefront P-V ρ⁴ / 16R³, about 750 nm at
-  // 200 mm f/5.
+  // the u³ adds 3/2 B to k and −3/5 B to b. Without B: wavefront P-V ρ⁴ / 16R³, 781 nm at
+  // 200 mm f/5 (to the rim).
   for (const double diameter : {100.0, 200.0, 400.0}) {
     const double s = diameter / 200;
     const double radius = 2000;
@@ -219,8 +225,23 @@ TEST(WavefrontError, SphereAgainstItsNearestParaboloidScalesWithDiameter) {
     EXPECT_NEAR(fig.pvWaves, pv / 550, kQuadrature * pv / 550);
     EXPECT_NEAR(fig.pvNm, std::pow(rho, 4) / (16 * std::pow(big, 3)) * 1e6, 0.005 * pv);
     if (diameter == 200) {
-      EXPECT_NEAR(fig.pvNm, 752, 2);
-      EXPECT_LT(fig.strehl, 0.01);
+      EXPECT_NEAR(fig.pvNm, 781, 4);
+      EXPECT_LT(fig.strehlMarechal, 0.01);
+      // The pupil integral of the continuous error, |∫ exp(i 2π W(u) / λ) du|² over u = r²/ρ²
+      // uniform on 0..1, by a fine midpoint rule: far above the Maréchal estimate.
+      double re = 0;
+      double im = 0;
+      constexpr int kSteps = 200000;
+      for (int k = 0; k < kSteps; ++k) {
+        const double u = (k + 0.5) / kSteps;
+        const double e = a4 * (u * u - u + 1.0 / 6) + b6 * (u * u * u - 0.9 * u + 0.2);
+        const double phase = 2 * std::numbers::pi * 2 * e * 1e6 / 550;
+        re += std::cos(phase) / kSteps;
+        im += std::sin(phase) / kSteps;
+      }
+      const double strehl = re * re + im * im;
+      EXPECT_GT(strehl, 0.1);
+      EXPECT_NEAR(fig.strehl, strehl, 0.01 * strehl);
     }
     // Lengths scale with s: the fits in the mirror's own millimetres.
     const double b = 1 / (2 * big) + (a4 + 0.9 * b6) / (rho * rho);
@@ -274,7 +295,7 @@ TEST(WavefrontError, RmsAndPvOfTheSamples) {
   double swx2 = 0;
   double lo = 1e300;
   double hi = -1e300;
-  for (std::size_t n = 0; n < 100; ++n) {
+  for (std::size_t n = 0; n < kFigureSamples; ++n) {
     sw += w[n];
     swx += w[n] * fig.wavefrontNm[n];
     swx2 += w[n] * fig.wavefrontNm[n] * fig.wavefrontNm[n];
@@ -301,10 +322,91 @@ TEST(WavefrontError, StrehlFollowsMarechal) {
     }
     const SurfaceFigure fig = analyseFigure(h, in);
     EXPECT_NEAR(fig.rmsWaves, 1.0 / 14, 1e-9);
-    EXPECT_NEAR(fig.strehl, std::exp(-std::pow(2 * std::numbers::pi / 14, 2)), 1e-9);
-    EXPECT_NEAR(fig.strehl, 0.8176, 1e-4);
+    EXPECT_NEAR(fig.strehlMarechal, std::exp(-std::pow(2 * std::numbers::pi / 14, 2)), 1e-9);
+    EXPECT_NEAR(fig.strehlMarechal, 0.8176, 1e-4);
+    // For so small an error the pupil integral is close to the estimate (1 − (2πσ/λ)² to first
+    // order; the quartic's positive fourth cumulant keeps it a little above exp).
+    EXPECT_NEAR(fig.strehl, fig.strehlMarechal, 0.02);
+    EXPECT_GT(fig.strehl, 1 - std::pow(2 * std::numbers::pi / 14, 2));
     EXPECT_NEAR(fig.pvWaves * wavelength, fig.pvNm, 1e-9 * fig.pvNm);
   }
+}
+
+// The exact sphere against its nearest paraboloid (piston and focus free) over the whole
+// aperture, against an independent quadrature of the continuous error: with u = r² / ρ²
+// uniform in area on 0..1, e(u) the sphere's sag less its vertex term, the best a + b u has
+// b = 12 ∫(u − ½) e du and a = ∫e − b/2; a midpoint rule of 200,000 steps. D / (2048 F³), the
+// P-V of the quartic term alone, is not the answer for fast mirrors.
+struct SphereCase {
+  double diameter;
+  double fNumber;
+};
+
+class SphereAgainstParaboloid : public ::testing::TestWithParam<SphereCase> {};
+
+TEST_P(SphereAgainstParaboloid, MatchesTheContinuousErrorIntegratedToTheRim) {
+  const SphereCase c = GetParam();
+  const double radius = 2 * c.fNumber * c.diameter;
+  const double rho = c.diameter / 2;
+  auto error = [&](double u) {
+    const double r2 = u * rho * rho;
+    return radius - std::sqrt(radius * radius - r2) - r2 / (2 * radius);
+  };
+  constexpr int kSteps = 200000;
+  double mean = 0;
+  double moment = 0;
+  for (int k = 0; k < kSteps; ++k) {
+    const double u = (k + 0.5) / kSteps;
+    mean += error(u) / kSteps;
+    moment += (u - 0.5) * error(u) / kSteps;
+  }
+  const double b = 12 * moment;
+  const double a = mean - b / 2;
+  double sum2 = 0;
+  double lo = 1e300;
+  double hi = -1e300;
+  for (int k = 0; k < kSteps; ++k) {
+    const double u = (k + 0.5) / kSteps;
+    const double e = error(u) - a - b * u;
+    sum2 += e * e / kSteps;
+    lo = std::min(lo, e);
+    hi = std::max(hi, e);
+  }
+  const double rms = 2 * std::sqrt(sum2) * 1e6;
+  const double pv = 2 * (hi - lo) * 1e6;
+
+  const double modelRadius = 400 * c.fNumber;
+  const SurfaceFigure fig = analyseFigure(
+      sampled([&](double r) { return modelRadius - std::sqrt(modelRadius * modelRadius - r * r); }),
+      inputs(c.diameter, c.fNumber));
+  EXPECT_NEAR(fig.rmsNm, rms, 0.005 * rms) << c.diameter << " f/" << c.fNumber;
+  EXPECT_NEAR(fig.pvNm, pv, 0.005 * pv) << c.diameter << " f/" << c.fNumber;
+  if (c.fNumber == 2.5) {
+    const double quartic = c.diameter / (2048 * std::pow(c.fNumber, 3)) * 1e6;
+    EXPECT_GT(std::abs(pv - quartic), 0.005 * pv);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DiametersAndFocalRatios, SphereAgainstParaboloid,
+                         ::testing::Values(SphereCase{100, 2.5}, SphereCase{200, 2.5},
+                                           SphereCase{600, 2.5}, SphereCase{150, 3},
+                                           SphereCase{300, 4}, SphereCase{200, 5},
+                                           SphereCase{400, 6}, SphereCase{600, 8},
+                                           SphereCase{100, 10}, SphereCase{600, 10}));
+
+// The figure's reading of the slope and height between samples, which the Foucault readings
+// and other pictures of the slopes share: exact for a paraboloid's height at the samples and
+// for its slope everywhere but the first half millimetre.
+TEST(FigureSampling, ReadsAParaboloidsSlopeAndNormalFoot) {
+  const double c = 1 / 2000.0;
+  const FigureHeights h = sampled([&](double r) { return c * r * r / 2; });
+  for (const double x : {0.75, 10.0, 33.3, 70.5, 99.2, 99.9, 100.0}) {
+    EXPECT_NEAR(figureSlopeAt(h, x), c * x, 1e-12) << x;
+    // Linear between samples: off by at most z'' / 8 (1 mm steps) midway.
+    EXPECT_NEAR(figureHeightAt(h, x), c * x * x / 2, 1.001 * c / 8) << x;
+    EXPECT_NEAR(figureNormalFoot(h, x), 2000 + c * x * x / 2, 1.001 * c / 8) << x;
+  }
+  EXPECT_EQ(figureSlopeAt(h, 0), 0.0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -318,8 +420,11 @@ TEST(Correction, ConicsBetweenSphereAndTarget) {
   };
   for (const Case cc : {Case{1, 0, 0}, Case{0, 0, 100}, Case{0.5, 0, 50}, Case{0.25, 0, 75},
                         Case{-0.2, 0, 120}, Case{0.6, -0.6, 25}}) {
-    const SurfaceFigure fig =
-        analyseFigure(conicHeights(cc.epsilon, 6), inputs(200, 6, cc.targetEpsilon));
+    // The correction fit's own definition, on the quartic c r²/2 + ε c³ r⁴/8 it takes exactly.
+    const double c = 1 / 2400.0;
+    const SurfaceFigure fig = analyseFigure(
+        sampled([&](double r) { return c * r * r / 2 + cc.epsilon * std::pow(c * r, 3) * r / 8; }),
+        inputs(200, 6, cc.targetEpsilon));
     EXPECT_NEAR(fig.epsilonEffective, cc.epsilon, 1e-9) << cc.epsilon;
     ASSERT_TRUE(fig.correctionPercent);
     EXPECT_NEAR(*fig.correctionPercent, cc.percent, 1e-6) << cc.epsilon;
@@ -327,10 +432,17 @@ TEST(Correction, ConicsBetweenSphereAndTarget) {
 }
 
 TEST(Fits, PistonAndFocusRoundTrip) {
-  const auto t = targetQuartic(1, 5);
-  EXPECT_DOUBLE_EQ(t[10], std::pow(1 / 2000.0, 3) * 1e4 / 8);
-  std::array<double, 100> h{};
-  for (std::size_t n = 0; n < 100; ++n) {
+  // The target term is the exact sag less its vertex term: for the sphere of R = 2000 mm,
+  // R − √(R² − r²) − r² / 2R.
+  const auto t = targetTerm(1, 5);
+  for (const int n : {10, 60, 100}) {
+    const double r = n;
+    EXPECT_NEAR(t[static_cast<std::size_t>(n)],
+                2000 - std::sqrt(2000.0 * 2000 - r * r) - r * r / 4000, 1e-12)
+        << n;
+  }
+  std::array<double, kFigureSamples> h{};
+  for (std::size_t n = 0; n < h.size(); ++n) {
     h[n] = t[n] + 0.0123 + 2.5e-4 * static_cast<double>(n * n);
   }
   const PistonFocus fit = fitPistonFocus(h.data(), t.data());
@@ -339,8 +451,8 @@ TEST(Fits, PistonAndFocusRoundTrip) {
   const auto &w = figureWeights();
   EXPECT_EQ(w[0], 1.0 / 8);
   EXPECT_EQ(w[1], 1.0);
-  EXPECT_EQ(w[98], 98.0);
-  EXPECT_EQ(w[99], 99.0 / 2);
+  EXPECT_EQ(w[99], 99.0);
+  EXPECT_EQ(w[100], 100.0 / 2);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -119,8 +119,15 @@ TEST(FigureReportFiles, ExtremeInputsGiveAMessage) {
     EXPECT_EQ(json.find("nan"), std::string::npos) << json;
     EXPECT_EQ(json.find("inf"), std::string::npos) << json;
   }
-  // A tiny F-number of the target overflows too.
-  EXPECT_TRUE(figureReport(readTexts({}, 1e-120), conicHeights(0.5, 5), std::nullopt).problem);
+  // A tiny F-number: a target conic with ε > 0 does not reach the rim, a message; the exact
+  // paraboloid does, and its figures stay numbers.
+  EXPECT_TRUE(
+      figureReport(readTexts({{"FIG_TEPS", "0.5"}}, 1e-120), conicHeights(0.5, 5), std::nullopt)
+          .problem);
+  const std::string tiny =
+      figureReportJson(figureReport(readTexts({}, 1e-120), conicHeights(0.5, 5), std::nullopt));
+  EXPECT_EQ(tiny.find("nan"), std::string::npos) << tiny;
+  EXPECT_EQ(tiny.find("inf"), std::string::npos) << tiny;
 }
 
 TEST(FigureReportFiles, SeventeenDigitsAndMissingAfter) {
@@ -153,7 +160,8 @@ TEST(FigureReportFiles, SeventeenDigitsAndMissingAfter) {
       EXPECT_NE(line.find(",,"), std::string::npos) << line;
     }
   }
-  EXPECT_EQ(count, 100);
+  // n = 0..100: the rim is a sample.
+  EXPECT_EQ(count, 101);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -187,15 +195,16 @@ TEST_F(FigureOfCurvature, FollowsEveryCurvatureAnalysis) {
   ASSERT_TRUE(state.heightsBefore && state.heightsAfter);
   report = figureReport(ws, state);
   ASSERT_TRUE(report.before && report.after);
-  // A sphere of 200 mm f/5: about 750 nm P-V against the paraboloid.
-  EXPECT_NEAR(report.before->pvNm, 752, 2);
+  // The exact sphere of 200 mm f/5 against the paraboloid, to the rim: ρ⁴ / 16R³ = 781 nm,
+  // and its r⁶ term adds 2 nm (see the analysis's own test of the sphere).
+  EXPECT_NEAR(report.before->pvNm, 783, 2);
 
   // After polishing: the sphere less scale · 100 (1 − u)²; its quartic −100 scale / 100⁴ adds
   // to the sphere's 1 / 8R³. Against a + b r²: wavefront P-V 2 |α| ρ⁴ / 4.
   auto expectedPv = [&] {
     const double scale = polishScale(100, ws.main.maximum(Main::kenma), ws.main.value(Main::kenma));
     const double alpha = 1 / (8 * std::pow(2000.0, 3)) - 100 * scale / 1e8;
-    return 2 * std::abs(alpha) * std::pow(99.0, 4) / 4 * 1e6;
+    return 2 * std::abs(alpha) * std::pow(100.0, 4) / 4 * 1e6;
   };
   EXPECT_NEAR(report.after->pvNm, expectedPv(), 0.01 * expectedPv());
   const double pvBefore = report.after->pvNm;
@@ -208,7 +217,7 @@ TEST_F(FigureOfCurvature, FollowsEveryCurvatureAnalysis) {
   EXPECT_NEAR(report.after->pvNm, expectedPv(), 0.01 * expectedPv());
   EXPECT_NE(report.after->pvNm, pvBefore);
   // The before surface stays the sphere.
-  EXPECT_NEAR(report.before->pvNm, 752, 2);
+  EXPECT_NEAR(report.before->pvNm, 783, 2);
 }
 
 // A build the curvature analysis refuses (a base with equal neighbours) leaves the figure's
@@ -233,7 +242,40 @@ TEST_F(FigureOfCurvature, ARefusedBuildKeepsTheSurfaces) {
   EXPECT_EQ(*state.heightsAfter, after);
   const FigureReport report = figureReport(ws, state);
   ASSERT_TRUE(report.before);
-  EXPECT_NEAR(report.before->pvNm, 752, 2);
+  EXPECT_NEAR(report.before->pvNm, 783, 2);
+}
+
+// The rim of the polished surface takes the removal there: where the removal is flat at the
+// rim, the zones next to it read as the paraboloid does. Kept at its unpolished height, the rim
+// sample would stand a step above the polished surface and the outer zone read nonsense.
+TEST_F(FigureOfCurvature, TheRimIsPolishedAndAZoneToTheRimReadsSensibly) {
+  // Flat (50) beyond 80 mm, a bowl inside; FIT2 reproduces the flat part exactly.
+  for (int i = -100; i <= 100; ++i) {
+    const double t = std::max(0.0, 1 - (i / 80.0) * (i / 80.0));
+    ws.profile.rawRemoval[i] = 50 + 50 * t * t;
+  }
+  ws.profile.peakAverageRemoval = 100;
+  ws.grid.passCount = 1;
+  ws.main.setText(Main::Text19, "0");
+  ws.settingTexts["FIG_ZONES"] = "97,98,99,100";
+  showCurvatureChange(ws, state);
+  const FigureReport report = figureReport(ws, state);
+  ASSERT_FALSE(report.problem) << *report.problem;
+  ASSERT_TRUE(report.after);
+  ASSERT_EQ(report.after->zones.size(), 3u);
+  for (const ZoneReading &z : report.after->zones) {
+    EXPECT_NEAR(z.difference, 0.0, 0.01) << z.inner << ".." << z.outer;
+  }
+  // The rim sample went down with the rest: the polished surface is the paraboloid lowered by
+  // the same depth at 99 and at 100 mm (the smoothing keeps the flat part within 0.1 %).
+  const double scale = polishScale(100, ws.main.maximum(Main::kenma), ws.main.value(Main::kenma));
+  ASSERT_GT(scale, 0.0);
+  const FigureSurfaces surfaces = figureSurfaces(ws, state);
+  ASSERT_TRUE(surfaces.before && surfaces.after);
+  EXPECT_NEAR((*surfaces.before)[100] - (*surfaces.after)[100], 50 * scale, 1e-15);
+  EXPECT_NEAR((*surfaces.before)[99] - (*surfaces.after)[99], 50 * scale, 1e-3 * 50 * scale);
+  // The main window's own surface keeps its rim as it is defined.
+  EXPECT_EQ(ws.profile.surfaceHeight[100], (*state.heightsBefore)[100]);
 }
 
 TEST_F(FigureOfCurvature, BadInputsGiveTheMessage) {

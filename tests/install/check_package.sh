@@ -92,6 +92,7 @@ expected=(
   usr/share/doc/polishsim/examples/foucault-150-f4.txt
   usr/share/doc/polishsim/examples/profile-200-f5.txt
   usr/share/doc/polishsim/examples/zernike-250-f4.5.txt
+  usr/share/doc/polishsim/examples/journal/mirror.polishsim
   usr/share/polishsim/installed
 )
 sizes=(16 22 24 32 48 64 128 256)

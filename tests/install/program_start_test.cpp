@@ -117,7 +117,7 @@ TEST(WindowCommandLine, VersionAndHelpNameTheProgramWhateverItsFileName) {
   EXPECT_EQ(parseWindowCommandLine(version).text, QStringLiteral("polishsim ") + kVersion + "\n");
   const QString help =
       parseWindowCommandLine({QStringLiteral("./a.out"), QStringLiteral("--help")}).text;
-  EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: polishsim [options]\n")))
+  EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: polishsim [options] [PROJECT.polishsim]\n")))
       << help.toStdString();
   EXPECT_FALSE(help.contains(QStringLiteral("a.out")));
 }

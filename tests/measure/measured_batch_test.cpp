@@ -66,7 +66,13 @@ TEST_F(MeasuredBatch, EachSampleFileBecomesTheBaseSurfaceOfTheRun) {
     const SurfaceReduction expected = importMeasuredFile(sample);
     ASSERT_TRUE(expected.surface) << expected.problem;
     const fs::path out = folder.path() / name;
-    ASSERT_EQ(run("import:" + sample.string() + ",all", out), 0) << readBytes(errFile());
+    ASSERT_EQ(run("import:" + sample.string() + ",all,figure", out), 0) << readBytes(errFile());
+    // The figure names the measured mirror; readings bring the spread of their reading error.
+    const std::string figure = readBytes(out / "figure.json");
+    EXPECT_NE(figure.find("\"beforeSource\": \"measured\""), std::string::npos) << figure;
+    const bool readings = std::string(name).starts_with("foucault");
+    EXPECT_EQ(figure.find("\"uncertainty\": {\"pvNm\": ") != std::string::npos, readings);
+    EXPECT_EQ(figure.find("\"draws\": 200}") != std::string::npos, readings);
     // Re-polishing was switched on by the import: the surface before polishing is the imported
     // one, to the 17 digits of the file.
     const std::string rz = readBytes(out / "surface-rz.txt");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "figure/figure_report.h"
 #include "surface/curvature.h"
 #include "tests/support/text_files.h"
 #include "tests/surface/surface_fixture.h"
@@ -107,6 +108,50 @@ TEST_F(MeasuredImport, ReadingsBecomeTheBaseWithRepolishingOnAndTheCurvatureDraw
   EXPECT_EQ(readBytes(p), kReadings);
 }
 
+// The figure of imported readings says it is the measured mirror and how sure it is; a profile
+// is the measured mirror without readings to spread; another base is a loaded one.
+TEST_F(MeasuredImport, TheFigureNamesTheMeasuredMirrorAndTheSpreadOfItsReadings) {
+  ASSERT_TRUE(importMeasuredMirror(ws, state, file("mirror.txt", kReadings)));
+  FigureReport report = figureReport(ws, state);
+  ASSERT_FALSE(report.problem) << *report.problem;
+  EXPECT_EQ(report.beforeSource, BeforeSource::MeasuredBase);
+  EXPECT_EQ(report.measuredName, "mirror.txt");
+  ASSERT_TRUE(report.uncertainty);
+  EXPECT_EQ(report.uncertainty->draws, kReadingDraws);
+  EXPECT_EQ(report.uncertainty->readingError, kDefaultReadingError);
+  EXPECT_GT(report.uncertainty->rmsNm, 0.0);
+  EXPECT_LT(report.uncertainty->rmsNm, report.before->rmsNm);
+  EXPECT_TRUE(report.uncertainty->correctionPercent);
+  const std::string json = figureReportJson(report);
+  EXPECT_NE(json.find("\"beforeSource\": \"measured\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"uncertainty\": {\"pvNm\": "), std::string::npos) << json;
+
+  // A twice larger reading error spreads the figure about twice as far.
+  const double spread = report.uncertainty->rmsNm;
+  ASSERT_TRUE(importMeasuredMirror(
+      ws, state, file("rough.txt", replaced(kReadings, "source", "readingError = 0.02\nsource"))));
+  report = figureReport(ws, state);
+  ASSERT_TRUE(report.uncertainty);
+  EXPECT_NEAR(report.uncertainty->rmsNm / spread, 2.0, 0.4);
+
+  ASSERT_TRUE(importMeasuredMirror(
+      ws, state,
+      file("profile.txt", "format = profile\ndiameter = 200\nradius = 2000\nunits = nm\n"
+                          "kind = surface\nreference = paraboloid\n0 0\n50 10\n100 0\n")));
+  report = figureReport(ws, state);
+  EXPECT_EQ(report.beforeSource, BeforeSource::MeasuredBase);
+  EXPECT_FALSE(report.uncertainty);
+
+  // Another base in place of the measured one: a loaded base, no spread.
+  for (int n = -101; n <= 101; ++n) {
+    ws.profile.baseSurface[n] = n * n / 4000.0 + 1e-6 * n;
+  }
+  showCurvatureChange(ws, state);
+  report = figureReport(ws, state);
+  EXPECT_EQ(report.beforeSource, BeforeSource::LoadedBase);
+  EXPECT_FALSE(report.uncertainty);
+}
+
 TEST_F(MeasuredImport, TheImportedMirrorSavesAndLoadsAsASurfaceFile) {
   const auto s = importMeasuredMirror(ws, state, file("mirror.txt", kReadings));
   ASSERT_TRUE(s);
@@ -196,6 +241,24 @@ std::vector<BadCase> badCases() {
       {"unknown zone radius",
        replaced(kReadings, "source", "zoneRadius = median\nsource"),
        {"5 行目", "zoneRadius の「median」は使えません"}},
+      {"unknown reduction",
+       replaced(kReadings, "source", "reduction = spline\nsource"),
+       {"5 行目", "reduction の「spline」は使えません", "field、smooth"}},
+      {"negative reading error",
+       replaced(kReadings, "source", "readingError = -0.01\nsource"),
+       {"5 行目", "readingError は 0 以上にしてください"}},
+      {"reading error not a number",
+       replaced(kReadings, "source", "readingError = 0,01\nsource"),
+       {"5 行目", "readingError 「0,01」は数値ではありません"}},
+      {"reading error NaN",
+       replaced(kReadings, "source", "readingError = nan\nsource"),
+       {"5 行目", "readingError"}},
+      {"reduction in a profile",
+       replaced(kProfile, "units", "reduction = field\nunits"),
+       {"4 行目", "reduction は format = profile では使えません"}},
+      {"reading error in Zernike terms",
+       replaced(kZernike, "units", "readingError = 0.01\nunits"),
+       {"4 行目", "readingError は format = zernike では使えません"}},
       {"two zones",
        replaced(kReadings, "70.7  86.6  2.589\n86.6  100   3.662\n", ""),
        {"ゾーンが 2 つしかありません"}},

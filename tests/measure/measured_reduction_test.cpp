@@ -343,9 +343,9 @@ TEST(ImportedMirror, FigureNumbersScaleWithTheDiameter) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Zernike primary spherical. Over the analysed radius ρ ≤ 0.99 (u = ρ² uniform in area), the
-// best fit of c (6u² − 6u + 1) by piston and focus leaves 6c (u² − U u + U²/6), U = 0.99²: P-V
-// 1.5 c U² and RMS c U² / sqrt(5) of the surface, twice that of the wavefront.
+// Zernike primary spherical over the whole aperture ρ ≤ 1 (u = ρ² uniform in area): the term
+// c (6u² − 6u + 1) is orthogonal to piston and focus, so it stays whole: P-V 1.5 c and RMS
+// c / sqrt(5) of the surface, twice that of the wavefront.
 
 struct ZernikeCase {
   const char *header;
@@ -369,7 +369,7 @@ TEST_P(ZernikeSpherical, GivesItsKnownPvAndRms) {
   in.diameter = c.diameter;
   in.fNumber = 5;
   const SurfaceFigure f = analyseFigure(analysedHeights(*r.surface), in);
-  const double u2 = std::pow(0.99, 4);
+  const double u2 = 1.0;
   EXPECT_NEAR(f.pvNm, 2 * 1.5 * std::abs(c.surfaceCoefficientNm) * u2,
               2e-3 * std::abs(c.surfaceCoefficientNm));
   EXPECT_NEAR(f.rmsNm, 2 * std::abs(c.surfaceCoefficientNm) * u2 / std::sqrt(5.0),
@@ -444,6 +444,240 @@ TEST(ImportedMirror, AGapAtTheCentreOfUpToTenPercentTakesTheNearestValue) {
     EXPECT_DOUBLE_EQ(r.surface->error[n], 40e-6) << n;
   }
   EXPECT_NEAR(r.surface->error[35], 20e-6, 1e-15);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Published mirrors: readings posted to the ATM mailing list with the surface RMS the Sixtests
+// reduction program gave for them. The zone radii are given as such; each zone is written as a
+// narrow opening around its radius (mean rule), which hands the reduction exactly that radius.
+
+struct LiteratureCase {
+  const char *source;
+  double diameter;
+  double radius;
+  std::vector<double> h;        // mm
+  std::vector<double> readings; // mm, fixed source
+  double surfaceRmsNm;          // the reduction program's figures
+  double strehl;
+};
+
+class LiteratureMirror : public ::testing::TestWithParam<LiteratureCase> {};
+
+TEST_P(LiteratureMirror, ReducesToTheSurfaceRmsThePublishedReductionGave) {
+  const LiteratureCase &c = GetParam();
+  std::string text = "format = foucault\ndiameter = " + num(c.diameter) +
+                     "\nradius = " + num(c.radius) + "\nsource = fixed\n";
+  for (std::size_t k = 0; k < c.h.size(); ++k) {
+    text += num(c.h[k] - 0.05) + " " + num(c.h[k] + 0.05) + " " + num(c.readings[k]) + "\n";
+  }
+  const SurfaceReduction r = reduceText(text);
+  ASSERT_TRUE(r.surface) << r.problem;
+  FigureInputs in;
+  in.diameter = c.diameter;
+  in.fNumber = std::stod(r.surface->fNumberText);
+  const SurfaceFigure f = analyseFigure(analysedHeights(*r.surface), in);
+  EXPECT_NEAR(f.surfaceRmsNm, c.surfaceRmsNm, 0.1 * c.surfaceRmsNm) << c.source;
+  EXPECT_NEAR(f.strehl, c.strehl, 0.005) << c.source;
+  // The three-term fit smooths the zones away and reads the mirror better than it is.
+  const SurfaceReduction smooth = reduceText(text + "reduction = smooth\n");
+  ASSERT_TRUE(smooth.surface) << smooth.problem;
+  const SurfaceFigure fs = analyseFigure(analysedHeights(*smooth.surface), in);
+  EXPECT_LT(fs.surfaceRmsNm, 0.8 * c.surfaceRmsNm) << c.source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtmList, LiteratureMirror,
+    ::testing::Values(
+        // M. Holm, "Re: ATM First Foucault Readings" (ATM mailing list, as archived at
+        // ipingthereforeiam.com/bbs, echo atm, message 7575): a 200 mm mirror, ROC 2825.75 mm,
+        // Carlin zone radii 37.7698, 62.6872, 79.7306, 93.6752 mm, fixed source, the averages
+        // of four runs of readings; Sixtests gives 4.8 nm RMS deviation from a parabola and a
+        // Strehl ratio of 0.988.
+        LiteratureCase{"Holm, 200 mm",
+                       200,
+                       2825.75,
+                       {37.7698, 62.6872, 79.7306, 93.6752},
+                       {0, 1.32715, 1.79705, 2.63525},
+                       4.8,
+                       0.988}));
+
+// ---------------------------------------------------------------------------------------------
+// Constructed mirrors of known figure, read at the bench as the normal's foot at each zone
+// radius (z + y / z'), moving source.
+
+// Readings of the surface z (mirror mm) with slope dz at the zone radii of a mask of `zones`
+// touching zones of equal area (mean rule), as a file.
+std::string constructedReadings(double diameter, double radius, int zones,
+                                const std::function<double(double)> &z,
+                                const std::function<double(double)> &dz,
+                                const std::string &extra = "") {
+  std::string text = "format = foucault\ndiameter = " + num(diameter) +
+                     "\nradius = " + num(radius) + "\nsource = moving\n" + extra;
+  double inner = 0;
+  for (int k = 1; k <= zones; ++k) {
+    const double outer = diameter / 2 * std::sqrt(static_cast<double>(k) / zones);
+    const double h = (inner + outer) / 2;
+    text += num(inner) + " " + num(outer) + " " + num(z(h) + h / dz(h) - radius + 7.0) + "\n";
+    inner = outer;
+  }
+  return text;
+}
+
+// A paraboloid with a Zernike term of the sixth or eighth degree, its coefficient set for a
+// wavefront RMS of 10 nm (the term's RMS over the pupil is c / √(n + 1) and it is orthogonal to
+// piston and focus), read through 6 zones: the field's reduction gives that RMS within 5 %,
+// where the three-term fit smooths most of it away.
+TEST(ConstructedMirror, AZonalErrorOfKnownRmsReadThroughSixZones) {
+  struct Term {
+    int degree;
+    double wavefrontRmsNm;
+  };
+  for (const Term t : {Term{6, 10.0}, Term{8, 10.0}}) {
+    const double diameter = 200;
+    const double radius = 2000;
+    const double rho = diameter / 2;
+    const double coefficient = t.wavefrontRmsNm / 2 * 1e-6 * std::sqrt(t.degree + 1.0);
+    // R_n^0 and its derivative by the explicit sums.
+    auto radial = [&](double r, bool derivative) {
+      const double x = r / rho;
+      double sum = 0;
+      for (int k = 0; k <= t.degree / 2; ++k) {
+        const double c = std::tgamma(t.degree - k + 1) /
+                         (std::tgamma(k + 1) * std::pow(std::tgamma(t.degree / 2 - k + 1), 2)) *
+                         (k % 2 == 0 ? 1 : -1);
+        const int p = t.degree - 2 * k;
+        sum += derivative ? (p == 0 ? 0 : c * p * std::pow(x, p - 1) / rho) : c * std::pow(x, p);
+      }
+      return sum;
+    };
+    auto z = [&](double r) { return r * r / (2 * radius) + coefficient * radial(r, false); };
+    auto dz = [&](double r) { return r / radius + coefficient * radial(r, true); };
+    const std::string text = constructedReadings(diameter, radius, 6, z, dz);
+    const SurfaceReduction r = reduceText(text);
+    ASSERT_TRUE(r.surface) << r.problem;
+    FigureInputs in;
+    in.diameter = diameter;
+    in.fNumber = std::stod(r.surface->fNumberText);
+    const SurfaceFigure f = analyseFigure(analysedHeights(*r.surface), in);
+    EXPECT_NEAR(f.rmsNm, t.wavefrontRmsNm, 0.05 * t.wavefrontRmsNm) << "degree " << t.degree;
+    // The three-term slope fit integrates to r², r⁴, r⁶: it holds the sixth degree, and loses
+    // most of the eighth.
+    if (t.degree == 8) {
+      const SurfaceReduction smooth = reduceText(text + "reduction = smooth\n");
+      ASSERT_TRUE(smooth.surface) << smooth.problem;
+      EXPECT_LT(analyseFigure(analysedHeights(*smooth.surface), in).rmsNm, 0.8 * t.wavefrontRmsNm);
+    }
+  }
+}
+
+// Exact conics of any ε from f/3 to f/8 read through 6 zones come back within 1 nm RMS of
+// their error against the paraboloid of R (piston and focus out).
+TEST(ConstructedMirror, ConicsRoundTripWithinOneNanometre) {
+  for (const double fNumber : {3.0, 4.0, 5.0, 6.0, 8.0}) {
+    for (const double eps : {-1.0, -0.5, 0.0, 0.5, 1.0}) {
+      const double diameter = 250;
+      const double radius = 2 * fNumber * diameter;
+      const std::string text = constructedReadings(
+          diameter, radius, 6, [&](double r) { return conicSag(r, radius, eps); },
+          [&](double r) { return conicSlope(r, radius, eps); }, "readingError = 0\n");
+      const SurfaceReduction r = reduceText(text);
+      ASSERT_TRUE(r.surface) << r.problem;
+      const auto got = withoutPistonFocus([&](int n) { return r.surface->error[std::size_t(n)]; });
+      const auto want = conicError(diameter, radius, eps);
+      EXPECT_LT(rmsDifferenceNm(got, want, diameter), 1.0) << "f/" << fNumber << " ε " << eps;
+    }
+  }
+}
+
+// The spread of the figure that a reading error gives: none without readings; with the
+// default 0.01 mm it grows in proportion to the error (a linear propagation holds for errors
+// well above the mirror's own), and the draws are the same at every import.
+TEST(ReadingError, GivesTheSpreadOfTheFigureInProportion) {
+  const double c6 = 20e-6;
+  auto z = [&](double r) { return r * r / 4000 + c6 * std::pow(r / 100, 6); };
+  auto dz = [&](double r) { return r / 2000 + 6 * c6 * std::pow(r / 100, 5) / 100; };
+  FigureInputs in;
+  in.diameter = 200;
+  in.fNumber = 5;
+  std::array<double, 2> spread{};
+  const char *headers[] = {"", "readingError = 0.02\n"};
+  for (std::size_t k = 0; k < 2; ++k) {
+    const SurfaceReduction r = reduceText(constructedReadings(200, 2000, 6, z, dz, headers[k]));
+    ASSERT_TRUE(r.surface) << r.problem;
+    EXPECT_EQ(r.surface->readingError, k == 0 ? kDefaultReadingError : 0.02);
+    ASSERT_EQ(r.surface->readingDraws.size(), static_cast<std::size_t>(kReadingDraws));
+    // The draws scatter about the mirror's own figure.
+    double sum = 0;
+    double sum2 = 0;
+    for (const auto &d : r.surface->readingDraws) {
+      const double rms = analyseFigure(d, in).rmsNm;
+      sum += rms;
+      sum2 += rms * rms;
+    }
+    const double mean = sum / kReadingDraws;
+    spread[k] = std::sqrt((sum2 - kReadingDraws * mean * mean) / (kReadingDraws - 1));
+    EXPECT_NEAR(mean, analyseFigure(analysedHeights(*r.surface), in).rmsNm, 2 * spread[k]);
+    EXPECT_GT(spread[k], 0.0);
+    // Seeded: the same draws again.
+    const SurfaceReduction again = reduceText(constructedReadings(200, 2000, 6, z, dz, headers[k]));
+    EXPECT_EQ(again.surface->readingDraws, r.surface->readingDraws);
+  }
+  EXPECT_NEAR(spread[1] / spread[0], 2.0, 0.4);
+  const SurfaceReduction none =
+      reduceText(constructedReadings(200, 2000, 6, z, dz, "readingError = 0\n"));
+  ASSERT_TRUE(none.surface);
+  EXPECT_TRUE(none.surface->readingDraws.empty());
+}
+
+// A turned-down edge of a profile import shows in the figure: an error −A ((r − r0) / w)² over
+// the outer w mm, against its true RMS from a fine quadrature of the continuous profile with
+// piston and focus fitted out (u = r² / ρ² uniform in area). 5 mm wide within 10 %; 2 mm wide,
+// two grid steps of the model, at least 80 % of it (the trapezoid rule over so steep an edge
+// reads a little more).
+TEST(TurnedEdge, ShowsInTheRmsOfAProfileImport) {
+  for (const double width : {5.0, 2.0}) {
+    const double rho = 100;
+    const double depth = 100; // nm of the surface
+    auto error = [&](double r) {
+      const double t = (r - (rho - width)) / width;
+      return t > 0 ? -depth * t * t : 0.0;
+    };
+    std::string text = "format = profile\ndiameter = 200\nradius = 2000\nunits = nm\n"
+                       "kind = surface\nreference = paraboloid\n";
+    for (int k = 0; k <= 2000; ++k) {
+      const double r = k * 0.05;
+      text += num(r) + " " + num(error(r)) + "\n";
+    }
+    constexpr int kSteps = 400000;
+    double m0 = 0;
+    double m1 = 0;
+    for (int k = 0; k < kSteps; ++k) {
+      const double u = (k + 0.5) / kSteps;
+      m0 += error(rho * std::sqrt(u)) / kSteps;
+      m1 += (u - 0.5) * error(rho * std::sqrt(u)) / kSteps;
+    }
+    const double b = 12 * m1;
+    const double a = m0 - b / 2;
+    double sum2 = 0;
+    for (int k = 0; k < kSteps; ++k) {
+      const double u = (k + 0.5) / kSteps;
+      const double e = error(rho * std::sqrt(u)) - a - b * u;
+      sum2 += e * e / kSteps;
+    }
+    const double truth = 2 * std::sqrt(sum2); // wavefront, nm
+    const SurfaceReduction r = reduceText(text);
+    ASSERT_TRUE(r.surface) << r.problem;
+    FigureInputs in;
+    in.diameter = 200;
+    in.fNumber = 5;
+    const double got = analyseFigure(analysedHeights(*r.surface), in).rmsNm;
+    if (width == 5.0) {
+      EXPECT_NEAR(got, truth, 0.1 * truth);
+    } else {
+      EXPECT_GE(got, 0.8 * truth);
+      EXPECT_LE(got, 1.25 * truth);
+    }
+  }
 }
 
 } // namespace

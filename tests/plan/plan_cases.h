@@ -26,7 +26,7 @@ inline std::vector<CandidateStroke> smallLibrary() {
 inline PlanGoal sphereToParaboloid(double f, std::optional<double> bound = std::nullopt) {
   PlanGoal goal;
   goal.before = conicHeights(1.0, f);
-  goal.target = targetQuartic(0.0, f);
+  goal.target = targetTerm(0.0, f);
   goal.bound = bound;
   return goal;
 }

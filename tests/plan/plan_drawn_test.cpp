@@ -105,8 +105,11 @@ TEST_F(PlanDrawnTest, ADrawnCandidatesProfileIsWhatTheWindowsOwnPassOverTheDrawn
     a.ws().main.click(Main::Command24);
     ASSERT_TRUE(a.ui.messages.empty()) << a.ui.messages.front();
     EXPECT_EQ(a.ws().profile.peakAverageRemoval, u.peakAverageRemoval) << c.TL;
-    for (int n = 0; n <= 99; ++n) {
-      const double removed = conic[static_cast<std::size_t>(n)] - a.ws().profile.surfaceHeight[n];
+    // The figure analysis's surfaces: from the exact sphere, the rim polished as well.
+    const FigureHeights after = surfaceAfter(a.ws(), a.session.surfaceState());
+    for (int n = 0; n <= 100; ++n) {
+      const double removed =
+          conic[static_cast<std::size_t>(n)] - after[static_cast<std::size_t>(n)];
       EXPECT_NEAR(removed, u.u[static_cast<std::size_t>(n)], 1e-15) << c.TL << " n=" << n;
     }
   }
@@ -164,7 +167,7 @@ TEST_F(PlanDrawnTest, APlanWithTheDrawnStrokeCarriedOutIsTheSameAsPolishingItByH
   const PlanSolver solver(*profiles);
   PlanGoal goal;
   goal.before = conicHeights(1.0, 5.0);
-  goal.target = targetQuartic(0.0, 5.0);
+  goal.target = targetTerm(0.0, 5.0);
   const std::vector<Plan> plans = solver.plans(goal, 3);
   const Plan &plan = plans.back();
   const std::vector<PlanStroke> strokes = planStrokes(plan, lib);
@@ -174,14 +177,24 @@ TEST_F(PlanDrawnTest, APlanWithTheDrawnStrokeCarriedOutIsTheSameAsPolishingItByH
 
   ASSERT_FALSE(carryOutPlan(a.ws(), a.session.surfaceState(), strokes, s));
   ASSERT_TRUE(a.ui.messages.empty()) << a.ui.messages.front();
-  const FigureHeights planned = surfaceAfter(a.ws());
+  const FigureHeights planned = surfaceAfter(a.ws(), a.session.surfaceState());
 
   Mirror b{folder};
   polishByHand(b.ws(), strokes);
   ASSERT_TRUE(b.ui.messages.empty()) << b.ui.messages.front();
-  const FigureHeights byHand = surfaceAfter(b.ws());
+  const FigureHeights byHand = surfaceAfter(b.ws(), b.session.surfaceState());
+  // By hand the first run starts from the main window's sphere, the quartic c r²/2 + c³ r⁴/8,
+  // and each result goes through a surface file with its rim as the main window keeps it; the
+  // plan starts from the exact sphere: the same removal, apart from the conics' difference and
+  // the files' rounding (1e-9 mm per file).
+  const double c = 1 / 2000.0;
+  for (std::size_t n = 0; n <= 99; ++n) {
+    const double r = static_cast<double>(n);
+    const double quartic = c * r * r / 2 + std::pow(c * r, 3) * r / 8;
+    const double exact = 2000 - std::sqrt(2000.0 * 2000 - r * r);
+    EXPECT_NEAR(planned[n] - byHand[n], exact - quartic, 1e-8) << n;
+  }
   for (std::size_t n = 0; n <= 100; ++n) {
-    EXPECT_NEAR(planned[n], byHand[n], 1e-12) << n;
     EXPECT_NEAR(planned[n], plan.predicted[n], 1e-8) << n;
   }
   FigureInputs in;
@@ -195,11 +208,11 @@ TEST_F(PlanDrawnTest, AStrokeRedrawnSinceThePlanIsNotPolished) {
   std::vector<std::pair<double, double>> moved = kLoop;
   moved[3].first += 0.01;
   draw(a.ws(), moved);
-  const FigureHeights before = surfaceAfter(a.ws());
+  const FigureHeights before = surfaceAfter(a.ws(), a.session.surfaceState());
   const auto refused = carryOutPlan(a.ws(), a.session.surfaceState(), strokes, sampling());
   ASSERT_TRUE(refused);
   EXPECT_NE(refused->find("描いたストローク"), std::string::npos);
-  EXPECT_EQ(surfaceAfter(a.ws()), before);
+  EXPECT_EQ(surfaceAfter(a.ws(), a.session.surfaceState()), before);
   EXPECT_FALSE(a.ws().main.checked(Main::Check2));
   // Cleared: no drawn stroke at all.
   a.ws().strokePath.BL_END = -1;
@@ -211,6 +224,9 @@ TEST_F(PlanDrawnTest, TheSettingsAddTheDrawnStrokeUnderEveryToolOfTheRangesOrSay
   ws.settingTexts["PLAN_XL"] = "0,0.1,0.1";
   ws.settingTexts["PLAN_YL"] = "0.3";
   ws.settingTexts["PLAN_OX"] = "0";
+  // Every candidate kept: the stroke limits are taken up elsewhere.
+  ws.settingTexts["PLAN_MAX_OVERHANG"] = "1";
+  ws.settingTexts["PLAN_MIN_STROKE"] = "0";
   const PlanRequest without = readPlanRequest(ws);
   ASSERT_TRUE(without.problem.empty()) << without.problem;
   ws.settingTexts["PLAN_DRAWN"] = "1";

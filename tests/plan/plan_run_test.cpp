@@ -66,12 +66,60 @@ TEST_F(PlanRunTest, AUnitProfileIsWhatTheWindowsOwnPassAverageAndSmoothingTakeOf
     ws().main.click(Main::Command24);
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
     EXPECT_EQ(ws().profile.peakAverageRemoval, u.peakAverageRemoval);
+    // The figure analysis's surfaces: from the exact sphere, the rim polished as well.
     const FigureHeights conic = conicHeights(1.0, 5.0);
-    for (int n = 0; n <= 99; ++n) {
-      const double removed = conic[static_cast<std::size_t>(n)] - ws().profile.surfaceHeight[n];
+    const FigureHeights after = surfaceAfter(ws(), session.surfaceState());
+    for (int n = 0; n <= 100; ++n) {
+      const double removed =
+          conic[static_cast<std::size_t>(n)] - after[static_cast<std::size_t>(n)];
+      EXPECT_NEAR(removed, u.u[static_cast<std::size_t>(n)], 1e-15) << n;
+    }
+    EXPECT_GT(u.u[100], 0.0);
+  }
+}
+
+// Under the balanced pressure model as well, a tabulated radius reaching past the edge and one
+// without a built-in table; the step sets the window's model, and the model tells the profiles
+// apart.
+TEST_F(PlanRunTest, AUnitProfileUnderTheBalancedModelIsTheWindowsOwnPassUnderIt) {
+  const PlanSampling s = sampling();
+  CandidateStroke tot;
+  tot.XL = 0.1;
+  tot.YL = 0.3;
+  tot.OX = 0.2;
+  tot.TL = 0.3;
+  tot.mot = false;
+  tot.balanced = true;
+  CandidateStroke untabulated = tot;
+  untabulated.TL = 0.33;
+  untabulated.balanced = false;
+  EXPECT_TRUE(candidateProblem(untabulated));
+  untabulated.balanced = true;
+  EXPECT_FALSE(candidateProblem(untabulated));
+  for (const CandidateStroke &c : {tot, untabulated}) {
+    const UnitProfile u = computeUnitProfile(c, s);
+    ASSERT_TRUE(u.usable) << u.problem;
+    setPlanStep(ws(), c, s, 0);
+    EXPECT_TRUE(ws().main.checked(Main::PressureModel));
+    ws().main.click(Main::Command24);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+    EXPECT_EQ(ws().profile.peakAverageRemoval, u.peakAverageRemoval);
+    // The figure analysis's surfaces: from the exact sphere, the rim polished as well.
+    const FigureHeights conic = conicHeights(1.0, 5.0);
+    const FigureHeights after = surfaceAfter(ws(), session.surfaceState());
+    for (int n = 0; n <= 100; ++n) {
+      const double removed =
+          conic[static_cast<std::size_t>(n)] - after[static_cast<std::size_t>(n)];
       EXPECT_NEAR(removed, u.u[static_cast<std::size_t>(n)], 1e-15) << n;
     }
   }
+  CandidateStroke tables = tot;
+  tables.balanced = false;
+  UnitProfileCache cache;
+  const auto both = cache.profiles({tot, tables}, s);
+  ASSERT_TRUE(both);
+  EXPECT_EQ(cache.size(), 2u);
+  EXPECT_NE((*both)[0].u, (*both)[1].u);
 }
 
 TEST_F(PlanRunTest, APlanCarriedOutGivesThePredictedFigure) {
@@ -85,7 +133,7 @@ TEST_F(PlanRunTest, APlanCarriedOutGivesThePredictedFigure) {
   ASSERT_TRUE(start.problem.empty()) << start.problem;
   PlanGoal goal;
   goal.before = start.heights;
-  goal.target = targetQuartic(0.0, 5.0);
+  goal.target = targetTerm(0.0, 5.0);
   const std::vector<Plan> plans = solver.plans(goal, 3);
   const Plan &plan = plans[2];
   ASSERT_GE(plan.steps.size(), 2u);
@@ -93,9 +141,9 @@ TEST_F(PlanRunTest, APlanCarriedOutGivesThePredictedFigure) {
   ASSERT_FALSE(carryOutPlan(session.ws(), session.surfaceState(), planStrokes(plan, lib), s));
   EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
   FigureInputs in;
-  const SurfaceFigure result = analyseFigure(surfaceAfter(ws()), in);
+  const SurfaceFigure result = analyseFigure(surfaceAfter(ws(), session.surfaceState()), in);
   EXPECT_NEAR(result.rmsNm, plan.rmsNm, 0.5);
-  const FigureHeights after = surfaceAfter(ws());
+  const FigureHeights after = surfaceAfter(ws(), session.surfaceState());
   for (std::size_t n = 0; n < 100; ++n) {
     EXPECT_NEAR(after[n], plan.predicted[n], 1e-8) << n;
   }
@@ -131,7 +179,7 @@ TEST_F(PlanRunTest, AmountsBeyondOneFullAmountRunAtValueZeroFirst) {
   ASSERT_FALSE(
       carryOutPlan(session.ws(), session.surfaceState(), {{c, runs.fullRuns, runs.kenmaValue}}, s));
   const FigureHeights conic = conicHeights(1.0, 5.0);
-  const FigureHeights after = surfaceAfter(ws());
+  const FigureHeights after = surfaceAfter(ws(), session.surfaceState());
   for (std::size_t n = 0; n < 100; ++n) {
     EXPECT_NEAR(conic[n] - after[n], 2.25 * u.u[n], 1e-8) << n;
   }
@@ -160,13 +208,13 @@ TEST_F(PlanRunTest, AMeasuredBaseWithATurnedEdgeIsPlannedFromAndCarriedOut) {
   const PlanSolver solver(*cache.profiles(lib, s));
   PlanGoal goal;
   goal.before = start.heights;
-  goal.target = targetQuartic(0.0, 5.0);
+  goal.target = targetTerm(0.0, 5.0);
   const std::vector<Plan> plans = solver.plans(goal, 2);
   const Plan &plan = plans[1];
   ASSERT_FALSE(plan.steps.empty());
   ASSERT_FALSE(carryOutPlan(session.ws(), session.surfaceState(), planStrokes(plan, lib), s));
   FigureInputs in;
-  EXPECT_NEAR(analyseFigure(surfaceAfter(ws()), in).rmsNm, plan.rmsNm, 0.5);
+  EXPECT_NEAR(analyseFigure(surfaceAfter(ws(), session.surfaceState()), in).rmsNm, plan.rmsNm, 0.5);
 }
 
 TEST_F(PlanRunTest, AnUnusableBaseOrConicIsRefused) {

@@ -199,8 +199,9 @@ TEST(PlanDefaultLibrary, SpheresBecomeParaboloidsAndMoreStrokesNeverPlanWorse) {
         EXPECT_NEAR(analyseFigure(p.predicted, in).rmsNm, p.rmsNm, 1e-6) << f;
       }
       if (f == 5.0 && !bound) {
-        EXPECT_LT(plans[1].rmsNm, 11.0);
-        EXPECT_LT(plans[2].rmsNm, 5.5);
+        // Over the whole aperture, the rim counted, from the exact sphere to the exact paraboloid.
+        EXPECT_LT(plans[1].rmsNm, 12.0);
+        EXPECT_LT(plans[2].rmsNm, 8.0);
         EXPECT_GE(analyseFigure(plans[2].predicted, in).strehl, 0.99);
       }
     }

@@ -15,6 +15,7 @@
 #include "common/main_controls.h"
 #include "common/ui_services.h"
 #include "common/workspace.h"
+#include "pressure/balanced_pressure.h"
 #include "pressure/pressure_export.h"
 #include "tests/support/temp_folder.h"
 
@@ -169,6 +170,35 @@ TEST_F(ExportTest, PressureTableZeroesA0AndKeepsTheSignBeforeThePatternsDigits) 
                                "EM(007)= 1234.50000000000000#");
   // Rows above lastIndex are written as the table holds them.
   EXPECT_EQ(cells.at({102, 1}).substr(0, 29), "AA(097)= -6690.43750000000000");
+}
+
+// With 釣合面圧 ticked the export writes the balanced table of the box's radius, each row's force
+// error and moment in EW and EM, and says so in its heading; a radius beyond the mirror's has
+// none and writes nothing.
+TEST_F(ExportTest, BalancedModelExportsTheBalancedTableOfTheRadius) {
+  ws.main.setChecked(Main::Option2, true);
+  ws.main.setText(Main::Text17, "0.33");
+  ws.main.click(Main::PressureModel);
+  ASSERT_TRUE(ws.main.checked(Main::PressureModel));
+  ws.main.click(Main::Command7);
+  ASSERT_TRUE(ui.messages.empty()) << ui.messages.front();
+  const BalancedTable *balanced = balancedTable(0.33, false);
+  ASSERT_NE(balanced, nullptr);
+  EXPECT_EQ(ws.pressure.lastIndex, balanced->rows.lastRow);
+  EXPECT_EQ(ws.pressure.a[20], balanced->a[20]);
+  EXPECT_EQ(ws.pressure.em[20], balanced->moment[20]);
+  EXPECT_LT(std::abs(ws.pressure.ew[20]), 1e-12);
+  const Cells cells = readSheet(folder / "abc.xlsx");
+  std::vector<SheetCell> expected = pressureTableCells(ws.pressure, 0.33, false);
+  expected.push_back({2, 6, " 釣合面圧（力とモーメントの釣り合う線形の面圧）"});
+  EXPECT_EQ(cells, asMap(expected));
+
+  fs::remove(folder / "abc.xlsx");
+  ws.main.setText(Main::Text17, "0.6");
+  ws.main.click(Main::Command7);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0], " 指定したツール半径の面圧データはありません。");
+  EXPECT_FALSE(fs::exists(folder / "abc.xlsx"));
 }
 
 TEST_F(ExportTest, ProfileDataTakesRowZeroOfBothGridsAndThePositiveHalfOfTheProfile) {

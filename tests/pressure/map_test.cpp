@@ -4,6 +4,7 @@
 // the ways in (mouse and Command11).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "common/main_controls.h"
 #include "common/ui_services.h"
 #include "common/workspace.h"
+#include "pressure/balanced_pressure.h"
 #include "pressure/pressure_map.h"
 
 namespace polishsim {
@@ -191,6 +193,24 @@ TEST_F(PressureMapTest, AbandonedMapDrawsTheMeshWhenTicked) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ws.canvas.at(270, 10), (Rgb{40, 100, 100}));
   EXPECT_EQ(ws.canvas.at(271, 10), kBlack);
+}
+
+// With 釣合面圧 ticked a radius without a built-in table has its map, and the map is the
+// balanced pressure: the largest pressure of an overhanging tool is that of its row at the edge.
+TEST_F(PressureMapTest, BalancedModelMapsAnyRadius) {
+  arrange(false, "0.33");
+  ws.main.setChecked(Main::PressureModel, true);
+  // The tool centre 0.27 out along x: 0.1 past the edge, row 20.
+  showPressureMap(ws, 0.27, 0.0);
+  ASSERT_TRUE(ui.messages.empty()) << ui.messages.front();
+  const BalancedTable *balanced = balancedTable(0.33, false);
+  ASSERT_NE(balanced, nullptr);
+  double peak = 0.0;
+  for (double v : ws.grid.averagedRemoval.values) {
+    peak = std::max(peak, v);
+  }
+  // The mirror's edge point on the line of centres (x = 0 of the row's law) is a grid point.
+  EXPECT_NEAR(peak, balanced->b[20], 1e-12);
 }
 
 TEST_F(PressureMapTest, NoTableForTheRadiusDrawsNothing) {

@@ -15,6 +15,7 @@
 
 #include "common/constants.h"
 #include "pressure/builtin_tables.h"
+#include "pressure/pressure_selection.h"
 #include "sim/fast_pass.h"
 #include "sim/polishing_pass.h"
 #include "tests/sim/reference_sweep.h"
@@ -79,7 +80,19 @@ StrokePath wanderingPath(double reach, unsigned seed) {
   return path;
 }
 
-enum class TableKind { Builtin, Steep };
+enum class TableKind { Builtin, Steep, Balanced };
+
+// The balanced table of a radius as the pass loads it.
+PressureTable balancedTable(double radius, bool mot) {
+  PressureTable t;
+  const BuiltinPressureTable *b = choosePressureTable(radius, true, mot, PressureModel::Balanced);
+  if (b == nullptr) {
+    ADD_FAILURE() << "no balanced table for " << radius;
+    return t;
+  }
+  loadPressureTable(t, *b);
+  return t;
+}
 
 struct PassCase {
   std::string name;
@@ -132,9 +145,10 @@ struct Comparison {
 };
 
 Comparison runBoth(const PassCase &c) {
-  const PressureTable table = !c.pressure                   ? PressureTable{}
-                              : c.table == TableKind::Steep ? steepTable(60)
-                                                            : builtinTable(c.toolr, c.mot);
+  const PressureTable table = !c.pressure                      ? PressureTable{}
+                              : c.table == TableKind::Steep    ? steepTable(60)
+                              : c.table == TableKind::Balanced ? balancedTable(c.toolr, c.mot)
+                                                               : builtinTable(c.toolr, c.mot);
   SweepSetup setup;
   setup.mot = c.mot;
   setup.pressure = c.pressure;
@@ -255,6 +269,14 @@ std::vector<PassCase> passCases() {
   cases.push_back({"MotSteep", true, 0.30, true, false, 0.2, TableKind::Steep});
   cases.push_back({"TotSteep", false, 0.30, true, true, 0.2, TableKind::Steep});
   cases.push_back({"TotSameSizeSteep", false, 0.50, true, true, 0.2, TableKind::Steep});
+  // The balanced pressure, its steep rows where the load point nears the contact's edge
+  // included: tabulated radii and one without a built-in table, strokes reaching past the rim.
+  cases.push_back({"MotBalanced30", true, 0.30, true, false, 0.2, TableKind::Balanced});
+  cases.push_back({"TotBalanced30", false, 0.30, true, false, 0.3, TableKind::Balanced});
+  cases.push_back({"TotBalanced33Drawn", false, 0.33, true, true, 0.35, TableKind::Balanced});
+  cases.push_back({"TotBalancedSameSize", false, 0.50, true, true, 0.3, TableKind::Balanced});
+  cases.push_back(
+      {"MotBalanced10OutOfRange", true, 0.10, true, false, 0.3, TableKind::Balanced, true});
   // Strokes that leave the table: the pass ends at the first point beyond it.
   cases.push_back(
       {"MotOutOfRangeHarmonic", true, 0.10, true, false, 0.3, TableKind::Builtin, true});

@@ -61,17 +61,20 @@ private:
   int m_runs = 0;
 };
 
-const QStringList kFigureMembers{"correctionPercent", "fit",    "pvNm", "pvWaves", "rmsNm",
-                                 "rmsWaves",          "strehl", "zones"};
+const QStringList kFigureMembers{
+    "correctionPercent", "fit",         "pvNm",         "pvWaves", "rmsNm", "rmsWaves", "strehl",
+    "strehlMarechal",    "surfacePvNm", "surfaceRmsNm", "zones"};
 
 TEST_F(BatchFigure, DefaultRunGivesPlausibleFiguresForAnF5Mirror) {
   ASSERT_EQ(run({"--set", "EPS=1", "--run", "all,figure"}), 0);
   const QJsonObject f = figure();
   QStringList top = f.keys();
   top.sort();
-  EXPECT_EQ(top, (QStringList{"after", "before", "formatVersion", "inputs", "problem",
-                              "programVersion", "target"}));
-  EXPECT_EQ(f["formatVersion"].toInt(), 1);
+  EXPECT_EQ(top, (QStringList{"after", "before", "beforeSource", "formatVersion", "inputs",
+                              "problem", "programVersion", "target", "uncertainty"}));
+  EXPECT_EQ(f["formatVersion"].toInt(), 2);
+  EXPECT_EQ(f["beforeSource"].toString(), "conic");
+  EXPECT_TRUE(f["uncertainty"].isNull());
   const QJsonObject inputs = f["inputs"].toObject();
   EXPECT_EQ(inputs["diameter"].toDouble(), 200);
   EXPECT_EQ(inputs["wavelength"].toDouble(), 550);
@@ -94,11 +97,15 @@ TEST_F(BatchFigure, DefaultRunGivesPlausibleFiguresForAnF5Mirror) {
     zone.sort();
     EXPECT_EQ(zone, (QStringList{"difference", "h", "inner", "outer", "reading", "targetReading"}));
   }
-  // The sphere before polishing: ρ⁴ / 16R³ ≈ 750 nm P-V, 0 % corrected, Strehl near 0.
+  // The exact sphere before polishing, to the rim: ρ⁴ / 16R³ = 781 nm P-V and 2 nm from its r⁶
+  // term, 0 % corrected; the Maréchal estimate near 0, the pupil integral 0.12 (the figure
+  // analysis's tests derive both).
   const QJsonObject before = f["before"].toObject();
-  EXPECT_NEAR(before["pvNm"].toDouble(), 752, 2);
+  EXPECT_NEAR(before["pvNm"].toDouble(), 783, 2);
+  EXPECT_NEAR(before["surfacePvNm"].toDouble(), before["pvNm"].toDouble() / 2, 1e-9);
   EXPECT_NEAR(before["correctionPercent"].toDouble(), 0, 0.3);
-  EXPECT_LT(before["strehl"].toDouble(), 0.01);
+  EXPECT_LT(before["strehlMarechal"].toDouble(), 0.01);
+  EXPECT_NEAR(before["strehl"].toDouble(), 0.12, 0.01);
   // The polished surface differs from it, and stays a plausible figure.
   const QJsonObject after = f["after"].toObject();
   EXPECT_NE(after["pvNm"].toDouble(), before["pvNm"].toDouble());
@@ -128,7 +135,7 @@ TEST_F(BatchFigure, DefaultRunGivesPlausibleFiguresForAnF5Mirror) {
   EXPECT_GE(digits, 17U) << number;
 
   const std::vector<std::string> csv = splitLines(readBytes(out / "figure.csv"));
-  ASSERT_EQ(csv.size(), 101U);
+  ASSERT_EQ(csv.size(), 102U);
   EXPECT_EQ(csv[0], "n,r_mm,before_nm,after_nm,target_nm");
   for (std::size_t n = 1; n < csv.size(); ++n) {
     const std::vector<std::string> fields = splitFields(csv[n], ',');
@@ -152,7 +159,7 @@ TEST_F(BatchFigure, WithoutAnalysisAfterIsNullAndInputsComeFromTheSettings) {
   EXPECT_EQ(inputs["zoneEdges"].toArray().size(), 5);
   // A 400 mm f/5 sphere: every length twice the 200 mm one.
   const QJsonObject before = f["before"].toObject();
-  EXPECT_NEAR(before["pvNm"].toDouble(), 2 * 752, 4);
+  EXPECT_NEAR(before["pvNm"].toDouble(), 2 * 783, 4);
   EXPECT_NEAR(before["pvWaves"].toDouble(), before["pvNm"].toDouble() / 633, 1e-9);
   // The paraboloid reads twice (h² − h₁²) / 2R with a fixed source, R = 4000 mm.
   const QJsonArray zones = before["zones"].toArray();
@@ -169,7 +176,7 @@ TEST_F(BatchFigure, WithoutAnalysisAfterIsNullAndInputsComeFromTheSettings) {
   EXPECT_EQ(zones[0].toObject()["reading"].toDouble(), 0);
   // --set overrides the settings file.
   ASSERT_EQ(run({"--set", "EPS=1", "--set", "FIG_D=500", "--run", "figure"}), 0);
-  EXPECT_NEAR(figure()["before"].toObject()["pvNm"].toDouble(), 2.5 * 752, 5);
+  EXPECT_NEAR(figure()["before"].toObject()["pvNm"].toDouble(), 2.5 * 783, 5);
 }
 
 TEST_F(BatchFigure, BadInputsGiveAMessageAndNoNumbers) {

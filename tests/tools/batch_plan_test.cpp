@@ -103,7 +103,7 @@ TEST_F(BatchPlan, PlanFilesHoldEveryPlanAndRunPlanGivesThePredictedFigure) {
   EXPECT_NEAR(carried["resultRmsNm"].toDouble(), predicted, 0.5);
 
   const std::vector<std::string> csv = splitLines(readBytes(out / "plan.csv"));
-  ASSERT_EQ(csv.size(), 101U);
+  ASSERT_EQ(csv.size(), 102U);
   EXPECT_EQ(csv[0], "n,r_mm,start_nm,predicted_nm,target_nm");
   const std::vector<std::string> centre = splitFields(csv[1], ',');
   ASSERT_EQ(centre.size(), 5U);
@@ -134,6 +134,30 @@ TEST_F(BatchPlan, ACandidateFileGivesTheLibrary) {
   ASSERT_EQ(run({"--run", "plan:" + csv.string()}), 0);
   EXPECT_EQ(plan()["candidates"].toInt(), 3);
   EXPECT_EQ(plan()["plans"].toArray().size(), 3);
+}
+
+// What is carried out is the plan made last: a larger plan than the last one is made from the
+// same candidate file, and after a refused plan nothing is carried out.
+TEST_F(BatchPlan, RunPlanCarriesOutThePlanMadeLastFromItsOwnCandidates) {
+  const fs::path csv = folder() / "two.csv";
+  std::ofstream(csv) << "XL,YL,OX,TL,MT_FLG\n0.05,0.3,0,0.5,1\n0.1,0.2,0.15,0.3,0\n";
+  ASSERT_EQ(run({"--set", "PLAN_K=1", "--run", "plan:" + csv.string() + ",run-plan:2"}), 0);
+  const QJsonObject p = plan();
+  EXPECT_EQ(p["candidates"].toInt(), 2);
+  EXPECT_EQ(p["plans"].toArray().size(), 2);
+  EXPECT_EQ(p["carriedOut"].toObject()["K"].toInt(), 2);
+  EXPECT_EQ(p["fineSampling"].toObject()["E"].toInt(), 1);
+  EXPECT_NEAR(p["carriedOut"].toObject()["resultRmsNm"].toDouble(),
+              p["carriedOut"].toObject()["predictedRmsNm"].toDouble(), 0.5);
+  // The second plan is refused (its file is missing): run-plan does not fall back on the first
+  // one, nor on a plan of the ranges.
+  ASSERT_EQ(run({"--run", "plan:" + csv.string() + ",plan:" + (folder() / "gone.csv").string() +
+                              ",run-plan:1"}),
+            2);
+  EXPECT_FALSE(plan().contains("carriedOut"));
+  // A refused key: no plan at all.
+  EXPECT_EQ(run({"--set", "PLAN_DOSE_ERR=2", "--run", "plan,run-plan:1"}), 2);
+  EXPECT_FALSE(fs::exists(out / "plan.json"));
 }
 
 // A closed loop drawn round the centre, given as the settings hold a drawn stroke.

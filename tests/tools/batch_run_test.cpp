@@ -169,7 +169,8 @@ TEST_F(BatchRun, DefaultsWriteEveryFileWithItsExactShape) {
   keys.sort();
   EXPECT_EQ(keys, (QStringList{"curvatureLabels", "formatVersion", "messages", "parameters",
                                "partlyReadValues", "passCount", "peakAverageRemoval",
-                               "programVersion", "steps"}));
+                               "pressureModel", "programVersion", "steps"}));
+  EXPECT_EQ(s["pressureModel"].toString(), "built-in tables");
   const QJsonArray steps = s["steps"].toArray();
   ASSERT_EQ(steps.size(), 1);
   EXPECT_EQ(steps[0].toObject()["step"].toString(), "all");
@@ -192,7 +193,9 @@ TEST_F(BatchRun, DefaultsWriteEveryFileWithItsExactShape) {
   EXPECT_EQ(params["PLAN_XL"].toString(), "0.00,0.20,0.05");
   EXPECT_EQ(params["PLAN_BOUND"].toString(), "");
   EXPECT_EQ(params["PLAN_DRAWN"].toString(), "0");
-  EXPECT_EQ(params.size(), 46);
+  EXPECT_EQ(params["PLAN_MAX_OVERHANG"].toString(), "0.30");
+  EXPECT_EQ(params["PP_MODEL"].toString(), "0");
+  EXPECT_EQ(params.size(), 52);
 
   EXPECT_GT(s["peakAverageRemoval"].toDouble(), 0.0);
 
@@ -246,6 +249,36 @@ TEST_F(BatchRun, RefusedPassExitsTwoWithTheMessageAndStillWritesFiles) {
     for (const double v : row) {
       ASSERT_EQ(v, 0.0);
     }
+  }
+}
+
+// PP_MODEL as the settings reader reads a flag, the model that ran in the summary, and a note
+// for a value that is neither 0 nor 1. The balanced model polishes a radius without a built-in
+// table, which the tables refuse.
+TEST_F(BatchRun, PressureModelIsReadAsAFlagAndSaidInTheSummary) {
+  struct Case {
+    const char *value;
+    const char *model;
+    bool note;
+  } cases[] = {{"1", "balanced", false},
+               {"0", "built-in tables", false},
+               {"2", "built-in tables", true},
+               {"1.4", "balanced", true},
+               {"yes", "built-in tables", true}};
+  for (const Case &c : cases) {
+    const BatchResult r = run({"--set", std::string("PP_MODEL=") + c.value, "--set", "TL=0.37",
+                               "--set", "MT_FLG=0", "--set", "RP_FLG=0", "--run", "polish"});
+    const QJsonObject s = r.summary();
+    EXPECT_EQ(s["pressureModel"].toString().toStdString(), c.model) << c.value;
+    EXPECT_EQ(s.contains("pressureModelNote"), c.note) << c.value;
+    if (c.note) {
+      EXPECT_EQ(s["pressureModelNote"].toString().toStdString(),
+                std::string("PP_MODEL=") + c.value +
+                    " is neither 0 nor 1; read as the settings reader reads a flag: " + c.model);
+    }
+    const bool balanced = std::string(c.model) == "balanced";
+    EXPECT_EQ(r.status, balanced ? 0 : 2) << c.value << ": " << r.err;
+    EXPECT_EQ(s["passCount"].toInt(), balanced ? 1 : 0) << c.value;
   }
 }
 

@@ -236,7 +236,8 @@ TEST(WriteSummaryJson, ParsesWithExactlyTheMembersAndValues) {
   EXPECT_EQ(root["programVersion"].toString().toStdString(), POLISHSIM_EXPECTED_VERSION);
   ASSERT_TRUE(root["formatVersion"].isDouble());
   EXPECT_EQ(root["formatVersion"].toDouble(), kSummaryFormatVersion);
-  EXPECT_EQ(kSummaryFormatVersion, 1);
+  // Raised to 2 when the figure's strehl became the pupil integral.
+  EXPECT_EQ(kSummaryFormatVersion, 2);
   const QJsonArray partly = root["partlyReadValues"].toArray();
   ASSERT_EQ(partly.size(), 2);
   EXPECT_EQ(partly[1].toObject()["key"].toString(), "TL");

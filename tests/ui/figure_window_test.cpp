@@ -3,6 +3,7 @@
 // The figure window 面精度 over a live main window: opening, following the curvature analysis,
 // bad inputs, the exports.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -60,14 +61,14 @@ TEST_F(FigureWindowTest, FollowsThePolishAmountBarLive) {
   FigureWindow *figure = open();
   ASSERT_NE(figure, nullptr);
   // Nothing polished yet: the after column is empty.
-  EXPECT_EQ(numberAt(figure, 0, 1), QStringLiteral("—"));
-  EXPECT_FALSE(numberAt(figure, 0, 0).isEmpty());
-  EXPECT_NE(numberAt(figure, 0, 0), QStringLiteral("—"));
+  EXPECT_EQ(numberAt(figure, 2, 1), QStringLiteral("—"));
+  EXPECT_FALSE(numberAt(figure, 2, 0).isEmpty());
+  EXPECT_NE(numberAt(figure, 2, 0), QStringLiteral("—"));
 
   // 一度に: a pass, its average and the curvature change.
   QTest::mouseClick(control<QPushButton>(Main::Command24), Qt::LeftButton);
   ASSERT_TRUE(figure->report().after);
-  const QString afterPv = numberAt(figure, 0, 1);
+  const QString afterPv = numberAt(figure, 2, 1);
   EXPECT_EQ(afterPv, QString::number(figure->report().after->pvNm, 'f', 1));
 
   // The polish-amount bar, moved as a user would: the numbers follow at once.
@@ -76,22 +77,23 @@ TEST_F(FigureWindowTest, FollowsThePolishAmountBarLive) {
   bar->triggerAction(QAbstractSlider::SliderPageStepSub);
   bar->triggerAction(QAbstractSlider::SliderPageStepSub);
   EXPECT_GT(figure->refreshCount(), refreshes);
-  EXPECT_NE(numberAt(figure, 0, 1), afterPv);
+  EXPECT_NE(numberAt(figure, 2, 1), afterPv);
   const FigureReport now = sessionFigure(window->session());
   ASSERT_TRUE(now.after);
-  EXPECT_EQ(numberAt(figure, 0, 1), QString::number(now.after->pvNm, 'f', 1));
-  EXPECT_EQ(numberAt(figure, 2, 1), QString::number(now.after->rmsNm, 'f', 1));
-  EXPECT_EQ(numberAt(figure, 4, 1), QString::number(now.after->strehl, 'f', 3));
+  EXPECT_EQ(numberAt(figure, 2, 1), QString::number(now.after->pvNm, 'f', 1));
+  EXPECT_EQ(numberAt(figure, 4, 1), QString::number(now.after->rmsNm, 'f', 1));
+  EXPECT_EQ(numberAt(figure, 6, 1), QString::number(now.after->strehl, 'f', 3));
 
   // Changing ε in the main window and 曲率変化: the before column follows.
-  const QString beforePv = numberAt(figure, 0, 0);
+  const QString beforePv = numberAt(figure, 2, 0);
   auto *eps = control<QLineEdit>(Main::Text19);
   eps->selectAll();
   QTest::keyClicks(eps, QStringLiteral("1"));
   QTest::mouseClick(control<QPushButton>(Main::Command25), Qt::LeftButton);
-  EXPECT_NE(numberAt(figure, 0, 0), beforePv);
+  EXPECT_NE(numberAt(figure, 2, 0), beforePv);
   ASSERT_TRUE(figure->report().before);
-  EXPECT_NEAR(figure->report().before->pvNm, 752, 2);
+  // The exact sphere to the rim (see the figure analysis's tests).
+  EXPECT_NEAR(figure->report().before->pvNm, 783, 2);
 
   // The F-number box is the target's: typing in it moves the target's readings at once.
   auto *f = control<QLineEdit>(Main::Text22);
@@ -208,6 +210,27 @@ TEST_F(FigureWindowTest, CanvasMenuOpensItAndItExportsPngPdfCsv) {
   // A folder that does not exist: the save fails and says so.
   EXPECT_FALSE(figure->exportCsv(data.filePath("missing/f.csv")));
   figure->close();
+}
+
+// The pressure in use is named under the conditions and follows the main window's 釣合面圧.
+TEST_F(FigureWindowTest, SaysWhichPressureIsInUse) {
+  waitForStartup();
+  FigureWindow *figure = open();
+  ASSERT_NE(figure, nullptr);
+  auto *model = figure->findChild<QLabel *>(QStringLiteral("FigurePressureModel"));
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->text(), QStringLiteral("面圧: 組み込みテーブル"));
+  auto *box = window->findChild<QCheckBox *>(QStringLiteral("PressureModel"));
+  ASSERT_NE(box, nullptr);
+  box->click();
+  ASSERT_TRUE(ws().main.checked(Main::PressureModel));
+  QTRY_COMPARE_WITH_TIMEOUT(model->text(), QStringLiteral("面圧: 釣合面圧"), 5000);
+  installLanguage(Language::English);
+  QApplication::processEvents();
+  figure->refresh();
+  EXPECT_EQ(model->text(), QStringLiteral("pressure: balanced"));
+  installLanguage(Language::Japanese);
+  QApplication::processEvents();
 }
 
 // The window and its entries in English, switched while it is open, and back.

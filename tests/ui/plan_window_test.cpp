@@ -4,15 +4,18 @@
 // buttons that set a stroke and carry the plan out.
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include "app/session_figure.h"
 #include "figure/figure_analysis.h"
 #include "plan/plan_run.h"
 #include "plan/plan_settings.h"
@@ -62,9 +65,17 @@ TEST_F(PlanWindowTest, PlansASmallLibraryAndCarriesThePlanOutAsPredicted) {
   EXPECT_TRUE(finished.front().front().toBool());
   EXPECT_FALSE(in<QProgressBar>(w, "PlanProgress")->isVisible());
   ASSERT_TRUE(w->outcome());
-  EXPECT_EQ(w->outcome()->candidates.size(), 32u);
+  // The 32 strokes of the ranges, less those a hand cannot hold.
+  const PlanOutcome &o = *w->outcome();
+  EXPECT_EQ(o.candidates.size() + o.droppedOverhang + o.droppedShort + o.droppedOffTable, 32u);
+  EXPECT_GT(o.droppedOverhang, 0u);
   EXPECT_EQ(in<QTableWidget>(w, "PlanFigures")->rowCount(), 2);
-  const Plan &plan = w->outcome()->plans[1];
+  // The largest plan offered is the one shown.
+  const Plan &plan = w->outcome()->plans[static_cast<std::size_t>(w->shownPlan())];
+  EXPECT_TRUE(plan.offered);
+  if (w->shownPlan() == 0) {
+    EXPECT_FALSE(w->outcome()->plans[1].offered);
+  }
   ASSERT_FALSE(plan.steps.empty());
   EXPECT_EQ(in<QTableWidget>(w, "PlanSteps")->rowCount(), static_cast<int>(plan.steps.size()));
   // The inputs of a plan made are the settings the window saves.
@@ -80,15 +91,53 @@ TEST_F(PlanWindowTest, PlansASmallLibraryAndCarriesThePlanOutAsPredicted) {
   EXPECT_TRUE(ws().main.checked(Main::Check7));
   EXPECT_EQ(ws().main.maximum(Main::kenma), 600);
   EXPECT_EQ(ws().main.value(Main::kenma), plan.steps[0].kenmaValue);
-  EXPECT_EQ(ws().main.text(Main::Text9), "6");
+  // At the sampling of the prediction: E = a = 1.
+  EXPECT_EQ(ws().main.text(Main::Text9), "1");
 
   // 計画を実行: the figure of the surface left equals the prediction.
   QTest::mouseClick(in<QPushButton>(w, "PlanRun"), Qt::LeftButton);
   EXPECT_TRUE(dialogLog().boxes.empty());
-  const SurfaceFigure result = analyseFigure(surfaceAfter(ws()), w->outcome()->inputs);
+  const SurfaceFigure result =
+      analyseFigure(surfaceAfter(ws(), window->session().surfaceState()), w->outcome()->inputs);
   EXPECT_NEAR(result.rmsNm, plan.rmsNm, 0.5);
   EXPECT_TRUE(in<QLabel>(w, "PlanResult")->text().contains(QStringLiteral("RMS")));
   EXPECT_TRUE(ws().main.checked(Main::Check6) || plan.steps.size() == 1);
+}
+
+// A mirror measured by readings with a coarse reading error: plans predicted below the spread
+// of its figure are flagged as below what the test can show.
+TEST_F(PlanWindowTest, APlanBelowTheSpreadOfAMeasuredMirrorIsFlagged) {
+  waitForStartup();
+  const QString file = data.filePath(QStringLiteral("coarse.txt"));
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("format = foucault\ndiameter = 200\nradius = 2000\nsource = moving\n"
+            "readingError = 0.5\n0 44.72 0\n44.72 63.25 0.55\n63.25 77.46 1.1\n"
+            "77.46 89.44 1.62\n89.44 100 2.2\n");
+  }
+  ASSERT_TRUE(window->importMeasuredMirror(file));
+  const FigureReport figure = sessionFigure(window->session());
+  ASSERT_TRUE(figure.uncertainty);
+  const double spread = figure.uncertainty->rmsNm;
+  PlanWindow *w = open();
+  ASSERT_NE(w, nullptr);
+  smallLibrary(w);
+  in<QSpinBox>(w, "PlanK")->setValue(2);
+  QSignalSpy finished(w, &PlanWindow::planFinished);
+  QTest::mouseClick(in<QPushButton>(w, "PlanStart"), Qt::LeftButton);
+  ASSERT_TRUE(waitForPlan(w, finished));
+  ASSERT_TRUE(w->outcome());
+  EXPECT_TRUE(in<QLabel>(w, "PlanStartFigure")->text().contains(QStringLiteral("±")));
+  auto *figures = in<QTableWidget>(w, "PlanFigures");
+  int flagged = 0;
+  for (int row = 0; row < figures->rowCount(); ++row) {
+    const bool below = w->outcome()->predicted[static_cast<std::size_t>(row)].rmsNm < spread;
+    const bool marked = figures->item(row, 3)->text().contains(QStringLiteral("⚠"));
+    EXPECT_EQ(marked, below) << row;
+    flagged += marked ? 1 : 0;
+  }
+  EXPECT_GT(flagged, 0) << spread;
 }
 
 TEST_F(PlanWindowTest, TheDrawnStrokeCanBeChosenOnlyWhileOneIsDrawn) {
@@ -114,12 +163,16 @@ TEST_F(PlanWindowTest, TheDrawnStrokeCanBeChosenOnlyWhileOneIsDrawn) {
   drawn->setChecked(true);
   smallLibrary(w);
   in<QSpinBox>(w, "PlanK")->setValue(1);
+  // The loop is a small one (±0.07 D): kept as a stroke below the default minimum.
+  ws().settingTexts["PLAN_MIN_STROKE"] = "0.05";
   QSignalSpy finished(w, &PlanWindow::planFinished);
   ASSERT_TRUE(w->startPlan());
   ASSERT_TRUE(waitForPlan(w, finished));
   ASSERT_TRUE(w->outcome());
-  // The 32 strokes of the ranges, then the loop under both tools, MOT and TOT.
-  ASSERT_EQ(w->outcome()->candidates.size(), 36u);
+  // The 32 strokes of the ranges, then the loop under both tools, MOT and TOT (all of them but
+  // those a hand cannot hold).
+  const PlanOutcome &o = *w->outcome();
+  ASSERT_EQ(o.candidates.size() + o.droppedOverhang + o.droppedShort + o.droppedOffTable, 36u);
   EXPECT_TRUE(w->outcome()->candidates.back().drawn);
   EXPECT_EQ(planText(ws(), kPlanDrawn), "1");
 
@@ -127,6 +180,18 @@ TEST_F(PlanWindowTest, TheDrawnStrokeCanBeChosenOnlyWhileOneIsDrawn) {
   ws().strokePath.BL_END = -1;
   QTRY_VERIFY_WITH_TIMEOUT(!drawn->isEnabled(), 5000);
   EXPECT_FALSE(drawn->isChecked());
+}
+
+// The pressure the plan's profiles use is named and follows the main window's 釣合面圧.
+TEST_F(PlanWindowTest, SaysWhichPressureIsInUse) {
+  waitForStartup();
+  PlanWindow *w = open();
+  ASSERT_NE(w, nullptr);
+  QLabel *model = in<QLabel>(w, "PlanPressureModel");
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->text(), QStringLiteral("面圧: 組み込みテーブル"));
+  ws().main.setChecked(Main::PressureModel, true);
+  QTRY_COMPARE_WITH_TIMEOUT(model->text(), QStringLiteral("面圧: 釣合面圧"), 5000);
 }
 
 TEST_F(PlanWindowTest, CancelLeavesEveryStateAsBefore) {
@@ -148,6 +213,23 @@ TEST_F(PlanWindowTest, CancelLeavesEveryStateAsBefore) {
   EXPECT_TRUE(in<QPushButton>(w, "PlanStart")->isEnabled());
   EXPECT_FALSE(in<QPushButton>(w, "PlanRun")->isEnabled());
   EXPECT_EQ(in<QTableWidget>(w, "PlanFigures")->rowCount(), 0);
+}
+
+// Closing the window while a long plan runs answers at once: the worker is told to stop, every
+// phase of the plan looks at that, and the window is gone long before the plan could have been
+// made; nothing of the cancelled plan is kept.
+TEST_F(PlanWindowTest, ClosingWhileAPlanRunsEndsItAndKeepsTheStateAsBefore) {
+  waitForStartup();
+  PlanWindow *w = open();
+  ASSERT_NE(w, nullptr);
+  const auto textsBefore = ws().settingTexts;
+  in<QLineEdit>(w, "PlanOx")->setText(QStringLiteral("0,0.3,0.01"));
+  ASSERT_TRUE(w->startPlan());
+  const QPointer<PlanWindow> window(w);
+  w->close();
+  EXPECT_FALSE(w->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 5000);
+  EXPECT_EQ(ws().settingTexts, textsBefore);
 }
 
 TEST_F(PlanWindowTest, BadInputsShowAMessageAndChangeNothing) {

@@ -158,7 +158,8 @@ TEST(TranslationFiles, EveryJapaneseTextOfTheCoreIsTranslated) {
       QStringLiteral(" ＭＯＴ"),
       QStringLiteral(" ＴＯＴ"),
       QStringLiteral(" （注）　ＡＡ：Ｐ＝ＡＸ＋Ｂ　のＡ、  ＢＢ：Ｐ＝ＡＸ＋Ｂ　のＢ、  "),
-      QStringLiteral("ＥＷ：圧力の誤差。　 ＥＭ：モーメントの誤差。")};
+      QStringLiteral("ＥＷ：圧力の誤差。　 ＥＭ：モーメントの誤差。"),
+      QStringLiteral(" 釣合面圧（力とモーメントの釣り合う線形の面圧）")};
   std::vector<QString> sources;
   for (const TsEntry &e : allTranslations()) {
     sources.push_back(e.source);

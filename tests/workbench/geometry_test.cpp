@@ -108,3 +108,57 @@ TEST(OverlapStrips, CrossingOutlinesAreBoundedByTheNearerArc) {
 
 } // namespace
 } // namespace polishsim
+
+namespace polishsim {
+namespace {
+
+// The exact overlap moments against closed forms known without them: a disc wholly inside the
+// other (area pi r^2, first moment about a point pi r^2 times the lever, second pi r^4 / 4 plus
+// pi r^2 times the lever squared), the lens of two equal circles (2 R^2 acos(d / 2R) -
+// (d / 2) sqrt(4 R^2 - d^2)), a half disc (first moment 2 r^3 / 3 about its straight edge), and
+// discs apart (nothing).
+TEST(OverlapMoments, MatchClosedForms) {
+  const double pi = std::acos(-1.0);
+  {
+    // Tool 0.2 wholly under the mirror (MOT, centres 0.1 apart): the tool disc.
+    const DiscPair discs{0.2, 0.5, 0.1};
+    const AreaMoments m = overlapMoments(discs, -1, 2, 0.05);
+    EXPECT_NEAR(m.area, pi * 0.04, 1e-15);
+    EXPECT_NEAR(m.first, pi * 0.04 * 0.15, 1e-15);
+    EXPECT_NEAR(m.second, pi * 0.0016 / 4 + pi * 0.04 * 0.0225, 1e-15);
+  }
+  {
+    // Tool 0.3 on the mirror, touching its edge from inside (TOT, no overhang).
+    const DiscPair discs{0.5, 0.3, 0.2};
+    const AreaMoments m = overlapMoments(discs, -1, 2, 0.3);
+    EXPECT_NEAR(m.area, pi * 0.09, 1e-15);
+    EXPECT_NEAR(m.first, 0.0, 1e-15);
+  }
+  for (double d : {0.05, 0.3, 0.9}) {
+    const DiscPair discs{0.5, 0.5, d};
+    const AreaMoments m = overlapMoments(discs, -1, 2, 0.0);
+    EXPECT_NEAR(m.area, 2 * 0.25 * std::acos(d / 1.0) - d / 2 * std::sqrt(1.0 - d * d), 1e-14) << d;
+    // The lens is symmetric about the middle of its span, x = (1 - d) / 2.
+    EXPECT_NEAR(m.first, m.area * (1 - d) / 2, 1e-14) << d;
+  }
+  {
+    // The half of a disc of radius 0.4 left of its centre, moments about its straight edge.
+    const DiscPair discs{0.4, 0.45, 0.0};
+    const AreaMoments m = overlapMoments(discs, 0.0, 0.4, 0.4);
+    EXPECT_NEAR(m.area, pi * 0.16 / 2, 1e-15);
+    EXPECT_NEAR(m.first, -2 * 0.064 / 3, 1e-15);
+    EXPECT_NEAR(m.second, pi * 0.0256 / 8, 1e-15);
+  }
+  // Pieces add up to the whole.
+  const DiscPair discs{0.5, 0.25, 0.4};
+  const AreaMoments whole = overlapMoments(discs, -1, 2, 0.1);
+  const AreaMoments left = overlapMoments(discs, -1, 0.13, 0.1);
+  const AreaMoments right = overlapMoments(discs, 0.13, 2, 0.1);
+  EXPECT_NEAR(left.area + right.area, whole.area, 1e-15);
+  EXPECT_NEAR(left.second + right.second, whole.second, 1e-15);
+  EXPECT_EQ(overlapMoments({0.5, 0.2, 1.3}, -1, 2, 0.0).area, 0.0);
+  EXPECT_EQ(overlapMoments(discs, 0.3, 0.2, 0.0).area, 0.0);
+}
+
+} // namespace
+} // namespace polishsim

@@ -57,6 +57,7 @@ constexpr NamedStep kPlainSteps[] = {
     {"repolish-off", StepKind::RepolishOff},
     {"figure", StepKind::Figure},
     {"plan", StepKind::Plan},
+    {"calibrate", StepKind::Calibrate},
 };
 
 std::vector<std::string_view> splitCommas(std::string_view list) {
@@ -76,7 +77,8 @@ std::vector<std::string_view> splitCommas(std::string_view list) {
 } // namespace
 
 std::string usageText() {
-  return "usage: polishsim-batch [--settings FILE] [--data DIR] [--set KEY=VALUE]...\n"
+  return "usage: polishsim-batch [--settings FILE] [--data DIR] [--project FILE]\n"
+         "                       [--set KEY=VALUE]...\n"
          "                       [--run STEP[,STEP...]]... [--yes | --no] [--lang ja|en]\n"
          "                       [--quiet] [--strict]\n"
          "                       --out DIR\n"
@@ -90,6 +92,8 @@ std::string usageText() {
          "  --data DIR       data folder: the surface files (MENDT*.ini) and the default\n"
          "                   settings file; default: the folder of --settings, else the\n"
          "                   program's data folder (created when missing)\n"
+         "  --project FILE   a figuring project (.polishsim): its settings replace the\n"
+         "                   settings file's, the journal steps add to its journal\n"
          "  --set KEY=VALUE  override one settings key (XL, TL, PP_FLG, MT_FLG, BL_END, "
          "STX000...)\n"
          "  --run STEPS      steps in order (default: all):\n"
@@ -102,11 +106,18 @@ std::string usageText() {
          "                   plan, plan:FILE (plan.json, plan.csv: the strokes and amounts\n"
          "                   that polish towards the target; keys PLAN_E, PLAN_A, PLAN_XL,\n"
          "                   PLAN_YL, PLAN_OX, PLAN_TL, PLAN_MODE, PLAN_PP, PLAN_K,\n"
-         "                   PLAN_BOUND, or the candidates of the CSV file FILE),\n"
+         "                   PLAN_BOUND, PLAN_DOSE_ERR, PLAN_LENGTH_ERR, PLAN_OFFSET_ERR,\n"
+         "                   PLAN_MAX_OVERHANG, PLAN_MIN_STROKE, or the candidates of the\n"
+         "                   CSV file FILE),\n"
          "                   run-plan:K (plan K carried out as the window does: all, the polish\n"
          "                   amount, the result as the base, per stroke),\n"
          "                   import:FILE (a measured mirror: Foucault readings, profile\n"
          "                   or Zernike terms; FILE without commas),\n"
+         "                   the journal: test:FILE (import:FILE recorded as a test),\n"
+         "                   work:MINUTES:CYCLES (a session of the current stroke, cycles\n"
+         "                   per minute), calibrate (the lap constant: calibration.json),\n"
+         "                   predict:MINUTES:CYCLES (the next figure step's \"after\"),\n"
+         "                   set:KEY=VALUE, project-save:FILE,\n"
          "                   ronchi:OFFSET_MM:LPI (ronchi.png, ronchi.json: the Ronchigrams\n"
          "                   before and after, the grating OFFSET_MM from R, + outside),\n"
          "                   foucault:OFFSET_MM[:SOURCE_MM] (foucault.png: the knife-edge\n"
@@ -195,6 +206,50 @@ std::optional<std::vector<BatchStep>> parseSteps(std::string_view list, std::str
       step.file = std::string(item.substr(7));
       if (step.file.empty()) {
         *error = "import:FILE needs the measured mirror's file: " + std::string(item);
+        return std::nullopt;
+      }
+      known = true;
+    } else if (!known && (item.starts_with("test:") || item.starts_with("project-save:"))) {
+      const bool test = item.starts_with("test:");
+      step.kind = test ? StepKind::Test : StepKind::ProjectSave;
+      step.file = std::string(item.substr(item.find(':') + 1));
+      if (step.file.empty()) {
+        *error = std::string(test ? "test:FILE needs the measured mirror's file: "
+                                  : "project-save:FILE needs the project file: ") +
+                 std::string(item);
+        return std::nullopt;
+      }
+      known = true;
+    } else if (!known && item.starts_with("set:")) {
+      step.kind = StepKind::SetKey;
+      const std::string_view pair = item.substr(4);
+      const std::size_t eq = pair.find('=');
+      if (eq == std::string_view::npos) {
+        *error = "set:KEY=VALUE needs a key and a value: " + std::string(item);
+        return std::nullopt;
+      }
+      step.textX = std::string(pair.substr(0, eq));
+      step.textY = std::string(pair.substr(eq + 1));
+      if (!isSettingsKey(step.textX)) {
+        *error = "unknown settings key: " + step.textX;
+        return std::nullopt;
+      }
+      if (step.textY.find_first_of("\r\n") != std::string::npos) {
+        *error = "a settings value must be one line: " + step.textX;
+        return std::nullopt;
+      }
+      known = true;
+    } else if (!known && (item.starts_with("work:") || item.starts_with("predict:"))) {
+      const bool work = item.starts_with("work:");
+      step.kind = work ? StepKind::Work : StepKind::Predict;
+      const std::string_view pair = item.substr(item.find(':') + 1);
+      const std::size_t colon = pair.find(':');
+      step.textX = std::string(pair.substr(0, colon));
+      step.textY = colon == std::string_view::npos ? "" : std::string(pair.substr(colon + 1));
+      if (!isNumber(step.textX) || !isNumber(step.textY)) {
+        *error =
+            std::string(work ? "work" : "predict") +
+            ":MINUTES:CYCLES needs two numbers (minutes, cycles per minute): " + std::string(item);
         return std::nullopt;
       }
       known = true;
@@ -289,6 +344,11 @@ ParseResult parseArguments(std::span<const std::string> args) {
       }
       options.outFolder = value;
       haveOut = true;
+    } else if (arg == "--project") {
+      if (!next(arg, value)) {
+        return result;
+      }
+      options.projectFile = value;
     } else if (arg == "--set") {
       if (!next(arg, value)) {
         return result;

@@ -46,6 +46,12 @@ enum class StepKind {
   Plan,        // the polishing plan of the PLAN_* ranges: plan.json, plan.csv
   PlanFile,    // the polishing plan of the candidates of a CSV file
   RunPlan,     // plan K carried out through the controls
+  Test,        // a measured mirror imported and recorded in the journal as a test
+  SetKey,      // one settings key changed between steps
+  Work,        // a session of the current stroke recorded in the journal
+  Calibrate,   // the lap constant from the journal: calibration.json
+  Predict,     // the surface after a further session, reported by the next figure step
+  ProjectSave, // the project (settings and journal) written to a file
   Ronchi,      // the Ronchigrams before and after: ronchi.png, ronchi.json
   Foucault,    // the Foucault shadowgrams before and after: foucault.png
 };
@@ -62,14 +68,19 @@ struct BatchStep {
   std::string suffix;
   // Kenma: the scroll bar value; RunPlan: the number of strokes K.
   int value = 0;
-  // Import: the measured mirror's file, as given (relative to the working folder); PlanFile:
-  // the candidate file.
+  // Import, Test: the measured mirror's file, as given (relative to the working folder);
+  // PlanFile: the candidate file; ProjectSave: the project file.
   std::string file;
+  // SetKey: the key and its value (in textX, textY); Work, Predict: the minutes and the cycles
+  // per minute as typed (in textX, textY).
 };
 
 struct BatchOptions {
   std::optional<std::filesystem::path> settingsFile;
   std::optional<std::filesystem::path> dataFolder;
+  // --project FILE: a figuring project whose settings replace the settings file's for the run
+  // and whose journal the journal steps add to.
+  std::optional<std::filesystem::path> projectFile;
   // KEY=VALUE overrides in command-line order.
   std::vector<std::pair<std::string, std::string>> overrides;
   std::vector<BatchStep> steps;

@@ -18,6 +18,9 @@ namespace {
 bool makeBatchPlans(Session &session, const BatchStep &step, BatchPlanState &state,
                     int maxStrokes) {
   Workspace &ws = session.ws();
+  // Refused until made: a refusal anywhere below leaves no plan to carry out.
+  state.lastRefused = true;
+  state.source = step;
   std::optional<CandidateLibrary> fromFile;
   if (step.kind == StepKind::PlanFile) {
     // A candidate file is a small table: anything beyond this is not one.
@@ -44,7 +47,8 @@ bool makeBatchPlans(Session &session, const BatchStep &step, BatchPlanState &sta
     ws.ui.message(outcome->problem);
   }
   state.outcome = std::move(outcome);
-  return state.outcome->problem.empty();
+  state.lastRefused = !state.outcome->problem.empty();
+  return !state.lastRefused;
 }
 
 } // namespace
@@ -64,12 +68,22 @@ void runPlanStep(Session &session, const BatchStep &step, BatchPlanState &state)
     ws.ui.message("  計画のストロークの数（K）は 1、2 または 3 にしてください。");
     return;
   }
-  // Without a plan of this many strokes the settings' plan is made first.
-  BatchStep settingsPlan;
-  settingsPlan.kind = StepKind::Plan;
-  if ((!state.outcome || state.outcome->plans.size() < static_cast<std::size_t>(k)) &&
-      !makeBatchPlans(session, settingsPlan, state, k)) {
+  // What is carried out is the plan made last. With none made yet the settings' plan is made
+  // first; when the last plan has fewer strokes, the larger plan is made from the same source
+  // (the ranges or the same candidate file). A refused last plan is not replaced by another.
+  if (state.lastRefused) {
+    ws.ui.message("  最後の計画は立てられなかったので、実行する計画がありません。");
     return;
+  }
+  if (!state.outcome || state.outcome->plans.size() < static_cast<std::size_t>(k)) {
+    BatchStep source;
+    source.kind = StepKind::Plan;
+    if (state.source) {
+      source = *state.source;
+    }
+    if (!makeBatchPlans(session, source, state, k)) {
+      return;
+    }
   }
   PlanOutcome &o = *state.outcome;
   if (auto changed = startChanged(ws, o.goal.before)) {
@@ -77,12 +91,14 @@ void runPlanStep(Session &session, const BatchStep &step, BatchPlanState &state)
     return;
   }
   const Plan &plan = o.plans[static_cast<std::size_t>(k - 1)];
-  if (auto problem =
-          carryOutPlan(ws, session.surfaceState(), planStrokes(plan, o.candidates), o.sampling)) {
+  // At the sampling of the prediction, so that the result is what was predicted.
+  if (auto problem = carryOutPlan(ws, session.surfaceState(), planStrokes(plan, o.candidates),
+                                  o.fineSampling)) {
     ws.ui.message(*problem);
     return;
   }
-  o.carriedOut = PlanCarriedOut{k, plan.rmsNm, analyseFigure(surfaceAfter(ws), o.inputs).rmsNm};
+  o.carriedOut = PlanCarriedOut{
+      k, plan.rmsNm, analyseFigure(surfaceAfter(ws, session.surfaceState()), o.inputs).rmsNm};
 }
 
 bool writePlanFiles(const BatchPlanState &state, const std::filesystem::path &folder,

@@ -15,10 +15,13 @@
 // (the candidates of a CSV file) and "run-plan:K" (plan K carried out through the controls).
 namespace polishsim::batch {
 
-// What the plan steps of one run share: the kept profiles and the last plan.
+// What the plan steps of one run share: the kept profiles, the last plan made (or refused) and
+// the step that made it (its candidate source: the ranges or a file).
 struct BatchPlanState {
   UnitProfileCache cache;
   std::optional<PlanOutcome> outcome;
+  std::optional<BatchStep> source;
+  bool lastRefused = false;
 };
 
 bool isPlanStep(StepKind kind);

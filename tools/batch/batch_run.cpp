@@ -18,6 +18,7 @@
 #include "common/numbers.h"
 #include "common/safe_write.h"
 #include "figure/figure_report.h"
+#include "tools/batch/batch_journal.h"
 #include "tools/batch/batch_plan.h"
 #include "tools/batch/batch_settings.h"
 #include "tools/batch/batch_tester.h"
@@ -229,9 +230,17 @@ void runStep(Session &session, BatchUi &ui, const BatchStep &step,
   case StepKind::Plan:
   case StepKind::PlanFile:
   case StepKind::RunPlan:
+    break; // runPlanStep
+  case StepKind::Test:
+  case StepKind::SetKey:
+  case StepKind::Work:
+  case StepKind::Calibrate:
+  case StepKind::Predict:
+  case StepKind::ProjectSave:
+    break; // runJournalStep
   case StepKind::Ronchi:
   case StepKind::Foucault:
-    break; // runPlanStep, runTesterStep
+    break; // runTesterStep
   case StepKind::Import:
     session.importMeasured(std::filesystem::path(step.file));
     break;
@@ -345,6 +354,19 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   if (options.strict && !partlyRead.empty()) {
     return kExitUsage;
   }
+  // A project's settings replace the settings file's; --set still overrides both.
+  BatchJournalState journal;
+  if (options.projectFile) {
+    journal::ProjectRead project = journal::readProject(*options.projectFile);
+    if (!project.project) {
+      err << "polishsim-batch: cannot open the project:\n" << project.problem << '\n';
+      return kExitRefused;
+    }
+    journal.project = std::move(*project.project);
+    const std::vector<IniEntry> fromProject(journal.project.settings.begin(),
+                                            journal.project.settings.end());
+    doc.setAll(kSettingsSection, fromProject);
+  }
   // One pass over the document for every override (the last of a key wins).
   const std::vector<IniEntry> overrides(options.overrides.begin(), options.overrides.end());
   doc.setAll(kSettingsSection, overrides);
@@ -369,6 +391,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   RunSummary summary;
   summary.parameters = readAllSettings(doc, ws.strokePath.BL_END);
   summary.partlyRead = std::move(partlyRead);
+  describePressureModel(summary, ws.main.checked(Main::PressureModel));
   bool refused = false;
   bool notWritten = false;
   // Only a graph drawn by the steps counts, not one the settings drew.
@@ -383,6 +406,15 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     const int failedBefore = ws.failedWrites;
     if (isPlanStep(step.kind)) {
       runPlanStep(session, step, plan);
+    } else if (isJournalStep(step.kind)) {
+      runJournalStep(session, step, journal);
+    } else if (step.kind == StepKind::Figure && journal.predictedAfter) {
+      // The figure after a prediction: the last test before, the predicted surface after.
+      figure = predictedFigure(session, journal);
+      journal.predictedAfter.reset();
+      if (figure->problem) {
+        ui.message(*figure->problem);
+      }
     } else if (isTesterStep(step.kind)) {
       runTesterStep(session, step, tester);
     } else {
@@ -446,6 +478,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     });
   }
   written &= writePlanFiles(plan, out, err, wanted("plan.json"), wanted("plan.csv"));
+  written &= writeJournalFiles(journal, out, err, wanted("calibration.json"));
   written &= writeTesterFiles(tester, out, err, env.encodePng, wanted);
   written &= !wanted("summary.json") || writeFile(out / "summary.json", err, [&](std::ostream &o) {
     writeSummaryJson(summary, o);

@@ -96,6 +96,24 @@ std::optional<double> partlyReadNumber(std::string_view key, std::string_view te
   return readNumber(text);
 }
 
+void describePressureModel(RunSummary &summary, bool balanced) {
+  summary.pressureModel = balanced ? "balanced" : "built-in tables";
+  for (const auto &[key, value] : summary.parameters) {
+    if (key != "PP_MODEL") {
+      continue;
+    }
+    std::string text = value;
+    text.erase(
+        std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; }),
+        text.end());
+    if (text != "0" && text != "1") {
+      summary.pressureModelNote =
+          "PP_MODEL=" + value +
+          " is neither 0 nor 1; read as the settings reader reads a flag: " + summary.pressureModel;
+    }
+  }
+}
+
 std::vector<std::pair<std::string, std::string>> readAllSettings(const IniDocument &doc,
                                                                  int blEnd) {
   // The section gathered once: every look-up below is then one hash look-up.

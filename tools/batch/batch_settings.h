@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/result_files.h"
 #include "app/settings_file.h"
 #include "common/ini_file.h"
 
@@ -29,5 +30,10 @@ std::optional<double> partlyReadNumber(std::string_view key, std::string_view te
 // Every key the load reads, with its value text (stored value or default, trailing blanks
 // removed), in reading order; the stroke keys for k = 0..blEnd.
 std::vector<std::pair<std::string, std::string>> readAllSettings(const IniDocument &doc, int blEnd);
+
+// Which pressure model ran ("built-in tables" or "balanced", from the switch as the settings
+// reader set it) and, when the PP_MODEL text of the parameters is neither 0 nor 1, a note that
+// says how it was read.
+void describePressureModel(RunSummary &summary, bool balanced);
 
 } // namespace polishsim::batch

@@ -197,9 +197,9 @@ bool readLine(std::istream &in, std::string &line) {
 } // namespace
 
 std::vector<std::string_view> resultFileNames() {
-  return {"canvas.png",   "removal.csv", "averaged.csv", "profile.csv", "surface-rz.txt",
-          "summary.json", "figure.json", "figure.csv",   "plan.json",   "plan.csv",
-          "ronchi.png",   "ronchi.json", "foucault.png"};
+  return {"canvas.png",   "removal.csv", "averaged.csv", "profile.csv",     "surface-rz.txt",
+          "summary.json", "figure.json", "figure.csv",   "plan.json",       "plan.csv",
+          "ronchi.png",   "ronchi.json", "foucault.png", "calibration.json"};
 }
 
 std::optional<std::vector<std::string>> splitCsvLine(std::string_view line) {
