@@ -273,6 +273,9 @@ std::optional<std::array<double, 101>> smoothedRemovalRow(const CandidateStroke 
     for (int n = 0; n <= -kFitStart; ++n) {
       out[static_cast<std::size_t>(n)] = smooth.values[static_cast<std::size_t>(-n - kFitStart)];
     }
+    // The rim, which the smoothing does not reach, takes the averaged removal there, as in the
+    // unit profiles and the figure.
+    out[100] = (*raw)[100];
     return out;
   });
 }

@@ -104,8 +104,8 @@ TEST_F(PlanWindowTest, PlansASmallLibraryAndCarriesThePlanOutAsPredicted) {
   EXPECT_TRUE(ws().main.checked(Main::Check6) || plan.steps.size() == 1);
 }
 
-// A mirror measured by readings with a coarse reading error: plans predicted below the spread
-// of its figure are flagged as below what the test can show.
+// A mirror measured by readings with a coarse reading error: plans expected (under the errors of
+// hand work) to end below the spread of its figure are flagged as below what the test can show.
 TEST_F(PlanWindowTest, APlanBelowTheSpreadOfAMeasuredMirrorIsFlagged) {
   waitForStartup();
   const QString file = data.filePath(QStringLiteral("coarse.txt"));
@@ -132,8 +132,8 @@ TEST_F(PlanWindowTest, APlanBelowTheSpreadOfAMeasuredMirrorIsFlagged) {
   auto *figures = in<QTableWidget>(w, "PlanFigures");
   int flagged = 0;
   for (int row = 0; row < figures->rowCount(); ++row) {
-    const bool below = w->outcome()->predicted[static_cast<std::size_t>(row)].rmsNm < spread;
-    const bool marked = figures->item(row, 3)->text().contains(QStringLiteral("⚠"));
+    const bool below = w->outcome()->plans[static_cast<std::size_t>(row)].expectedRmsNm < spread;
+    const bool marked = figures->item(row, 4)->text().contains(QStringLiteral("⚠"));
     EXPECT_EQ(marked, below) << row;
     flagged += marked ? 1 : 0;
   }
