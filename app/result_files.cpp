@@ -293,6 +293,13 @@ void writeSummaryJson(const RunSummary &summary, std::ostream &out) {
     out << ",\n  \"messagesEnglish\": ";
     writeStringList(summary.messagesEnglish, out);
   }
+  out << ",\n  \"partlyReadValues\": [";
+  for (std::size_t k = 0; k < summary.partlyRead.size(); ++k) {
+    const PartlyReadValue &v = summary.partlyRead[k];
+    out << (k == 0 ? "\n    " : ",\n    ") << "{\"key\": " << jsonString(v.key)
+        << ", \"text\": " << jsonString(v.text) << ", \"value\": " << jsonNumber(v.value) << '}';
+  }
+  out << (summary.partlyRead.empty() ? "]" : "\n  ]");
   if (!summary.figureJson.empty()) {
     out << ",\n  \"figure\": " << summary.figureJson;
   }

@@ -81,6 +81,14 @@ struct StepRecord {
   std::vector<std::string> messages;
 };
 
+// A settings value of the command line that its box reads only in part ("abc", "0,3"): the key,
+// the text as given and the number the box takes from it.
+struct PartlyReadValue {
+  std::string key;
+  std::string text;
+  double value = 0.0;
+};
+
 // What a batch run reports beside the files.
 struct RunSummary {
   // Every settings key with its value text, in the settings file's order.
@@ -103,11 +111,14 @@ struct RunSummary {
   std::string pressureModelNote;
   // The JSON object of the last figure step, written as member "figure"; empty without one.
   std::string figureJson;
+  // The --set values (and a sweep row's values) that their boxes read only in part.
+  std::vector<PartlyReadValue> partlyRead;
 };
 
 // The summary as one JSON object with the members programVersion, formatVersion, parameters,
-// steps, passCount, peakAverageRemoval, curvatureLabels and messages (and messagesEnglish beside
-// each messages when English was asked for), and figure after a figure step.
+// steps, passCount, peakAverageRemoval, curvatureLabels, messages (and messagesEnglish beside
+// each messages when English was asked for) and partlyReadValues, and figure after a figure
+// step.
 void writeSummaryJson(const RunSummary &summary, std::ostream &out);
 
 } // namespace polishsim

@@ -7,7 +7,8 @@
 #   share/icons/hicolor/          SIZExSIZE/apps/polishsim.png, scalable/apps/polishsim.svg
 #                                 (cmake/PolishsimIcons.cmake, from ui/)
 #   share/man/man1/               polishsim.1.gz, polishsim-batch.1.gz
-#   share/doc/polishsim/          README.md, LICENSE, copyright (Debian's form), examples/
+#   share/doc/polishsim/          README.md, LICENSE, copyright (Debian's form), changelog.gz,
+#                                 examples/
 #   share/polishsim/installed     the marker by which an installed copy keeps its data in the
 #                                 per-user folder (ui/data_folder.h)
 # ID is POLISHSIM_APP_ID (cmake/PolishsimVersion.cmake).
@@ -15,8 +16,29 @@ if(NOT POLISHSIM_BUILD_UI)
   return()
 endif()
 
-# The day of this version, for the manual pages and the AppStream release.
-set(POLISHSIM_RELEASE_DATE 2026-12-20)
+# The version and day of this release, from the first entry of the Debian changelog
+# (debian/changelog), which must name project()'s version: the manual pages and the AppStream
+# release take the day, and dpkg-buildpackage takes the same day for SOURCE_DATE_EPOCH.
+file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog changelog_lines LIMIT_COUNT 12)
+list(GET changelog_lines 0 changelog_head)
+if(NOT changelog_head MATCHES "^polishsim \\(([^)]+)\\) ")
+  message(FATAL_ERROR "debian/changelog does not start with a polishsim entry: ${changelog_head}")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "debian/changelog's first entry is version ${CMAKE_MATCH_1}, project() says "
+                      "${PROJECT_VERSION}: add an entry for ${PROJECT_VERSION} (dch -v)")
+endif()
+set(changelog_trailer)
+foreach(line IN LISTS changelog_lines)
+  if(line MATCHES "^ -- .*  (.*)$")
+    set(changelog_trailer ${CMAKE_MATCH_1})
+    break()
+  endif()
+endforeach()
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C date -u -d "${changelog_trailer}" +%F
+  OUTPUT_VARIABLE POLISHSIM_RELEASE_DATE OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog)
 
 # The programs link only system libraries: no run path (qt_standard_project_setup would set
 # $ORIGIN/../lib).
@@ -52,28 +74,25 @@ endforeach()
 add_custom_target(polishsim_man_pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# Debian's two files of every package's documentation folder: the copyright in its
-# machine-readable form and the changelog, one entry for this version, compressed as the man
-# pages are. The entry's date is the release date, so the bytes are the same each build. The
-# package is made from the program's own source tree (a native package: its version has no
-# Debian revision), so its changelog is changelog.gz; changelog.Debian.gz would be the packager's
-# log beside someone else's program.
-string(SUBSTRING ${POLISHSIM_RELEASE_DATE} 0 4 POLISHSIM_COPYRIGHT_YEAR)
-configure_file(${desktop_dir}/copyright.in ${generated}/copyright @ONLY)
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C date -u -d ${POLISHSIM_RELEASE_DATE}
-          "+%a, %d %b %Y %H:%M:%S +0000"
-  OUTPUT_VARIABLE POLISHSIM_CHANGELOG_DATE OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-configure_file(${desktop_dir}/changelog.in ${generated}/changelog @ONLY)
-add_custom_command(
-  OUTPUT ${generated}/changelog.gz
-  COMMAND ${POLISHSIM_GZIP} -9 -n -c ${generated}/changelog > ${generated}/changelog.gz
-  DEPENDS ${generated}/changelog
-  COMMENT "Compressing the changelog")
-add_custom_target(polishsim_changelog ALL DEPENDS ${generated}/changelog.gz)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${generated}/copyright
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${generated}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The licence's full text and Debian's two files of every package's documentation folder,
+# debian/copyright (machine-readable) and debian/changelog compressed without name or time (the
+# same bytes each build): for an install under another prefix. The Debian package's build turns
+# this off: debhelper installs the copyright and the changelog itself (dh_installchangelogs: a
+# native package's log is changelog.gz), and the copyright file points to Debian's own copy of
+# the GPL instead of a second one.
+option(POLISHSIM_INSTALL_DEBIAN_DOCS "Install LICENSE, debian/copyright and debian/changelog as documentation" ON)
+if(POLISHSIM_INSTALL_DEBIAN_DOCS)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  add_custom_command(
+    OUTPUT ${generated}/changelog.gz
+    COMMAND ${POLISHSIM_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/debian/changelog > ${generated}/changelog.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog
+    COMMENT "Compressing the changelog")
+  add_custom_target(polishsim_changelog ALL DEPENDS ${generated}/changelog.gz)
+  install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${generated}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/examples/olku.ini DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 # Measured mirrors to import: Foucault readings, a radial profile, Zernike terms.
 install(FILES ${PROJECT_SOURCE_DIR}/examples/foucault-150-f4.txt

@@ -9,11 +9,15 @@ if(POLISHSIM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
-# Release programs (those the package ships) have the C library check the sizes the compiler
-# knows in its string and memory calls, as Debian builds its packages. The sanitizer and fuzz
-# builds check those calls themselves.
+# Release programs are hardened as Debian builds its packages (dpkg-buildflags with
+# hardening=+all): the C library checks the sizes the compiler knows in its string and memory
+# calls, and functions with arrays on the stack check a canary before they return (the linker's
+# relro and bind-now are set on the programs, cmake/PolishsimInstall.cmake). The package's build
+# (debian/rules) passes the same flags from dpkg-buildflags; the sanitizer and fuzz builds check
+# those calls themselves.
 if(NOT POLISHSIM_SANITIZE AND NOT POLISHSIM_FUZZ)
-  add_compile_options("$<$<CONFIG:Release>:-U_FORTIFY_SOURCE>" "$<$<CONFIG:Release>:-D_FORTIFY_SOURCE=2>")
+  add_compile_options("$<$<CONFIG:Release>:-U_FORTIFY_SOURCE>" "$<$<CONFIG:Release>:-D_FORTIFY_SOURCE=2>"
+                      "$<$<CONFIG:Release>:-fstack-protector-strong>")
 endif()
 
 # A core library: one folder, one static target, no Qt.

@@ -1,10 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QApplication>
+#include <QDialog>
+#include <QSettings>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
 
 #include "app/warm_up.h"
 #include "common/safe_write.h"
@@ -47,6 +55,91 @@ int answerCommandLine(const polishsim::WindowCommandLine &line) {
   return -1;
 }
 
+// Without a display Qt's platform plugin cannot start and Qt ends the program with abort(). The
+// platform's warnings while QApplication starts ("could not connect to display :0") are held
+// back: at Qt's fatal message the user is told in one line what happened and what runs without
+// a display, and the program ends with status 1 instead of a core dump; when the start goes on
+// they are passed on as Qt wrote them.
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray category;
+  QString text;
+};
+std::vector<HeldMessage> g_heldMessages;
+QtMessageHandler g_qtHandler = nullptr;
+
+void handleStartMessage(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+  const QByteArray category(context.category != nullptr ? context.category : "");
+  if (type == QtFatalMsg && text.contains(QStringLiteral("platform plugin"))) {
+    QString cause;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+      cause = QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    } else if (!g_heldMessages.empty()) {
+      cause = g_heldMessages.front().text;
+    } else {
+      cause = text.section(QLatin1Char('\n'), 0, 0);
+    }
+    const QString message = QStringLiteral("polishsim: cannot open a display (%1); polishsim-batch "
+                                           "runs without one\n")
+                                .arg(cause.trimmed());
+    std::fputs(message.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  if (type != QtFatalMsg && category.startsWith("qt.qpa")) {
+    g_heldMessages.push_back({type, category, text});
+    return;
+  }
+  g_qtHandler(type, context, text);
+}
+
+// After a start that went on: Qt's own handler again, with the messages held back.
+void restoreQtMessages() {
+  qInstallMessageHandler(g_qtHandler);
+  for (const HeldMessage &m : g_heldMessages) {
+    const QMessageLogContext context(nullptr, 0, nullptr, m.category.constData());
+    g_qtHandler(m.type, context, m.text);
+  }
+  g_heldMessages.clear();
+}
+
+// SIGTERM (the desktop session ending, `kill`) closes the window as the user's close does, so
+// the settings are saved: the handler only writes a byte into a socket pair, and the event loop
+// reads it, answers an open message box or question as its Esc would (the window's start may
+// be showing one) and closes the window.
+int g_termSocket[2] = {-1, -1};
+polishsim::MainWindow *g_window = nullptr;
+bool g_terminated = false;
+
+extern "C" void onTerminate(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = ::write(g_termSocket[0], &byte, 1);
+}
+
+void closeOnTerminate(QObject *owner) {
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_termSocket) != 0) {
+    return;
+  }
+  auto *notifier = new QSocketNotifier(g_termSocket[1], QSocketNotifier::Read, owner);
+  QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
+    char byte = 0;
+    [[maybe_unused]] const ssize_t read = ::read(g_termSocket[1], &byte, 1);
+    g_terminated = true;
+    if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+      dialog->reject();
+    }
+    if (g_window != nullptr) {
+      g_window->closeWithoutAsking();
+    }
+  });
+  struct sigaction action {};
+  action.sa_handler = onTerminate;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &action, nullptr);
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -68,7 +161,9 @@ int main(int argc, char *argv[]) {
   }
   // The sweep's threads start while the window does.
   polishsim::StartUpWarmUp warmUp;
+  g_qtHandler = qInstallMessageHandler(handleStartMessage);
   QApplication app(argc, argv);
+  restoreQtMessages();
   QApplication::setApplicationName(QStringLiteral("polishsim"));
   QApplication::setApplicationVersion(QString::fromUtf8(polishsim::kProgramVersion));
   QApplication::setDesktopFileName(QString::fromUtf8(polishsim::kDesktopFileId));
@@ -97,20 +192,32 @@ int main(int argc, char *argv[]) {
     std::fputs(error.toLocal8Bit().constData(), stderr);
     return 1;
   }
+  closeOnTerminate(&app);
   polishsim::MainWindow window(dataFolder);
   // Closing the main window ends the program, whatever other window is still open.
   QObject::connect(&window, &polishsim::MainWindow::closed, &app, &QCoreApplication::quit,
                    Qt::QueuedConnection);
-  window.show();
-  // A folder the settings cannot be saved in is said now, not first when the window closes.
-  if (const std::string problem = polishsim::folderWriteProblem(dataFolder); !problem.empty()) {
-    const std::string text =
-        "  データフォルダに書き込めません。設定や面データは保存されません。\n  " +
-        polishsim::pathText(dataFolder) + ": " + problem;
-    QTimer::singleShot(0, &window, [&window, text] { window.uiServices().message(text); });
+  g_window = &window;
+  int status = 0;
+  if (g_terminated) {
+    // Asked to end while the window was starting.
+    window.closeWithoutAsking();
   }
-  if (line.projectFile) {
-    polishsim::openJournalWindow(window)->openProject(*line.projectFile);
+  if (!g_terminated || window.isVisible()) {
+    window.show();
+    // A folder the settings cannot be saved in is said now, not first when the window closes.
+    if (const std::string problem = polishsim::folderWriteProblem(dataFolder); !problem.empty()) {
+      const std::string text =
+          "  データフォルダに書き込めません。設定や面データは保存されません。\n  " +
+          polishsim::pathText(dataFolder) + ": " + problem;
+      QTimer::singleShot(0, &window, [&window, text] { window.uiServices().message(text); });
+    }
+    if (line.projectFile) {
+      polishsim::openJournalWindow(window)->openProject(*line.projectFile);
+    }
+    status = app.exec();
   }
-  return app.exec();
+  g_window = nullptr;
+  // Ended by SIGTERM: the status a shell gives a program the signal ended (128 + 15).
+  return g_terminated ? 128 + SIGTERM : status;
 }

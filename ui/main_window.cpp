@@ -582,6 +582,15 @@ void MainWindow::showEvent(QShowEvent *event) {
   }
 }
 
+void MainWindow::closeWithoutAsking() {
+  if (m_ui.pumping()) {
+    m_ui.requestStop();
+    m_closeWhenDone = true;
+    return;
+  }
+  close();
+}
+
 void MainWindow::closeEvent(QCloseEvent *event) {
   // In the middle of an operation that lets the window repaint: it is asked to stop first, and
   // the window closes once it has.

@@ -45,6 +45,10 @@ public:
   // Repaints the canvases that changed and brings the scratch window's table up to date.
   void refreshCanvases();
 
+  // Closes as the user's close does (settings saved), without a question: a long operation is
+  // asked to stop and the window closes once it has. For SIGTERM, when the desktop session ends.
+  void closeWithoutAsking();
+
   void showSecondary(WindowId id);
   void closeSecondary(WindowId id);
   // The open secondary window, nullptr when it is closed.

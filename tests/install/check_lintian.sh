@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Debian's package checker on the package: builds it with CPack from the build folder into a
-# scratch folder and runs lintian on it. Any error or warning fails; the informational tags are
+# Debian's package checker on the package: makes it from the build folder with debian/
+# (make_test_package.sh) in a scratch folder and runs lintian on it (scripts/package-reproducible
+# runs it on the real build's packages, the debugging symbols too). Any error or warning fails; the informational tags are
 # printed for the log. Exits 77 (ctest: skipped) when lintian is not installed.
-# Usage: check_lintian.sh CPACK BUILD_DIR VERSION
+# Usage: check_lintian.sh SOURCE_DIR BUILD_DIR VERSION
 set -euo pipefail
-cpack=$1
+source_dir=$1
 build=$2
 version=$3
 
 if ! command -v lintian >/dev/null; then
-  echo "lintian is not installed (Debian package lintian, listed in scripts/packages.txt):" \
+  echo "lintian is not installed (Debian package lintian, listed in scripts/packages-test.txt):" \
     "the package is not checked by it"
   exit 77
 fi
@@ -18,17 +19,17 @@ fi
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/polishsim-lintian.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 deb=$scratch/pkg/polishsim_${version}_$(dpkg --print-architecture).deb
-if ! (cd "$build" && "$cpack" -G DEB -B "$scratch/pkg" --config "$build/CPackConfig.cmake") \
-  >"$scratch/cpack.log" 2>&1 || [ ! -f "$deb" ]; then
-  cat "$scratch/cpack.log" >&2
-  echo "FAIL: cpack -G DEB made no $(basename "$deb")" >&2
+"$(dirname "${BASH_SOURCE[0]}")/make_test_package.sh" "$source_dir" "$build" "$scratch/pkg"
+[ -f "$deb" ] || {
+  ls -l "$scratch/pkg" >&2
+  echo "FAIL: no $(basename "$deb")" >&2
   exit 1
-fi
+}
 
 # --pedantic and --display-info show every tag; only E: and W: fail. lintian warns on standard
 # error when it runs as root (CI does); that line is no finding.
 set +e
-lintian --pedantic --display-info --display-experimental --no-tag-display-limit "$deb" \
+lintian --pedantic --display-info --display-experimental --tag-display-limit 0 "$deb" \
   >"$scratch/lintian.out" 2>"$scratch/lintian.err"
 status=$?
 set -e

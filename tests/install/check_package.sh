@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Debian package as a user gets it: builds it with CPack from the build folder, checks its
-# control fields, unpacks it into a scratch root (dpkg -x) and checks the installed files (menu
+# The Debian package as a user gets it: makes it from the build folder with debian/
+# (make_test_package.sh), checks its control fields and the hardening of its programs, unpacks it into a scratch root (dpkg -x) and checks the installed files (menu
 # entry, AppStream metainfo, icons, manual pages, documentation), then runs the installed
 # programs from there, in another working folder, with a fresh home folder and nothing of the
 # build tree in the environment.
-# Usage: check_package.sh CPACK BUILD_DIR VERSION APP_ID
+# Usage: check_package.sh SOURCE_DIR BUILD_DIR VERSION APP_ID
 set -euo pipefail
-cpack=$1
+source_dir=$1
 build=$2
 version=$3
 app_id=$4
@@ -21,9 +21,10 @@ fail() {
 }
 ok() { echo "ok: $*"; }
 
-for tool in dpkg dpkg-deb dpkg-parsechangelog desktop-file-validate appstreamcli man identify readelf fc-match; do
+for tool in dpkg dpkg-deb dpkg-parsechangelog desktop-file-validate appstreamcli man identify readelf \
+  fc-match hardening-check; do
   command -v "$tool" >/dev/null || {
-    echo "FAIL: $tool is missing (scripts/packages.txt lists its package)" >&2
+    echo "FAIL: $tool is missing (scripts/packages-test.txt lists its package)" >&2
     exit 1
   }
 done
@@ -31,12 +32,7 @@ done
 # --- The package -------------------------------------------------------------------------------
 arch=$(dpkg --print-architecture)
 deb=$scratch/pkg/polishsim_${version}_${arch}.deb
-if ! (cd "$build" && "$cpack" -G DEB -B "$scratch/pkg" --config "$build/CPackConfig.cmake") \
-  >"$scratch/cpack.log" 2>&1; then
-  cat "$scratch/cpack.log" >&2
-  echo "FAIL: cpack -G DEB" >&2
-  exit 1
-fi
+"$(dirname "${BASH_SOURCE[0]}")/make_test_package.sh" "$source_dir" "$build" "$scratch/pkg"
 [ -f "$deb" ] || {
   ls -l "$scratch/pkg" >&2
   echo "FAIL: no $(basename "$deb")" >&2
@@ -87,8 +83,7 @@ expected=(
   usr/share/icons/hicolor/scalable/apps/polishsim.svg
   usr/share/man/man1/polishsim.1.gz
   usr/share/man/man1/polishsim-batch.1.gz
-  usr/share/doc/polishsim/README.md
-  usr/share/doc/polishsim/LICENSE
+  usr/share/doc/polishsim/README.md.gz
   usr/share/doc/polishsim/copyright
   usr/share/doc/polishsim/changelog.gz
   usr/share/lintian/overrides/polishsim
@@ -113,7 +108,9 @@ for size in "${sizes[@]}"; do
   got=$(identify -format '%wx%h' "$png")
   [ "$got" = "${size}x${size}" ] || fail "icon ${size}x${size} is $got"
 done
-grep -q 'GNU GENERAL PUBLIC LICENSE' "$share/doc/polishsim/LICENSE" || fail "LICENSE text"
+# The licence is Debian's copy that the copyright file points to, not a second one.
+[ ! -e "$share/doc/polishsim/LICENSE" ] || fail "the package holds a second copy of the GPL"
+grep -q 'GNU GENERAL PUBLIC LICENSE' /usr/share/common-licenses/GPL-3 || fail "no /usr/share/common-licenses/GPL-3"
 
 # Debian's copyright file in its machine-readable form: the format line, one Files paragraph
 # for everything and the licence paragraph its short name refers to.
@@ -174,6 +171,17 @@ for program in polishsim polishsim-batch; do
 done
 ok "installed files"
 
+# Hardened as Debian's own programs are: position-independent, stack canaries, the C library's
+# checked string and memory calls, relro and bind-now. (Control-flow protection, -fcf-protection,
+# is not among Debian 12's dpkg-buildflags.)
+for program in polishsim polishsim-batch; do
+  if ! hardening-check --nocfprotection "$root/usr/bin/$program" >"$scratch/hardening.log" 2>&1; then
+    cat "$scratch/hardening.log" >&2
+    fail "hardening-check $program"
+  fi
+done
+
+
 # --- Menu entry and AppStream ------------------------------------------------------------------
 desktop=$share/applications/$app_id.desktop
 if ! desktop-file-validate "$desktop" >"$scratch/desktop.log" 2>&1 ||
@@ -188,10 +196,28 @@ done
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 [ -x "$root/usr/bin/$exec_name" ] || fail "Exec=$exec_name is not an installed program"
 metainfo=$share/metainfo/$app_id.metainfo.xml
-if ! appstreamcli validate --no-net "$metainfo" >"$scratch/appstream.log" 2>&1; then
+if ! appstreamcli validate --no-net --pedantic "$metainfo" >"$scratch/appstream.log" 2>&1; then
   cat "$scratch/appstream.log" >&2
   fail "appstreamcli validate --no-net"
 fi
+# With the network too: the only findings allowed are the home page and the screenshot on the
+# stand-in domain (cmake/PolishsimIdentity.cmake), which cannot be reached until the project has
+# its own. Every other link must answer.
+timeout 120 appstreamcli validate --pedantic --explain "$metainfo" >"$scratch/appstream-net.log" 2>&1 || true
+placeholder=$(dpkg-deb -f "$deb" Homepage)
+while read -r tag rest; do
+  case "$tag:$rest" in
+  W:*" url-not-reachable" | W:*" screenshot-image-not-found") ;;
+  *) fail "appstreamcli validate: $tag $rest" ;;
+  esac
+done < <(grep -E '^[EWIP]: ' "$scratch/appstream-net.log")
+while read -r address _; do
+  case "$address" in
+  "$placeholder" | "$placeholder"/*) ;;
+  *) fail "appstreamcli validate: $address cannot be reached" ;;
+  esac
+done < <(grep -A1 -E ' (url-not-reachable|screenshot-image-not-found)$' "$scratch/appstream-net.log" |
+  grep -o -E 'https?://[^ ]+')
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
   fail "metainfo does not launch $app_id.desktop"
 # One home page and one maintainer (cmake/PolishsimIdentity.cmake) wherever the package names
@@ -217,6 +243,15 @@ for page in polishsim polishsim-batch; do
   if [ -s "$scratch/$page.err" ]; then
     cat "$scratch/$page.err" >&2
     fail "$page(1) renders with warnings"
+  fi
+  # Outside a UTF-8 locale too (ASCII output), with the window's captions in English there.
+  if ! LC_ALL=C MANWIDTH=80 man --warnings -l "$share/man/man1/$page.1.gz" >"$scratch/$page.c.txt" \
+    2>"$scratch/$page.c.err" || [ -s "$scratch/$page.c.err" ]; then
+    cat "$scratch/$page.c.err" >&2
+    fail "$page(1) renders with warnings in the C locale"
+  fi
+  if LC_ALL=C grep -q -P '[^\x00-\x7F]' "$scratch/$page.c.txt"; then
+    fail "$page(1) in the C locale holds characters outside ASCII"
   fi
   for part in NAME SYNOPSIS OPTIONS "polishsim $version" "--version"; do
     grep -q -F -- "$part" "$scratch/$page.txt" || fail "$page(1) lacks \"$part\""
@@ -261,6 +296,8 @@ fi
 for file in canvas.png removal.csv averaged.csv profile.csv surface-rz.txt summary.json; do
   [ -s "$work/result/$file" ] || fail "installed batch run wrote no $file"
 done
+# Given its own data folder and settings file, it made no per-user folder.
+[ ! -e "$home/.config" ] || fail "the batch run with --data made $(find "$home/.config" | head -n 3)"
 grep -q "\"programVersion\": \"$version\"" "$work/result/summary.json" ||
   fail "summary.json lacks programVersion $version"
 grep -q -E '"formatVersion": [1-9][0-9]*,' "$work/result/summary.json" ||

@@ -268,6 +268,14 @@ TEST(ProgramsWithoutDisplay, VersionHelpAndBadOptions) {
       {window.c_str(), {"--bogus"}, 64, "", nullptr, "Unknown option 'bogus'"},
       {window.c_str(), {"mirror.ini"}, 64, "", nullptr, "unexpected argument: mirror.ini"},
       {batch.c_str(), {"--bogus"}, 64, "", nullptr, "unknown argument: --bogus"},
+      // The window itself needs a display: a message and status 1, not Qt's abort.
+      {window.c_str(),
+       {},
+       1,
+       "",
+       nullptr,
+       "polishsim: cannot open a display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+       "polishsim-batch runs without one\n"},
   };
   for (const ProgramCase &c : cases) {
     QStringList args;
@@ -287,6 +295,50 @@ TEST(ProgramsWithoutDisplay, VersionHelpAndBadOptions) {
       EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.errPart))) << r.err.toStdString();
     }
   }
+}
+
+// A display that is named but does not answer: Qt's reason is passed on.
+TEST(ProgramsWithoutDisplay, WindowNamesTheDisplayItCannotOpen) {
+  QProcessEnvironment env = withoutDisplay();
+  env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":79"));
+  const ProgramRun r = runProgram(QStringLiteral(POLISHSIM_WINDOW), {}, env);
+  EXPECT_EQ(r.status, 1) << r.err.toStdString();
+  EXPECT_TRUE(r.err.startsWith(QStringLiteral("polishsim: cannot open a display (")))
+      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QStringLiteral(":79"))) << r.err.toStdString();
+  EXPECT_TRUE(r.err.endsWith(QStringLiteral("); polishsim-batch runs without one\n")))
+      << r.err.toStdString();
+}
+
+// SIGTERM (a desktop session that ends) closes the window as the user's close does: the
+// settings file is written into the data folder, and the status is the signal's (128 + 15).
+TEST(ProgramsWithoutDisplay, WindowSavesItsSettingsOnSigterm) {
+  const test_support::TempFolder folder{"polishsim-start"};
+  ASSERT_FALSE(folder.path().empty());
+  const fs::path data = folder.path() / "data";
+  QProcessEnvironment env = withoutDisplay();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("HOME"), QString::fromStdString(folder.path().string()));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"),
+             QString::fromStdString((folder.path() / "config").string()));
+  QProcess process;
+  process.setProcessEnvironment(env);
+  process.start(QStringLiteral(POLISHSIM_WINDOW),
+                {QStringLiteral("--data"), QString::fromStdString(data.string())});
+  ASSERT_TRUE(process.waitForStarted(10000));
+  // Running, its data folder made, nothing saved yet.
+  for (int n = 0; n < 100 && !fs::exists(data); ++n) {
+    process.waitForFinished(100);
+  }
+  ASSERT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();
+  process.waitForFinished(1500);
+  ASSERT_EQ(process.state(), QProcess::Running);
+  ASSERT_FALSE(fs::exists(data / "olku.ini"));
+  process.terminate();
+  ASSERT_TRUE(process.waitForFinished(20000));
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 143) << process.readAllStandardError().toStdString();
+  EXPECT_TRUE(fs::exists(data / "olku.ini"));
 }
 
 TEST(ProgramsWithoutDisplay, WindowRefusesADataFolderThatIsAFile) {

@@ -167,9 +167,9 @@ TEST_F(BatchRun, DefaultsWriteEveryFileWithItsExactShape) {
   const QJsonObject s = r.summary();
   QStringList keys = s.keys();
   keys.sort();
-  EXPECT_EQ(keys,
-            (QStringList{"curvatureLabels", "formatVersion", "messages", "parameters", "passCount",
-                         "peakAverageRemoval", "pressureModel", "programVersion", "steps"}));
+  EXPECT_EQ(keys, (QStringList{"curvatureLabels", "formatVersion", "messages", "parameters",
+                               "partlyReadValues", "passCount", "peakAverageRemoval",
+                               "pressureModel", "programVersion", "steps"}));
   EXPECT_EQ(s["pressureModel"].toString(), "built-in tables");
   const QJsonArray steps = s["steps"].toArray();
   ASSERT_EQ(steps.size(), 1);
@@ -290,6 +290,8 @@ TEST_F(BatchRun, OutOfRangePolishAmountIsRefused) {
       << r.err;
 }
 
+// Bad arguments exit 64 with the usage text; a settings file that is not there is missing input
+// (sysexits' EX_NOINPUT, 66), said with its cause.
 TEST_F(BatchRun, UsageErrorsExit64WithTheUsageText) {
   const std::string out = (root() / "o").string();
   const std::string missing = (root() / "missing.ini").string();
@@ -297,18 +299,20 @@ TEST_F(BatchRun, UsageErrorsExit64WithTheUsageText) {
     std::vector<std::string> args;
     std::string firstLine;
     bool usage; // the arguments themselves are wrong: the usage text follows
+    int status = 64;
   } cases[] = {
       {{}, "polishsim-batch: --out DIR is required", true},
       {{"--run", "all"}, "polishsim-batch: --out DIR is required", true},
       {{"--out", out, "--run", "polish,bogus"}, "polishsim-batch: unknown step: bogus", true},
       {{"--out", out, "--set", "NOPE=1"}, "polishsim-batch: unknown settings key: NOPE", true},
       {{"--out", out, "--settings", missing},
-       "polishsim-batch: settings file not found: " + missing,
-       false},
+       "polishsim-batch: settings file not found: " + missing + ": No such file or directory",
+       false,
+       66},
   };
   for (const auto &c : cases) {
     const BatchResult r = runRaw(c.args);
-    EXPECT_EQ(r.status, 64) << r.err;
+    EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.firstLine) << r.err;
     if (c.usage) {
       EXPECT_NE(r.err.find("usage: polishsim-batch"), std::string::npos) << r.err;
@@ -317,9 +321,108 @@ TEST_F(BatchRun, UsageErrorsExit64WithTheUsageText) {
   EXPECT_FALSE(fs::exists(root() / "o" / "summary.json"));
 }
 
-// Folders and files that cannot be written end the run with status 1 and say which. A plain
-// file stands where a folder must be (or a folder where a result file must be), which stops
-// the write even for root.
+// A --set value that its box reads only in part runs as the box reads it, is said on standard
+// error and is listed in summary.json; --strict refuses it before anything runs; a plain number
+// (blanks around it allowed) and the text keys are taken as they are.
+TEST_F(BatchRun, ValuesTheBoxReadsOnlyInPartAreSaidOrRefused) {
+  const BatchResult plain = run({"--set", "RP_FLG=0", "--set", "YL=0", "--run", "polish"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string said; // the line on standard error; empty: no word about the values
+    double value;     // the number partlyReadValues gives
+  } cases[] = {
+      {{"--set", "YL=abc"}, 0, "polishsim-batch: YL=abc is read as 0", 0.0},
+      {{"--set", "YL=0,3"}, 0, "polishsim-batch: YL=0,3 is read as 0", 0.0},
+      {{"--set", "YL=inf"}, 0, "polishsim-batch: YL=inf is read as 0", 0.0},
+      {{"--set", "TL=0.40mm"}, 0, "polishsim-batch: TL=0.40mm is read as 0.4", 0.4},
+      {{"--set", "YL=7", "--set", "YL=abc"}, 0, "polishsim-batch: YL=abc is read as 0", 0.0},
+      {{"--set", "YL=abc", "--set", "YL=0.30"}, 0, "", 0.0},
+      {{"--set", "YL= 0.30 "}, 0, "", 0.0},
+      {{"--set", "YL=-1e-1"}, 0, "", 0.0},
+      {{"--set", "FIG_ZONES=10,20,30"}, 0, "", 0.0},
+      {{"--set", "MSV=abc"}, 0, "", 0.0},
+      {{"--quiet", "--set", "YL=abc"}, 0, "", 0.0},
+      {{"--strict", "--set", "YL=abc"},
+       64,
+       "polishsim-batch: YL=abc is not a number (its box would read 0); --strict refuses it",
+       0.0},
+      {{"--strict", "--set", "YL=0.30"}, 0, "", 0.0},
+  };
+  for (const auto &c : cases) {
+    std::vector<std::string> args{"--set", "RP_FLG=0", "--run", "polish"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(commandLine("polishsim-batch", args));
+    const BatchResult r = run(args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    const bool warned = r.err.find("polishsim-batch: ") != std::string::npos;
+    if (c.said.empty()) {
+      EXPECT_FALSE(warned) << r.err;
+    } else {
+      EXPECT_NE(r.err.find(c.said + "\n"), std::string::npos) << r.err;
+    }
+    if (c.status != 0) {
+      EXPECT_FALSE(fs::exists(r.out / "summary.json"));
+      continue;
+    }
+    const QJsonArray partly = r.summary().value("partlyReadValues").toArray();
+    const bool quietPartly = std::find(c.args.begin(), c.args.end(), "--quiet") != c.args.end();
+    if (c.said.empty() && !quietPartly) {
+      EXPECT_TRUE(partly.isEmpty());
+      continue;
+    }
+    ASSERT_EQ(partly.size(), 1);
+    const QJsonObject entry = partly[0].toObject();
+    const std::string &last = c.args.back();
+    EXPECT_EQ(entry.value("key").toString().toStdString(), last.substr(0, last.find('=')));
+    EXPECT_EQ(entry.value("text").toString().toStdString(), last.substr(last.find('=') + 1));
+    EXPECT_DOUBLE_EQ(entry.value("value").toDouble(-1), c.value);
+    if (c.value == 0.0 && last.starts_with("YL=")) {
+      // The run is the run of the number the box read.
+      EXPECT_EQ(readBytes(r.out / "removal.csv"), readBytes(plain.out / "removal.csv"));
+    }
+  }
+}
+
+// --quiet leaves standard error to errors and the boxes' messages: no step lines.
+TEST_F(BatchRun, QuietPrintsOnlyErrorsAndMessages) {
+  const BatchResult talkative = run({"--set", "RP_FLG=0", "--run", "polish,average"});
+  ASSERT_EQ(talkative.status, 0) << talkative.err;
+  EXPECT_NE(talkative.err.find("polish: running\n"), std::string::npos) << talkative.err;
+  const BatchResult quiet = run({"--quiet", "--set", "RP_FLG=0", "--run", "polish,average"});
+  ASSERT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_EQ(readBytes(quiet.out / "averaged.csv"), readBytes(talkative.out / "averaged.csv"));
+  // A refusal still shows.
+  const BatchResult refused =
+      run({"-q", "--set", "TL=0.37", "--set", "PP_FLG=1", "--run", "polish"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find(kNoTable), std::string::npos) << refused.err;
+  EXPECT_EQ(refused.err.find("running"), std::string::npos) << refused.err;
+}
+
+// The help and the version that cannot be written (a full disk) say so with the cause and exit
+// with sysexits' EX_IOERR.
+TEST_F(BatchRun, HelpThatCannotBeWrittenIsReported) {
+  const fs::path errFile = root() / "stderr.txt";
+  for (const char *option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const std::string cmd = commandLine(POLISHSIM_BATCH, {option}) + " >/dev/full 2>" +
+                            polishsim::test_support::shellQuote(errFile.string());
+    const int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 74);
+    const std::string err = readBytes(errFile);
+    EXPECT_EQ(err.find("polishsim-batch: cannot write the "), 0u) << err;
+    EXPECT_NE(err.find("to standard output: No space left on device\n"), std::string::npos) << err;
+  }
+  EXPECT_EQ(runRaw({"--help"}).status, 0);
+}
+
+// Folders that cannot be made end the run with sysexits' EX_CANTCREAT (73), a result file that
+// cannot be written with status 1; each says which and why. A plain file stands where a folder
+// must be (or a folder where a result file must be), which stops the write even for root.
 TEST_F(BatchRun, WhatCannotBeWrittenExitsOneAndSaysWhich) {
   const fs::path blocker = root() / "plain-file";
   std::ofstream(blocker) << "x";
@@ -329,22 +432,27 @@ TEST_F(BatchRun, WhatCannotBeWrittenExitsOneAndSaysWhich) {
     const char *name;
     std::vector<std::string> args;
     std::string expected;
+    int status;
   };
   const Case cases[] = {
       {"output folder under a file",
        {"--settings", settings.string(), "--out", (blocker / "sub").string()},
-       "polishsim-batch: cannot create the output folder " + (blocker / "sub").string()},
+       "polishsim-batch: cannot create the output folder " + (blocker / "sub").string() +
+           ": Not a directory",
+       73},
       {"data folder is a file",
        {"--data", blocker.string(), "--out", (root() / "out-data").string()},
-       "polishsim-batch: cannot use the data folder " + blocker.string()},
+       "polishsim-batch: cannot use the data folder " + blocker.string() + ": Not a directory",
+       73},
       {"a result file is a folder",
        {"--settings", settings.string(), "--run", "polish", "--out", out.string()},
-       "polishsim-batch: cannot write " + (out / "removal.csv").string()},
+       "polishsim-batch: cannot write " + (out / "removal.csv").string(),
+       1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     const BatchResult r = runRaw(c.args);
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, c.status);
     EXPECT_NE(r.err.find(c.expected + "\n"), std::string::npos) << r.err;
   }
   // The results that could be written are there.

@@ -274,8 +274,15 @@ TEST_F(Sweep, RowsThatCannotRunAreReportedAndTheOthersRun) {
   EXPECT_FALSE(fs::exists(root / "sweep" / "row-0001"));
 }
 
+// A sweep file that is not there is missing input (sysexits' EX_NOINPUT, with the cause); one
+// that cannot be used, and a --keep without a sweep, are usage errors.
 TEST_F(Sweep, UnusableSweepFilesAreUsageErrors) {
-  EXPECT_EQ(run({"--sweep", (root / "missing.csv").string(), "--out", (root / "o1").string()}), 64);
+  EXPECT_EQ(run({"--sweep", (root / "missing.csv").string(), "--out", (root / "o1").string()}), 66);
+  EXPECT_NE(readBytes(root / "stderr.txt")
+                .find("polishsim-batch: cannot read the sweep file " +
+                      (root / "missing.csv").string() + ": No such file or directory\n"),
+            std::string::npos)
+      << readBytes(root / "stderr.txt");
   EXPECT_EQ(run({"--sweep", writeSweepFile("TL,radius\n0.3,1\n").string(), "--out",
                  (root / "o2").string()}),
             64);

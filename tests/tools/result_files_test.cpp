@@ -218,6 +218,7 @@ TEST(WriteSummaryJson, ParsesWithExactlyTheMembersAndValues) {
   s.peakAverageRemoval = 1.0 / 3.0;
   s.curvatureLabels = {"曲率（相対）", "R(0.05)=2000.00"};
   s.messages = {"first", "line\nbreak"};
+  s.partlyRead = {{"YL", "0,3", 0.0}, {"TL", "0.4\"mm", 0.4}};
   std::ostringstream out;
   writeSummaryJson(s, out);
   QJsonParseError error{};
@@ -227,7 +228,8 @@ TEST(WriteSummaryJson, ParsesWithExactlyTheMembersAndValues) {
   QStringList keys = root.keys();
   keys.sort();
   EXPECT_EQ(keys, (QStringList{"curvatureLabels", "formatVersion", "messages", "parameters",
-                               "passCount", "peakAverageRemoval", "programVersion", "steps"}));
+                               "partlyReadValues", "passCount", "peakAverageRemoval",
+                               "programVersion", "steps"}));
   // The version members come first, so a reader sees them before anything else.
   EXPECT_LT(out.str().find("\"formatVersion\""), out.str().find("\"parameters\""));
   EXPECT_LT(out.str().find("\"programVersion\""), out.str().find("\"formatVersion\""));
@@ -236,6 +238,12 @@ TEST(WriteSummaryJson, ParsesWithExactlyTheMembersAndValues) {
   EXPECT_EQ(root["formatVersion"].toDouble(), kSummaryFormatVersion);
   // Raised to 2 when the figure's strehl became the pupil integral.
   EXPECT_EQ(kSummaryFormatVersion, 2);
+  const QJsonArray partly = root["partlyReadValues"].toArray();
+  ASSERT_EQ(partly.size(), 2);
+  EXPECT_EQ(partly[1].toObject()["key"].toString(), "TL");
+  EXPECT_EQ(partly[1].toObject()["text"].toString(), "0.4\"mm");
+  EXPECT_EQ(partly[1].toObject()["value"].toDouble(), 0.4);
+  EXPECT_EQ(partly[0].toObject()["text"].toString(), "0,3");
   EXPECT_EQ(root["parameters"].toObject()["XL"].toString(), "0.05");
   EXPECT_EQ(root["parameters"].toObject()["MSV"].toString(), "");
   EXPECT_EQ(root["parameters"].toObject()["Q\"K"].toString(), "a\\b");

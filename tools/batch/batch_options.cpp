@@ -80,6 +80,7 @@ std::string usageText() {
   return "usage: polishsim-batch [--settings FILE] [--data DIR] [--project FILE]\n"
          "                       [--set KEY=VALUE]...\n"
          "                       [--run STEP[,STEP...]]... [--yes | --no] [--lang ja|en]\n"
+         "                       [--quiet] [--strict]\n"
          "                       --out DIR\n"
          "       polishsim-batch [options as above] --sweep FILE [--keep FILE[,FILE...]] --out "
          "DIR\n"
@@ -122,8 +123,14 @@ std::string usageText() {
          "                   foucault:OFFSET_MM[:SOURCE_MM] (foucault.png: the knife-edge\n"
          "                   shadowgrams; source diameter default 0.1 mm)\n"
          "  --yes, --no      answer to every Yes/No question (default: --no)\n"
-         "  --lang ja|en     language of the messages (default: ja); with en, summary.json\n"
-         "                   keeps the Japanese messages and adds messagesEnglish\n"
+         "  --quiet, -q      only errors and the boxes' messages on standard error: no step\n"
+         "                   lines, progress bar or warnings\n"
+         "  --strict         a --set value its box reads only in part (YL=abc is read as 0,\n"
+         "                   YL=0,3 as 0) is refused (exit 64) instead of warned about\n"
+         "  --lang ja|en     language of the messages (default: the locale's, from LC_ALL,\n"
+         "                   LC_MESSAGES or LANG: ja for ja_*, else en); with en,\n"
+         "                   summary.json keeps the Japanese messages and adds\n"
+         "                   messagesEnglish\n"
          "  --out DIR        output folder (created when missing)\n"
          "  --sweep FILE     one run per row of FILE (CSV: a header of settings keys and an\n"
          "                   optional run column of steps separated by ';'), all from the\n"
@@ -133,8 +140,13 @@ std::string usageText() {
          "                   DIR/row-NNNN/ (canvas.png, removal.csv, ..., or all)\n"
          "  --help, -h       this text;  --version, -v  the program's name and version\n"
          "\n"
-         "Exit status: 0 done; 1 a file could not be written; 2 a step was refused or\n"
-         "showed a message (the files are still written); 64 bad usage.\n";
+         "Exit status (64 and up from sysexits.h): 0 done; 1 a result or surface file\n"
+         "could not be written; 2 a step was refused or showed a message (the files are\n"
+         "still written), or the settings file could not be read; 64 bad usage (also a\n"
+         "value refused by --strict); 66 the settings or sweep file is missing or cannot\n"
+         "be opened; 73 the output or data folder cannot be made; 74 this help or the\n"
+         "version could not be written. Every message starts \"polishsim-batch: \" or the\n"
+         "step's name and says the cause.\n";
 }
 
 std::optional<std::vector<BatchStep>> parseSteps(std::string_view list, std::string *error) {
@@ -277,6 +289,17 @@ std::optional<std::vector<BatchStep>> parseSteps(std::string_view list, std::str
   return steps;
 }
 
+bool messagesInJapanese(const char *lcAll, const char *lcMessages, const char *lang) {
+  for (const char *value : {lcAll, lcMessages, lang}) {
+    if (value != nullptr && *value != '\0') {
+      const std::string_view name(value);
+      return name == "ja" || name.starts_with("ja_") || name.starts_with("ja.") ||
+             name.starts_with("ja@");
+    }
+  }
+  return false;
+}
+
 ParseResult parseArguments(std::span<const std::string> args) {
   ParseResult result;
   BatchOptions options;
@@ -360,6 +383,7 @@ ParseResult parseArguments(std::span<const std::string> args) {
         return fail("--lang takes ja or en: " + value);
       }
       options.english = value == "en";
+      options.languageGiven = true;
     } else if (arg == "--sweep") {
       if (!next(arg, value)) {
         return result;
@@ -379,6 +403,10 @@ ParseResult parseArguments(std::span<const std::string> args) {
           return fail("unknown result file: " + std::string(name));
         }
       }
+    } else if (arg == "--quiet" || arg == "-q") {
+      options.quiet = true;
+    } else if (arg == "--strict") {
+      options.strict = true;
     } else if (arg == "--yes" || arg == "--no") {
       const bool yes = arg == "--yes";
       if (haveAnswer && options.answerYes != yes) {

@@ -18,6 +18,13 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitRefused = 2;
 inline constexpr int kExitUsage = 64;
+// sysexits.h's EX_NOINPUT: the settings file or the sweep file does not exist or cannot be
+// opened.
+inline constexpr int kExitNoInput = 66;
+// sysexits.h's EX_CANTCREAT: the output folder or the data folder cannot be made.
+inline constexpr int kExitCannotCreate = 73;
+// sysexits.h's EX_IOERR: the help or the version could not be written to standard output.
+inline constexpr int kExitWriteError = 74;
 
 enum class StepKind {
   Polish,      // Command8 "磨き"
@@ -83,9 +90,16 @@ struct BatchOptions {
   // --lang en: messages in English on standard error and as messagesEnglish in summary.json
   // (the Japanese messages stay in messages).
   bool english = false;
+  // --lang was given; without it the language is the locale's (messagesInJapanese).
+  bool languageGiven = false;
   // --sweep FILE: one run per row of the file; --keep: the result files each row writes.
   std::optional<std::filesystem::path> sweepFile;
   std::vector<std::string> keepFiles;
+  // --quiet: no step lines, progress bar or notices on standard error, only errors.
+  bool quiet = false;
+  // --strict: a --set value that its box reads only in part ("abc", "0,3") is a usage error
+  // instead of a warning.
+  bool strict = false;
   bool help = false;
   // --version: print the name and version, run nothing.
   bool version = false;
@@ -101,6 +115,11 @@ std::string usageText();
 
 // A --run list: steps separated by commas; "map:X,Y" takes the item after it as Y.
 std::optional<std::vector<BatchStep>> parseSteps(std::string_view list, std::string *error);
+
+// The language of the messages without --lang, as the window chooses it from the locale: the
+// first of LC_ALL, LC_MESSAGES and LANG that is set and not empty; Japanese when it names
+// Japanese ("ja", "ja_JP.UTF-8"), English otherwise (also when none is set). Null for unset.
+bool messagesInJapanese(const char *lcAll, const char *lcMessages, const char *lang);
 
 // The arguments after the program name. Without --run the steps are "all".
 ParseResult parseArguments(std::span<const std::string> args);

@@ -3,7 +3,10 @@
 #include "tools/batch/batch_run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <optional>
@@ -27,13 +30,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A number as a person writes it: at most 15 significant digits, no trailing zeros ("0", "1.5").
+std::string formatGeneral(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  return text;
+}
+
 // Message boxes go to standard error and into the summary; the Yes/No question is answered
 // from the command line; the progress bar is drawn on a terminal.
 class BatchUi final : public UiServices {
 public:
-  BatchUi(std::ostream &err, bool answerYes, bool progressBar,
+  BatchUi(std::ostream &err, bool answerYes, bool progressBar, bool quiet,
           std::function<std::string(std::string_view)> english)
-      : m_err(err), m_answerYes(answerYes), m_progressBar(progressBar),
+      : m_err(err), m_answerYes(answerYes), m_progressBar(progressBar && !quiet), m_quiet(quiet),
         m_english(std::move(english)) {}
 
   void attach(Workspace &ws) { m_ws = &ws; }
@@ -46,12 +56,12 @@ public:
   void endStep() { clearBar(); }
   // Without a terminal each step is told by one line when it starts and one when it ends.
   void announceStart() {
-    if (!m_progressBar) {
+    if (!m_progressBar && !m_quiet) {
       m_err << m_step << ": running\n";
     }
   }
   void announceEnd(double seconds) {
-    if (!m_progressBar) {
+    if (!m_progressBar && !m_quiet) {
       m_err << m_step << ": done in " << formatPattern(seconds, "0.000") << " s\n";
     }
   }
@@ -70,6 +80,9 @@ public:
   }
 
   void notice(std::string_view text) override {
+    if (m_quiet) {
+      return;
+    }
     clearBar();
     m_err << m_step << ": " << (m_english ? english(text) : std::string(text)) << '\n';
   }
@@ -133,6 +146,7 @@ private:
   std::ostream &m_err;
   bool m_answerYes;
   bool m_progressBar;
+  bool m_quiet;
   Workspace *m_ws = nullptr;
   std::string m_step = "start";
   std::vector<std::string> m_stepMessages;
@@ -259,8 +273,9 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   if (options.settingsFile) {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(*options.settingsFile, ec))) {
-      err << "polishsim-batch: settings file not found: " << options.settingsFile->string() << '\n';
-      return kExitUsage;
+      err << "polishsim-batch: settings file not found: " << options.settingsFile->string() << ": "
+          << std::strerror(ENOENT) << '\n';
+      return kExitNoInput;
     }
     dataFolder = options.settingsFile->parent_path().empty() ? std::filesystem::path(".")
                                                              : options.settingsFile->parent_path();
@@ -273,22 +288,24 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
 
   std::error_code ec;
   std::filesystem::create_directories(dataFolder, ec);
-  if (!std::filesystem::is_directory(dataFolder, ec)) {
-    err << "polishsim-batch: cannot use the data folder " << dataFolder.string() << '\n';
-    return kExitFailure;
+  if (std::error_code isDir; !std::filesystem::is_directory(dataFolder, isDir)) {
+    err << "polishsim-batch: cannot use the data folder " << dataFolder.string() << ": "
+        << (ec ? ec : std::make_error_code(std::errc::not_a_directory)).message() << '\n';
+    return kExitCannotCreate;
   }
   const auto wanted = [&env](const char *name) {
     return env.files == nullptr ||
            std::find(env.files->begin(), env.files->end(), name) != env.files->end();
   };
+  ec.clear();
   if (env.files == nullptr || !env.files->empty()) {
     std::filesystem::create_directories(options.outFolder, ec);
   }
-  if ((env.files == nullptr || !env.files->empty()) &&
-      !std::filesystem::is_directory(options.outFolder, ec)) {
-    err << "polishsim-batch: cannot create the output folder " << options.outFolder.string()
-        << '\n';
-    return kExitFailure;
+  if (std::error_code isDir; (env.files == nullptr || !env.files->empty()) &&
+                             !std::filesystem::is_directory(options.outFolder, isDir)) {
+    err << "polishsim-batch: cannot create the output folder " << options.outFolder.string() << ": "
+        << (ec ? ec : std::make_error_code(std::errc::not_a_directory)).message() << '\n';
+    return kExitCannotCreate;
   }
 
   // A settings file that cannot be read is not taken for the defaults: nothing is run. A sweep
@@ -300,14 +317,43 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     IniRead read = IniDocument::load(settingsPath);
     if (options.settingsFile && read.status == IniRead::Status::Missing) {
       // A link that leads nowhere, or a file removed meanwhile.
-      err << "polishsim-batch: settings file not found: " << options.settingsFile->string() << '\n';
-      return kExitUsage;
+      err << "polishsim-batch: settings file not found: " << options.settingsFile->string() << ": "
+          << std::strerror(ENOENT) << '\n';
+      return kExitNoInput;
     }
     if (read.status == IniRead::Status::Refused) {
       err << "polishsim-batch: cannot read the settings file: " << read.error << '\n';
       return kExitRefused;
     }
     doc = std::move(read.doc);
+  }
+  // A value its box reads only in part is taken as the box takes it, and said (the last value
+  // of a key is the one that counts); --strict refuses it before anything runs.
+  std::vector<PartlyReadValue> partlyRead;
+  for (std::size_t k = 0; k < options.overrides.size(); ++k) {
+    const std::string &key = options.overrides[k].first;
+    const std::string &text = options.overrides[k].second;
+    const bool later =
+        std::any_of(options.overrides.begin() + static_cast<std::ptrdiff_t>(k) + 1,
+                    options.overrides.end(), [&key](const auto &o) { return o.first == key; });
+    if (later) {
+      continue;
+    }
+    if (const std::optional<double> value = partlyReadNumber(key, text)) {
+      partlyRead.push_back({key, text, *value});
+    }
+  }
+  for (const PartlyReadValue &v : partlyRead) {
+    const std::string read = formatGeneral(v.value);
+    if (options.strict) {
+      err << "polishsim-batch: " << v.key << '=' << v.text
+          << " is not a number (its box would read " << read << "); --strict refuses it\n";
+    } else if (!options.quiet) {
+      err << "polishsim-batch: " << v.key << '=' << v.text << " is read as " << read << '\n';
+    }
+  }
+  if (options.strict && !partlyRead.empty()) {
+    return kExitUsage;
   }
   // A project's settings replace the settings file's; --set still overrides both.
   BatchJournalState journal;
@@ -326,7 +372,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
   const std::vector<IniEntry> overrides(options.overrides.begin(), options.overrides.end());
   doc.setAll(kSettingsSection, overrides);
 
-  BatchUi ui(err, options.answerYes, env.progressBar,
+  BatchUi ui(err, options.answerYes, env.progressBar, options.quiet,
              options.english ? env.english : std::function<std::string(std::string_view)>());
   Session session(ui, dataFolder);
   Workspace &ws = session.ws();
@@ -345,6 +391,7 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
 
   RunSummary summary;
   summary.parameters = readAllSettings(doc, ws.strokePath.BL_END);
+  summary.partlyRead = std::move(partlyRead);
   describePressureModel(summary, ws.main.checked(Main::PressureModel));
   bool refused = false;
   bool notWritten = false;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
+#include "common/numbers.h"
 #include "common/stroke_path.h"
 
 namespace polishsim::batch {
@@ -56,6 +58,42 @@ bool isSettingsKey(std::string_view key) {
     k = k * 10 + (c - '0');
   }
   return k <= kStrokeLastIndex;
+}
+
+std::optional<double> partlyReadNumber(std::string_view key, std::string_view text) {
+  bool numeric =
+      equalsIgnoreCase(key, kBlEndKey) ||
+      (isSettingsKey(key) && key.size() == 6 &&
+       std::any_of(std::begin(kStrokeKeys), std::end(kStrokeKeys), [&](const StrokeKey &s) {
+         return equalsIgnoreCase(key.substr(0, 3), s.prefix);
+       }));
+  for (const SettingKey &k : settingKeys()) {
+    if (equalsIgnoreCase(k.key, key)) {
+      const bool surfaceName = equalsIgnoreCase(key, "MSV") || equalsIgnoreCase(key, "MLD");
+      numeric = k.kind != SettingKind::Text && !surfaceName;
+    }
+  }
+  if (!numeric) {
+    return std::nullopt;
+  }
+  std::string_view whole = text;
+  while (!whole.empty() && (whole.front() == ' ' || whole.front() == '\t')) {
+    whole.remove_prefix(1);
+  }
+  while (!whole.empty() && (whole.back() == ' ' || whole.back() == '\t')) {
+    whole.remove_suffix(1);
+  }
+  if (!whole.empty() && whole.front() == '+') {
+    whole.remove_prefix(1);
+  }
+  double value = 0;
+  const auto r = std::from_chars(whole.data(), whole.data() + whole.size(), value);
+  // ("inf" and "nan" are numbers to from_chars, not to the box.)
+  if (!whole.empty() && r.ec == std::errc() && r.ptr == whole.data() + whole.size() &&
+      hasLeadingNumber(whole)) {
+    return std::nullopt;
+  }
+  return readNumber(text);
 }
 
 void describePressureModel(RunSummary &summary, bool balanced) {

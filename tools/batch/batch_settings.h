@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,12 @@ namespace polishsim::batch {
 // True for the keys of the settings file: the box and flag keys, BL_END and the stroke keys
 // STX/STY/SPX/SPY followed by an index 000..350. Case is ignored, as in the file.
 bool isSettingsKey(std::string_view key);
+
+// The number a box (or switch) takes from a value that is not a plain number as a whole ("abc"
+// reads as 0, "0,3" as 0, "1.5mm" as 1.5); nothing when the whole value is a number (blanks
+// around it allowed) or when the key holds text (the surface names MSV and MLD, the figure's and
+// the plan's keys).
+std::optional<double> partlyReadNumber(std::string_view key, std::string_view text);
 
 // Every key the load reads, with its value text (stored value or default, trailing blanks
 // removed), in reading order; the stroke keys for k = 0..blEnd.

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -308,12 +311,12 @@ int runSweepRows(const BatchOptions &options, const BatchEnvironment &env,
   // at once, and a read error is a message, not the end of the program.
   const FileContent input = readFileBounded(*options.sweepFile, kSweepFileMaxBytes);
   if (input.status != FileContent::Status::Ok) {
+    const bool missing = input.status == FileContent::Status::Missing;
     err << "polishsim-batch: cannot read the sweep file "
-        << (input.status == FileContent::Status::Missing
-                ? pathText(*options.sweepFile) + ": no such file"
-                : input.error)
+        << (missing ? pathText(*options.sweepFile) + ": " + std::strerror(ENOENT) : input.error)
         << '\n';
-    return kExitUsage;
+    // A file that is not there is missing input; one that cannot be used is bad usage.
+    return missing ? kExitNoInput : kExitUsage;
   }
   TextLines lines(input.bytes);
   std::string_view headerView;
@@ -337,8 +340,9 @@ int runSweepRows(const BatchOptions &options, const BatchEnvironment &env,
   if (options.settingsFile) {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(*options.settingsFile, ec))) {
-      err << "polishsim-batch: settings file not found: " << options.settingsFile->string() << '\n';
-      return kExitUsage;
+      err << "polishsim-batch: settings file not found: " << options.settingsFile->string() << ": "
+          << std::strerror(ENOENT) << '\n';
+      return kExitNoInput;
     }
     dataFolder = options.settingsFile->parent_path().empty() ? std::filesystem::path(".")
                                                              : options.settingsFile->parent_path();

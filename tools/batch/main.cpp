@@ -4,8 +4,11 @@
 #include <QGuiApplication>
 #include <QtGlobal>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <new>
 #include <string>
@@ -48,23 +51,37 @@ extern "C" void stopSweep(int signal) {
   std::signal(SIGHUP, SIG_DFL);
 }
 
+// The help or the version on standard output; a full disk or a closed pipe there is said on
+// standard error with its cause, and the status is sysexits' EX_IOERR.
+int writeStandardOutput(const std::string &text, const char *what) {
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  if (std::fflush(stdout) == 0 && written && std::ferror(stdout) == 0) {
+    return polishsim::batch::kExitOk;
+  }
+  const int cause = errno;
+  std::cerr << "polishsim-batch: cannot write " << what
+            << " to standard output: " << (cause != 0 ? std::strerror(cause) : "write error")
+            << '\n';
+  return polishsim::batch::kExitWriteError;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
   using namespace polishsim::batch;
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const ParseResult parsed = parseArguments(args);
+  ParseResult parsed = parseArguments(args);
   if (!parsed.options) {
     std::cerr << "polishsim-batch: " << parsed.error << "\n\n" << usageText();
     return kExitUsage;
   }
   if (parsed.options->help) {
-    std::cout << usageText();
-    return kExitOk;
+    return writeStandardOutput(usageText(), "the help");
   }
   if (parsed.options->version) {
-    std::cout << "polishsim-batch " << polishsim::kProgramVersion << '\n';
-    return kExitOk;
+    return writeStandardOutput("polishsim-batch " + std::string(polishsim::kProgramVersion) + '\n',
+                               "the version");
   }
   // The sweep's threads start while Qt and the fonts do.
   polishsim::StartUpWarmUp warmUp;
@@ -78,7 +95,10 @@ int main(int argc, char *argv[]) {
   if (const std::string busy = lock.take(parsed.options->outFolder, describeRun(argc, argv));
       !busy.empty()) {
     std::cerr << "polishsim-batch: " << busy << '\n';
-    return kExitFailure;
+    // An output folder that cannot be made is the sysexits case; a folder in use is a failure.
+    std::error_code ec;
+    return std::filesystem::is_directory(parsed.options->outFolder, ec) ? kExitFailure
+                                                                        : kExitCannotCreate;
   }
 
   // Fonts and images need a GUI application, but no display: offscreen unless told otherwise.
@@ -91,24 +111,32 @@ int main(int argc, char *argv[]) {
   QGuiApplication app(qtArgc, qtArgv);
   QGuiApplication::setApplicationName(QStringLiteral("polishsim"));
 
-  // Japanese unless --lang en: then the canvas texts and the messages on standard error are
-  // English, and summary.json has both.
+  // --lang, else the locale's language as the window takes it: English makes the canvas texts
+  // and the messages on standard error English, and summary.json has both.
+  if (!parsed.options->languageGiven) {
+    parsed.options->english =
+        !messagesInJapanese(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+  }
   if (parsed.options->english) {
     polishsim::installLanguage(polishsim::Language::English);
   }
   polishsim::QtTextRenderer renderer;
   BatchEnvironment env;
   env.textRenderer = &renderer;
-  env.defaultDataFolder =
-      polishsim::chooseDataFolder(QCoreApplication::applicationDirPath().toStdString());
-  if (env.defaultDataFolder.empty() && !parsed.options->dataFolder &&
-      !parsed.options->settingsFile) {
-    std::cerr << "polishsim-batch: there is no folder for the data: HOME is not set and the "
-                 "program's folder is not one; give --data DIR\n";
-    return kExitFailure;
+  // The window's data folder only when the command line names none (--data, or the folder of
+  // --settings): choosing it makes the per-user folder, which a run given its own folder must
+  // not leave behind under ~/.config.
+  if (!parsed.options->dataFolder && !parsed.options->settingsFile) {
+    env.defaultDataFolder =
+        polishsim::chooseDataFolder(QCoreApplication::applicationDirPath().toStdString());
+    if (env.defaultDataFolder.empty()) {
+      std::cerr << "polishsim-batch: there is no folder for the data: HOME is not set and the "
+                   "program's folder is not one; give --data DIR\n";
+      return kExitFailure;
+    }
   }
   env.err = &std::cerr;
-  env.progressBar = ::isatty(STDERR_FILENO) == 1;
+  env.progressBar = ::isatty(STDERR_FILENO) == 1 && !parsed.options->quiet;
   env.encodePng = polishsim::encodeCanvasPng;
   env.english = [](std::string_view text) { return polishsim::englishMessage(text).toStdString(); };
   if (parsed.options->sweepFile) {

@@ -57,8 +57,9 @@ RunLock::~RunLock() {
 std::string RunLock::take(const std::filesystem::path &folder, std::string_view run) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (!std::filesystem::is_directory(folder, ec)) {
-    return "cannot create the output folder " + pathText(folder);
+  if (std::error_code isDir; !std::filesystem::is_directory(folder, isDir)) {
+    return "cannot create the output folder " + pathText(folder) + ": " +
+           (ec ? ec : std::make_error_code(std::errc::not_a_directory)).message();
   }
   const std::filesystem::path file = folder / kRunLockName;
   for (int attempt = 0; attempt < 20; ++attempt) {
