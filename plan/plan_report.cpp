@@ -440,7 +440,11 @@ std::string planJson(const PlanOutcome &o) {
            ", \"kenmaValue\": " + std::to_string(st.kenmaValue) +
            ", \"fullRuns\": " + std::to_string(st.fullRuns) +
            ", \"peakDepthNm\": " + num(st.peakDepthNm) +
-           ", \"strokeShare\": " + num(st.strokeShare) + "}";
+           ", \"strokeShare\": " + num(st.strokeShare) +
+           (st.minutes ? ", \"cycles\": " + num(*st.cycles) + ", \"minutes\": " + num(*st.minutes) +
+                             ", \"cyclesPerMinute\": " + num(st.cyclesPerMinute)
+                       : std::string()) +
+           "}";
     }
     s += p.steps.empty() ? "],\n" : "\n      ],\n";
     s += "      \"predicted\": " + figureObjectJson(o.predicted.at(k), 6) + "\n    }";

@@ -31,6 +31,11 @@ struct PlanStep {
   int fullRuns = 0;
   double peakDepthNm = 0; // amount times the deepest point of the unit profile, nm
   double strokeShare = 0; // share of the stroke cycles of the plan, 0..1
+  // With a lap constant known (the journal): the cycles of the stroke and the minutes at the
+  // cycles per minute the step was timed with.
+  std::optional<double> cycles;
+  std::optional<double> minutes;
+  double cyclesPerMinute = 0;
 };
 
 // The scroll-bar runs of an amount in 1/600: the last run takes what is left after the full

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -99,6 +100,45 @@ TEST_F(JournalBatch, LearnsTheLapConstantPredictsAndCarriesTheProjectOn) {
   EXPECT_EQ(run("second", "calibrate", {"--project", file("mirror.polishsim")}), 0);
   EXPECT_NEAR(readJson(folder.path() / "second" / "calibration.json")["kappaNmPerM"].toDouble(),
               c["kappaNmPerM"].toDouble(), 1e-9);
+}
+
+// With κ known, every step of a plan says how many cycles and minutes of its stroke it takes:
+// the minutes at the journal's own pace remove the step's depth at the stroke's deepest point.
+TEST_F(JournalBatch, PlansSpeakInMinutesOnceTheLapIsKnown) {
+  writeBytes(folder.path() / "candidates.csv",
+             "XL,YL,OX,TL,MT_FLG,PP_FLG\n0.10,0.10,0,0.30,0,0\n0.15,0.10,0.05,0.35,0,0\n");
+  const std::string steps = "test:" + file("night-1.txt") +
+                            ",work:12:30,test:" + file("night-2.txt") +
+                            ",calibrate,plan:" + file("candidates.csv");
+  EXPECT_EQ(run("planned", steps, {"--set", "PLAN_MIN_STROKE=0.05"}), 0)
+      << test_support::readBytes(folder.path() / "planned.err");
+  const double kappa =
+      readJson(folder.path() / "planned" / "calibration.json")["kappaNmPerM"].toDouble();
+  const QJsonObject plan = readJson(folder.path() / "planned" / "plan.json");
+  int timed = 0;
+  for (const auto &p : plan["plans"].toArray()) {
+    for (const auto &v : p.toObject()["steps"].toArray()) {
+      const QJsonObject step = v.toObject();
+      ASSERT_TRUE(step.contains("minutes")) << "a step without minutes";
+      EXPECT_EQ(step["cyclesPerMinute"].toDouble(), 30.0);
+      EXPECT_NEAR(step["cycles"].toDouble(), 30 * step["minutes"].toDouble(), 1e-9);
+      const QJsonObject s = step["stroke"].toObject();
+      CandidateStroke c;
+      c.XL = s["XL"].toDouble();
+      c.YL = s["YL"].toDouble();
+      c.OX = s["OX"].toDouble();
+      c.TL = s["TL"].toDouble();
+      c.mot = s["MT_FLG"].toInt() == 1;
+      c.pressure = s["PP_FLG"].toInt() == 1;
+      const CycleRemoval one = cycleRemoval(c, 1, 1);
+      ASSERT_TRUE(one.problem.empty()) << one.problem;
+      const double peak = *std::max_element(one.perCycle.begin(), one.perCycle.end());
+      EXPECT_NEAR(kappa * step["cycles"].toDouble() * peak * kD / 1000.0,
+                  step["peakDepthNm"].toDouble(), 1e-6 * step["peakDepthNm"].toDouble());
+      ++timed;
+    }
+  }
+  EXPECT_GT(timed, 0);
 }
 
 TEST_F(JournalBatch, RefusesWhatCannotBeRecorded) {

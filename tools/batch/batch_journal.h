@@ -10,6 +10,7 @@
 #include "figure/figure_report.h"
 #include "journal/lap_constant.h"
 #include "journal/project.h"
+#include "plan/plan_report.h"
 #include "tools/batch/batch_options.h"
 
 // The figuring-journal steps of a batch run: "test:FILE" (a measured mirror imported and
@@ -38,6 +39,10 @@ void runJournalStep(Session &session, const BatchStep &step, BatchJournalState &
 // The figure of a prediction (the last test before, the predicted surface after), when the last
 // journal step made one.
 std::optional<FigureReport> predictedFigure(const Session &session, const BatchJournalState &s);
+
+// With the project's lap constant known, each step of the plans made gets its cycles and minutes
+// at the cycles per minute of the journal's last session (30 without one).
+void timePlanSteps(const BatchJournalState &state, PlanOutcome &outcome);
 
 // calibration.json in the folder when a calibration ran; false when it could not be written.
 bool writeJournalFiles(const BatchJournalState &state, const std::filesystem::path &folder,

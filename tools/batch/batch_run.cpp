@@ -407,6 +407,9 @@ int runBatch(const BatchOptions &options, const BatchEnvironment &env) {
     const int failedBefore = ws.failedWrites;
     if (isPlanStep(step.kind)) {
       runPlanStep(session, step, plan);
+      if (plan.outcome) {
+        timePlanSteps(journal, *plan.outcome);
+      }
     } else if (isJournalStep(step.kind)) {
       runJournalStep(session, step, journal);
     } else if (step.kind == StepKind::Figure && journal.predictedAfter) {
