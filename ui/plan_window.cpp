@@ -752,6 +752,9 @@ void PlanWindow::plot() {
           lower->append(n * scale, low[static_cast<std::size_t>(n)]);
         }
         auto *band = new QAreaSeries(upper, lower);
+        // The area series does not own its edges: they go with it.
+        upper->setParent(band);
+        lower->setParent(band);
         band->setName(tr("手作業の誤差での幅（10〜90 %）"));
         band->setColor(QColor(0, 130, 60, 50));
         band->setBorderColor(QColor(0, 130, 60, 90));
