@@ -45,6 +45,16 @@ std::optional<double> finiteOrNone(double v) {
   return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
 }
 
+// The main window's stroke: the boxes, or with the drawn stroke chosen (任意ストローク) the
+// drawn points (none when nothing is drawn).
+CandidateStroke windowStroke(const Workspace &ws) {
+  CandidateStroke stroke = currentStroke(ws);
+  if (ws.main.checked(Main::Check2)) {
+    stroke.drawn = drawnStroke(ws);
+  }
+  return stroke;
+}
+
 bool hasTest(const Project &p) {
   return std::any_of(p.journal.begin(), p.journal.end(),
                      [](const auto &e) { return std::holds_alternative<TestEntry>(e); });
@@ -110,17 +120,14 @@ std::optional<SessionEntry> sessionOfCurrentStroke(Session &session, double minu
   }
   SessionEntry s;
   s.time = journalTimeNow(p);
-  s.stroke = currentStroke(ws);
+  s.stroke = windowStroke(ws);
   s.minutes = minutes;
   s.cyclesPerMinute = cyclesPerMinute;
   s.note = std::move(note);
-  // With the drawn stroke chosen (任意ストローク), a cycle is one run along it.
-  if (ws.main.checked(Main::Check2)) {
-    s.stroke.drawn = drawnStroke(ws);
-    if (!s.stroke.drawn) {
-      ws.ui.message("  任意ストロークが選ばれていますが、ストロークが描かれていません。");
-      return std::nullopt;
-    }
+  // With the drawn stroke chosen, a cycle is one run along it.
+  if (ws.main.checked(Main::Check2) && !s.stroke.drawn) {
+    ws.ui.message("  任意ストロークが選ばれていますが、ストロークが描かれていません。");
+    return std::nullopt;
   }
   const journal::CycleRemoval c =
       journal::cycleRemoval(s.stroke, journal::kCalibrationStep, journal::kCalibrationStep);
@@ -167,12 +174,8 @@ AmountMinutes minutesOfPolishAmount(const Workspace &ws, const Project &p, doubl
     out.problem = "  ラップ定数がまだありません（較正するか、値を入力してください）。";
     return out;
   }
-  CandidateStroke stroke = currentStroke(ws);
-  if (ws.main.checked(Main::Check2)) {
-    stroke.drawn = drawnStroke(ws);
-  }
   const journal::CycleRemoval c =
-      journal::cycleRemoval(stroke, journal::kCalibrationStep, journal::kCalibrationStep);
+      journal::cycleRemoval(windowStroke(ws), journal::kCalibrationStep, journal::kCalibrationStep);
   if (!c.problem.empty()) {
     out.problem = c.problem;
     return out;

@@ -20,36 +20,20 @@ namespace {
 using Vector = Eigen::VectorXd;
 using Matrix = Eigen::MatrixXd;
 
-// Area weights of the radial samples in r dr (trapezoid): 1/8 at the centre, n inside, 50 at the
-// rim.
-const RadialArray &areaWeights() {
-  static const RadialArray w = [] {
-    RadialArray a{};
-    a[0] = 1.0 / 8;
-    for (int n = 1; n < kRadialSamples - 1; ++n) {
-      a[static_cast<std::size_t>(n)] = n;
-    }
-    a[kRadialSamples - 1] = (kRadialSamples - 1) / 2.0;
-    return a;
-  }();
-  return w;
-}
+static_assert(kRadialSamples == kFigureSamples,
+              "the journal samples the radius as the figure does");
 
-// v less its weighted least-squares piston and focus (a + b n²).
+// The figure's area weights of the samples (r dr, trapezoid: 1/8 at the centre, n inside, 50
+// at the rim).
+const RadialArray &areaWeights() { return figureWeights(); }
+
+// v less its weighted least-squares piston and focus (a + b n²), as the figure fits them.
 RadialArray withoutPistonFocus(const RadialArray &v) {
-  const RadialArray &w = areaWeights();
-  Matrix a(kRadialSamples, 2);
-  Vector b(kRadialSamples);
-  for (int n = 0; n < kRadialSamples; ++n) {
-    const double s = std::sqrt(w[static_cast<std::size_t>(n)]);
-    a(n, 0) = s;
-    a(n, 1) = s * n * n / 1e4;
-    b(n) = s * v[static_cast<std::size_t>(n)];
-  }
-  const Eigen::Vector2d x = a.colPivHouseholderQr().solve(b);
+  const RadialArray none{};
+  const PistonFocus fit = fitPistonFocus(v.data(), none.data());
   RadialArray out{};
   for (int n = 0; n < kRadialSamples; ++n) {
-    out[static_cast<std::size_t>(n)] = v[static_cast<std::size_t>(n)] - x(0) - x(1) * n * n / 1e4;
+    out[static_cast<std::size_t>(n)] = v[static_cast<std::size_t>(n)] - fit.a - fit.b * n * n;
   }
   return out;
 }

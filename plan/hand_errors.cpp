@@ -13,6 +13,7 @@
 #include "common/numbers.h"
 #include "common/pressure_table.h"
 #include "plan/plan_solver.h"
+#include "plan/unit_profiles.h"
 #include "pressure/builtin_tables.h"
 #include "pressure/pressure_selection.h"
 #include "sim/stroke_motion.h"
@@ -24,17 +25,6 @@ namespace {
 constexpr double kBox = 3.0;
 // The removal of the polish amount at the top of its scroll bar, mm at the averaged peak.
 constexpr double kFullAmountDepth = 0.0025;
-
-HarmonicStroke harmonicOf(const CandidateStroke &c) {
-  HarmonicStroke h;
-  h.amplitudeX = c.XL;
-  h.amplitudeY = c.YL;
-  h.shiftX = c.OX;
-  h.shiftY = c.OY;
-  h.ratioY = c.HZ;
-  h.phaseDeg = c.XK;
-  return h;
-}
 
 // Every position of the stroke: the lap at 1° steps (the finest the plan polishes at), or the
 // drawn points.

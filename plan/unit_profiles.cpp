@@ -51,13 +51,7 @@ std::optional<PressureTable> tableFor(const CandidateStroke &c) {
 // The pass with clear-each-time over the harmonic stroke: one lap in steps of E degrees.
 bool sweepLap(const CandidateStroke &c, const PlanSampling &s, const SweepSetup &setup,
               GridArray &removal) {
-  HarmonicStroke h;
-  h.amplitudeX = c.XL;
-  h.amplitudeY = c.YL;
-  h.shiftX = c.OX;
-  h.shiftY = c.OY;
-  h.ratioY = c.HZ;
-  h.phaseDeg = c.XK;
+  const HarmonicStroke h = harmonicOf(c);
   std::vector<SweepStep> steps;
   StrokePoint previous{};
   for (int t = 0; t <= 360; t += s.polishStep) {
@@ -116,6 +110,17 @@ bool sweepDrawn(const DrawnStroke &drawn, const SweepSetup &setup, GridArray &re
 }
 
 } // namespace
+
+HarmonicStroke harmonicOf(const CandidateStroke &c) {
+  HarmonicStroke h;
+  h.amplitudeX = c.XL;
+  h.amplitudeY = c.YL;
+  h.shiftX = c.OX;
+  h.shiftY = c.OY;
+  h.ratioY = c.HZ;
+  h.phaseDeg = c.XK;
+  return h;
+}
 
 std::optional<std::string> samplingProblem(const PlanSampling &s) {
   if (s.polishStep < 1 || s.polishStep > 360) {

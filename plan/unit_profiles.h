@@ -15,6 +15,7 @@
 #include "common/form.h"
 #include "common/polish_grid.h"
 #include "plan/plan_library.h"
+#include "sim/stroke_motion.h"
 
 // The removal of one full polish amount of a candidate stroke along the radius, computed with
 // the program's own sequence (the pass with clear-each-time, the full-circle average, the
@@ -31,6 +32,9 @@ struct PlanSampling {
 
   friend bool operator==(const PlanSampling &, const PlanSampling &) = default;
 };
+
+// The harmonic stroke of a candidate (its six box values).
+HarmonicStroke harmonicOf(const CandidateStroke &c);
 
 // Why the sampling cannot be used (Japanese); nullopt when it can.
 std::optional<std::string> samplingProblem(const PlanSampling &s);
